@@ -1,0 +1,7 @@
+#include "candles/CandlestickPane.h"
+
+namespace tarvex {
+
+void CandlestickPane::Compute(CZorvanDoc&) {}
+
+}  // namespace tarvex

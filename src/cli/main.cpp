@@ -1,0 +1,193 @@
+// tarvex-cli: the analysis document and its commands without a window.
+//
+//   tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]
+//              [--set NAME=VALUE]... STEP...
+//   tarvex-cli --list-commands
+//
+// A STEP is type:TEXT (TEXT goes into the symbol box), a command id or a command's name.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/CliUserInterface.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandSet.h"
+#include "core/CZorvanDoc.h"
+#include "platform/Clock.h"
+#include "platform/DialogModel.h"
+#include "platform/Files.h"
+#include "platform/HttpClient.h"
+
+using namespace tarvex;
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+struct Options {
+  std::string dataDir;
+  std::string today;
+  std::string quoteHost;
+  std::map<std::string, std::string> settings;
+  std::vector<std::string> steps;
+  bool listCommands = false;
+};
+
+void PrintUsage() {
+  std::fprintf(stderr,
+               "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
+               "                  [--set NAME=VALUE]... STEP...\n"
+               "       tarvex-cli --list-commands\n"
+               "A STEP is type:TEXT, a command id or a command name.\n");
+}
+
+bool ParseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tarvex-cli: %s needs a value\n", arg.c_str());
+        return false;
+      }
+      into = argv[++i];
+      return true;
+    };
+    if (arg == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (arg == "--today") {
+      if (!value(o.today)) return false;
+    } else if (arg == "--quote-host") {
+      if (!value(o.quoteHost)) return false;
+    } else if (arg == "--set") {
+      std::string pair;
+      if (!value(pair)) return false;
+      const auto eq = pair.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        std::fprintf(stderr, "tarvex-cli: --set needs NAME=VALUE, got \"%s\"\n", pair.c_str());
+        return false;
+      }
+      o.settings[pair.substr(0, eq)] = pair.substr(eq + 1);
+    } else if (arg == "--list-commands") {
+      o.listCommands = true;
+    } else if (arg == "--help" || arg == "-h") {
+      PrintUsage();
+      std::exit(0);
+    } else if (arg.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "tarvex-cli: unknown option %s\n", arg.c_str());
+      return false;
+    } else {
+      o.steps.push_back(arg);
+    }
+  }
+  return true;
+}
+
+// A user interface that answers every dialog with Cancel after noting its field names.
+class FieldNameCollector : public UserInterface {
+ public:
+  void Message(const std::string&) override {}
+  void SetProgressRange(int) override {}
+  void StepProgress() override {}
+  void OpenDocument(const std::string&) override {}
+  bool RunDialog(DialogModel& model) override {
+    for (const auto& f : model.Fields()) names.push_back(f.name);
+    return false;
+  }
+  void ShowView(ViewKind) override {}
+  void UpdateAllViews() override {}
+  std::vector<std::string> names;
+};
+
+// Lists every command; for a dialog command the names of its fields, found by opening the
+// dialog on a scratch data folder and cancelling it.
+int ListCommands() {
+  std::string scratch = (std::filesystem::temp_directory_path() / "tarvex-list-XXXXXX").string();
+  if (!mkdtemp(scratch.data())) {
+    std::fprintf(stderr, "tarvex-cli: cannot create a scratch folder\n");
+    return 1;
+  }
+  DataFolder::Set(scratch);
+  for (const auto& command : Commands()) {
+    std::printf("%d\t%s\t%s\n", command.id, command.name.c_str(), command.title.c_str());
+    if (!command.opensDialog) continue;
+    FieldNameCollector collector;
+    SystemClock clock;
+    OfflineHttpClient http;
+    auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http});
+    CommandContext context(*doc);
+    command.run(context);
+    std::printf("\tfields:");
+    for (const auto& name : collector.names) std::printf(" %s", name.c_str());
+    std::printf("\n");
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) {
+    PrintUsage();
+    return kUsageError;
+  }
+  if (options.listCommands) return ListCommands();
+  if (options.steps.empty()) {
+    PrintUsage();
+    return kUsageError;
+  }
+
+  if (!options.dataDir.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.dataDir, error);
+    DataFolder::Set(std::filesystem::absolute(options.dataDir).string());
+  }
+  std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
+  if (!options.today.empty()) {
+    LocalDateTime today;
+    if (!ParseIsoDate(options.today, today)) {
+      std::fprintf(stderr, "tarvex-cli: --today needs a date YYYY-MM-DD, got \"%s\"\n",
+                   options.today.c_str());
+      return kUsageError;
+    }
+    clock = std::make_unique<FixedClock>(today);
+  }
+  if (!options.quoteHost.empty())
+    std::fprintf(stderr, "tarvex-cli: this build has no quote-service client; --quote-host is "
+                         "ignored\n");
+
+  CliUserInterface ui(options.settings);
+  OfflineHttpClient http;
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http});
+  CommandContext context(*doc);
+
+  for (const auto& step : options.steps) {
+    if (step.rfind("type:", 0) == 0) {
+      context.symbolBox = step.substr(5);
+      continue;
+    }
+    const Command* command = FindCommand(step);
+    if (!command) {
+      std::fprintf(stderr, "tarvex-cli: unknown command \"%s\" (see --list-commands)\n",
+                   step.c_str());
+      return kUsageError;
+    }
+    command->run(context);
+    if (ui.Refused()) return 1;
+  }
+  const auto unused = ui.UnusedSettings();
+  if (!unused.empty()) {
+    for (const auto& name : unused)
+      std::fprintf(stderr, "tarvex-cli: --set %s matched no field of a dialog that ran\n",
+                   name.c_str());
+    return kUsageError;
+  }
+  return 0;
+}

@@ -1,0 +1,116 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "candles/CandlestickPane.h"
+#include "core/AnalysisPane.h"
+#include "indicators/AveragesPane.h"
+#include "indicators/ChartTypesPane.h"
+#include "indicators/CompositesPane.h"
+#include "indicators/FlowPane.h"
+#include "indicators/OscillatorsPane.h"
+#include "quotes/CCurrencyLoader.h"
+#include "quotes/CEodReader.h"
+#include "quotes/CIntradayReader.h"
+#include "quotes/CQuoteDownloader.h"
+#include "settings/COptionsDlg.h"
+
+namespace tarvex {
+
+class Clock;
+class HttpClient;
+class UserInterface;
+
+// What a document needs from its surroundings.
+struct DocumentServices {
+  UserInterface& ui;
+  const Clock& clock;
+  HttpClient& http;
+};
+
+// The analysis document: the settings that say which symbol is analysed, from which source and
+// with which parameters; the quote series; and every analysis component as a member. Nothing is
+// shared between documents. Construct it on the heap: it holds every fixed-size array.
+class CZorvanDoc {
+ public:
+  explicit CZorvanDoc(DocumentServices services);
+  ~CZorvanDoc();
+  CZorvanDoc(const CZorvanDoc&) = delete;
+  CZorvanDoc& operator=(const CZorvanDoc&) = delete;
+
+  UserInterface& ui() const { return services_.ui; }
+  const Clock& clock() const { return services_.clock; }
+  HttpClient& http() const { return services_.http; }
+
+  // True while a batch run over a list is going on: loaders then keep their messages to
+  // themselves.
+  bool InBatchRun() const { return m_batchRun == 1; }
+  // Shows a message unless a batch run is going on.
+  void MessageUnlessBatch(const std::string& text) const;
+
+  // ---- settings ----
+  std::string m_entryLabel = "YHOO";
+  std::string m_entryCode = "YHOO";
+  std::string m_symbol;
+  std::string m_paramSet = "1";
+  std::string m_eodPathChoice;
+  std::string m_eodPathVariant = "0";
+  std::string m_histPathChoice;
+  std::string m_intradayPathChoice;
+  std::string m_paramSetName = "Set 1";
+  std::string m_webUrlLoaded = "0";
+  int m_barsMode = 1;
+  // The constructor of the original left these two without a value; a new document starts
+  // with the daily period and no pending scroll.
+  int m_weeklyToggle = -1;
+  int m_quoteSource = 0;
+  int m_displayMode = -1;
+  int m_runStamp = 0;
+  int m_listCursor = 0;
+  int m_csvDialect = 1;
+  int m_batchRun = -1;
+  int m_histFolderChoice = 0;
+  int m_online = 1;
+  int m_liveQuoteMode = 1;
+  int m_liveDataSource = 1;  // web data source 1..3 of the live quotes
+  int m_forecastOn = 0;
+  double m_forecastPercent = 2.0;
+  int m_scrollPending = 0;
+
+  // File-path slot last read: its two texts (prefix and suffix).
+  std::string m_pathPrefix;
+  std::string m_pathSuffix;
+  // Indicators the all-indicator optimisation works on (1 = optimise), in the order BBI, MA,
+  // ITA, MACD, SO, RSI, CCI, DMI, TXI, ROC, EFI, WMS, PPO, MFI, OBV, PVT.
+  std::array<int, 16> m_optimiseFlags{1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  // Bar counts of the Multi-AIO run (the first eight have a meaning).
+  std::array<int, 40> m_multiAioCounts{10, 20, 30, 60, 90, 120, 0, 0};
+
+  // ---- components, in construction order ----
+  AnalysisPane quotes;
+  CQuoteDownloader downloader;
+  AveragesPane averages;
+  OscillatorsPane oscillators;
+  FlowPane flow;
+  CompositesPane composites;
+  ChartTypesPane chartTypes;
+  CEodReader eodReader;
+  CandlestickPane candles;
+  CIntradayReader intradayReader;
+  COptionsDlg options;
+  CCurrencyLoader currencyLoader;
+
+ private:
+  DocumentServices services_;
+};
+
+// The analysis run: clears the series, reloads the parameter files, loads the quotes of
+// `m_quoteSource`, repairs gaps and computes every component, then asks the views to redraw.
+void RunAnalysis(CZorvanDoc& doc);
+
+// The two repair steps of a run, separately callable for tests.
+void RepairMissingValues(AnalysisPane& quotes);
+void ApplyVolumeFloor(AnalysisPane& quotes);
+
+}  // namespace tarvex

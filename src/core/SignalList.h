@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+
+namespace tarvex {
+
+// The buy and sell signals of one indicator rule. Entries are stored in the order found; every
+// rule scans from bar 0 towards older bars, so entry 0 is the newest signal.
+struct SignalList {
+  static constexpr int kCapacity = 200;
+
+  std::array<int, kCapacity> buyBar{};
+  std::array<double, kCapacity> buyPrice{};
+  std::array<int, kCapacity> sellBar{};
+  std::array<double, kCapacity> sellPrice{};
+  int buyCount = 0;
+  int buyTodayCount = 0;
+  int sellCount = 0;
+  int sellTodayCount = 0;
+  double buyScore = 0.5;
+  double sellScore = 0.5;
+
+  // Zeroes the four arrays and the counts, and sets both scores to 0.5.
+  void Reset() {
+    buyBar.fill(0);
+    buyPrice.fill(0.0);
+    sellBar.fill(0);
+    sellPrice.fill(0.0);
+    buyCount = buyTodayCount = sellCount = sellTodayCount = 0;
+    buyScore = sellScore = 0.5;
+  }
+
+  // Records a buy on `bar` at `price`; a buy on bar 0 counts for today and adds the rule's
+  // score increment. A full side records nothing more: no rule may write past the capacity.
+  // Returns false when the side was full.
+  bool AddBuy(int bar, double price, double scoreIncrement = 0.0) {
+    if (buyCount >= kCapacity) return false;
+    buyBar[static_cast<std::size_t>(buyCount)] = bar;
+    buyPrice[static_cast<std::size_t>(buyCount)] = price;
+    ++buyCount;
+    if (bar == 0) {
+      ++buyTodayCount;
+      buyScore += scoreIncrement;
+    }
+    return true;
+  }
+
+  bool AddSell(int bar, double price, double scoreIncrement = 0.0) {
+    if (sellCount >= kCapacity) return false;
+    sellBar[static_cast<std::size_t>(sellCount)] = bar;
+    sellPrice[static_cast<std::size_t>(sellCount)] = price;
+    ++sellCount;
+    if (bar == 0) {
+      ++sellTodayCount;
+      sellScore += scoreIncrement;
+    }
+    return true;
+  }
+
+  // The trend that follows the signals: rising when the latest signal is a buy, that is when
+  // the first buy's bar index is smaller than the first sell's. Two empty lists both read
+  // index 0 and so give falling.
+  bool LatestIsBuy() const { return buyBar[0] < sellBar[0]; }
+};
+
+}  // namespace tarvex

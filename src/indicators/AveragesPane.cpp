@@ -1,0 +1,7 @@
+#include "indicators/AveragesPane.h"
+
+namespace tarvex {
+
+void AveragesPane::Compute(CZorvanDoc&) {}
+
+}  // namespace tarvex

@@ -1,0 +1,7 @@
+#include "indicators/ChartTypesPane.h"
+
+namespace tarvex {
+
+void ChartTypesPane::Compute(CZorvanDoc&) {}
+
+}  // namespace tarvex

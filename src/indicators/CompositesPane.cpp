@@ -1,0 +1,7 @@
+#include "indicators/CompositesPane.h"
+
+namespace tarvex {
+
+void CompositesPane::Compute(CZorvanDoc&) {}
+
+}  // namespace tarvex

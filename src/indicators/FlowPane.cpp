@@ -1,0 +1,7 @@
+#include "indicators/FlowPane.h"
+
+namespace tarvex {
+
+void FlowPane::Compute(CZorvanDoc&) {}
+
+}  // namespace tarvex

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace tarvex {
+
+class CZorvanDoc;
+
+class FlowPane {
+ public:
+  // Computes every line, signal list and trend of the component from the document's series.
+  void Compute(CZorvanDoc& doc);
+};
+
+}  // namespace tarvex

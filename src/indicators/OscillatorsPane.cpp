@@ -1,0 +1,7 @@
+#include "indicators/OscillatorsPane.h"
+
+namespace tarvex {
+
+void OscillatorsPane::Compute(CZorvanDoc&) {}
+
+}  // namespace tarvex

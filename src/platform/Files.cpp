@@ -1,0 +1,132 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace tarvex {
+
+namespace {
+std::mutex folderMutex;
+std::string folderOverride;
+}  // namespace
+
+std::string DataFolder::Path() {
+  {
+    std::lock_guard<std::mutex> lock(folderMutex);
+    if (!folderOverride.empty()) return folderOverride;
+  }
+  char cwd[PATH_MAX];
+  if (!getcwd(cwd, sizeof cwd)) return "K-Q2";
+  std::string base(cwd);
+  if (base.empty() || base.back() != '/') base += '/';
+  return base + "K-Q2";
+}
+
+void DataFolder::Set(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(folderMutex);
+  folderOverride = folder;
+  while (folderOverride.size() > 1 && folderOverride.back() == '/') folderOverride.pop_back();
+}
+
+void DataFolder::Reset() {
+  std::lock_guard<std::mutex> lock(folderMutex);
+  folderOverride.clear();
+}
+
+std::string JoinDataPath(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  std::size_t start = 0;
+  while (start < name.size() && (name[start] == '\\' || name[start] == '/')) ++start;
+  if (start == name.size()) return path;
+  if (path.empty() || path.back() != '/') path += '/';
+  for (std::size_t i = start; i < name.size(); ++i) path += name[i] == '\\' ? '/' : name[i];
+  return path;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectory(const std::string& path) {
+  if (DirectoryExists(path)) return true;
+  if (::mkdir(path.c_str(), 0755) == 0) return true;
+  return errno == EEXIST && DirectoryExists(path);
+}
+
+bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& out) {
+  out.clear();
+  if (DirectoryExists(path)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  out.resize(maxBytes);
+  std::size_t got = maxBytes ? std::fread(out.data(), 1, maxBytes, f) : 0;
+  out.resize(got);
+  std::fclose(f);
+  return true;
+}
+
+long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity,
+                     std::size_t chunk, std::size_t stopAfter) {
+  if (capacity == 0 || DirectoryExists(path)) return -1;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return -1;
+  std::size_t total = 0;
+  while (total < stopAfter && total + 1 < capacity) {
+    std::size_t want = chunk;
+    if (want > capacity - 1 - total) want = capacity - 1 - total;
+    std::size_t got = std::fread(buffer + total, 1, want, f);
+    if (got == 0) break;
+    total += got;
+  }
+  buffer[total] = '\0';
+  std::fclose(f);
+  return static_cast<long>(total);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  std::string tmp = path + ".tmpXXXXXX";
+  int fd = ::mkstemp(tmp.data());
+  if (fd < 0) return false;
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  if (ok && ::fsync(fd) != 0) ok = false;
+  ::fchmod(fd, 0644);
+  if (::close(fd) != 0) ok = false;
+  if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+bool IsSafeFileComponent(const std::string& text) {
+  if (text.empty() || text == "." || text == "..") return false;
+  if (text.find("..") != std::string::npos) return false;
+  for (unsigned char c : text)
+    if (c == '/' || c == '\\' || c < 0x20 || c == 0x7f || c == ':') return false;
+  return true;
+}
+
+}  // namespace tarvex

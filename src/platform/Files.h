@@ -1,0 +1,44 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace tarvex {
+
+// The folder that holds every settings file, list and report. By default the absolute path of
+// "K-Q2" under the current directory (there is no drive C here); `--data-dir` and tests set
+// another one for the whole process.
+class DataFolder {
+ public:
+  static std::string Path();
+  static void Set(const std::string& folder);
+  static void Reset();
+};
+
+// Maps a data-folder file name as the program spells it ("\param450.txt", "\Currency\X.csv")
+// onto a path below `folder`: leading backslash dropped, inner backslashes become "/".
+std::string JoinDataPath(const std::string& folder, const std::string& name);
+
+bool FileExists(const std::string& path);
+bool DirectoryExists(const std::string& path);
+// Creates one folder level; true when the folder exists afterwards.
+bool MakeDirectory(const std::string& path);
+
+// Reads at most `maxBytes` of a file into `out`; false when the file cannot be opened.
+bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& out);
+// Reads a file into a caller's buffer in chunks of `chunk` bytes until a read returns nothing
+// or at least `stopAfter` bytes have been read; never writes past `capacity - 1` and always
+// leaves the text zero-terminated. Returns the number of bytes read, or -1 when the file cannot
+// be opened.
+long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity,
+                     std::size_t chunk, std::size_t stopAfter);
+
+// Replaces a file atomically: the bytes go into a temporary file in the same folder, which is
+// then renamed over the target, so a crash never leaves a half-written file.
+bool WriteFileAtomic(const std::string& path, const std::string& bytes);
+
+// True when a text can be used as one component of a file name: not empty, no path separator,
+// no "..", no control character. Symbols typed by the user pass through this before they become
+// part of a path.
+bool IsSafeFileComponent(const std::string& text);
+
+}  // namespace tarvex

@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+namespace tarvex {
+
+class DialogModel;
+
+// The views a document's frame can show; the numbers are the frame's view identifiers.
+enum class ViewKind { Chart = 1, Browser = 2, QuoteList = 4 };
+
+// How the system reaches the user. The desktop application shows real message boxes, dialogs
+// and a progress bar; the command-line front end prints to stderr; tests record the calls.
+class UserInterface {
+ public:
+  virtual ~UserInterface() = default;
+  // A modal message box with a fixed text (UTF-8).
+  virtual void Message(const std::string& text) = 0;
+  // Progress bar of the main frame: set the upper bound (lower bound 0) and reset, then step.
+  virtual void SetProgressRange(int upper) = 0;
+  virtual void StepProgress() = 0;
+  // The shell's "open" of a file or address with the default handler.
+  virtual void OpenDocument(const std::string& path) = 0;
+  // Shows a dialog for the model; returns true for OK. An implementation returns true only
+  // when the model validates (a range error keeps a real dialog open).
+  virtual bool RunDialog(DialogModel& model) = 0;
+  // Makes sure the frame shows the given view of the document.
+  virtual void ShowView(ViewKind view) = 0;
+  // Redraws every view of the document.
+  virtual void UpdateAllViews() = 0;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,7 @@
+#include "quotes/CCurrencyLoader.h"
+
+namespace tarvex {
+
+void CCurrencyLoader::Load(CZorvanDoc&) {}
+
+}  // namespace tarvex

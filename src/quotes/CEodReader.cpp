@@ -1,0 +1,7 @@
+#include "quotes/CEodReader.h"
+
+namespace tarvex {
+
+void CEodReader::Load(CZorvanDoc&) {}
+
+}  // namespace tarvex

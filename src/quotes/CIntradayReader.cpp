@@ -1,0 +1,7 @@
+#include "quotes/CIntradayReader.h"
+
+namespace tarvex {
+
+void CIntradayReader::Load(CZorvanDoc&) {}
+
+}  // namespace tarvex

@@ -1,0 +1,8 @@
+#include "settings/COptionsDlg.h"
+
+namespace tarvex {
+
+void LoadOptions(CZorvanDoc&) {}
+bool EditOptions(CZorvanDoc&) { return false; }
+
+}  // namespace tarvex

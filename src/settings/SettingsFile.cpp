@@ -1,0 +1,115 @@
+#include "settings/SettingsFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Files.h"
+
+namespace tarvex {
+
+std::string ResolveDataPath(const std::string& name) {
+  const std::string folder = DataFolder::Path();
+  MakeDirectory(folder);
+  const std::string path = JoinDataPath(folder, name);
+  if (!FileExists(path) && !DirectoryExists(path)) {
+    if (std::FILE* f = std::fopen(path.c_str(), "ab")) std::fclose(f);
+  }
+  return path;
+}
+
+bool ParseSettingsFields(const std::string& text, std::size_t capacity, std::size_t firstIndex,
+                         std::span<std::string> fields, const SettingsReadRules& rules) {
+  // The text ends at its first zero byte, as the reader's zero-filled buffer does.
+  const std::size_t end = std::min(text.size(), std::strlen(text.c_str()));
+  const std::string_view view(text.data(), end);
+  const std::size_t marker = view.find(kSettingsMarker);
+  if (marker == std::string_view::npos) return false;
+  std::size_t cursor = marker + std::strlen(kSettingsMarker) - 1;  // on the marker's comma
+  for (std::size_t k = 0; k < capacity; ++k) {
+    const std::size_t comma = view.find(',', cursor + 1);
+    if (comma == std::string_view::npos) break;
+    std::string_view raw = view.substr(cursor + 1, comma - cursor - 1);
+    if (raw.size() > rules.scratchSize) raw = raw.substr(0, rules.scratchSize);
+    const std::size_t index = firstIndex + k;
+    if (index < fields.size()) {
+      std::string& field = fields[index];
+      field.clear();
+      for (char c : raw)
+        if (!(rules.removeSpaces && c == ' ')) field += c;
+    }
+    cursor = comma;
+  }
+  return true;
+}
+
+bool ReadSettingsFields(const std::string& path, std::size_t capacity, std::size_t firstIndex,
+                        std::span<std::string> fields, const SettingsReadRules& rules) {
+  std::string text;
+  if (!ReadFilePrefix(path, rules.readLimit, text)) return false;
+  return ParseSettingsFields(text, capacity, firstIndex, fields, rules);
+}
+
+std::string EncodeSettingsRecord(std::span<const std::string> fields) {
+  std::string body = kSettingsMarker;
+  for (const auto& f : fields) {
+    body += f;
+    body += ',';
+  }
+  std::string out;
+  const std::size_t n = body.size();
+  if (n < 255) {
+    out += static_cast<char>(n);
+  } else if (n < 0xFFFE) {
+    out += static_cast<char>(0xFF);
+    out += static_cast<char>(n & 0xFF);
+    out += static_cast<char>((n >> 8) & 0xFF);
+  } else {
+    out += static_cast<char>(0xFF);
+    out += static_cast<char>(0xFF);
+    out += static_cast<char>(0xFF);
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((n >> shift) & 0xFF);
+  }
+  return out + body;
+}
+
+bool WriteSettingsRecord(const std::string& path, std::span<const std::string> fields) {
+  return WriteFileAtomic(path, EncodeSettingsRecord(fields));
+}
+
+double ParseReal(const std::string& text) {
+  const char* p = text.c_str();
+  while (*p == ' ' || *p == '\t') ++p;
+  char* end = nullptr;
+  double v = std::strtod(p, &end);
+  if (end == p || !std::isfinite(v)) return 0.0;
+  return v;
+}
+
+int ParseInt(const std::string& text) {
+  double v = std::trunc(ParseReal(text));
+  if (v > 2147483647.0) return 2147483647;
+  if (v < -2147483648.0) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
+std::string Format(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n < 0) return {};
+  if (static_cast<std::size_t>(n) < sizeof buffer) return std::string(buffer, static_cast<std::size_t>(n));
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(out.data(), out.size(), format, args);
+  va_end(args);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+}  // namespace tarvex

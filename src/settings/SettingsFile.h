@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tarvex {
+
+// Every settings file holds one record: a length-prefixed string "qBn46PuV," followed by each
+// field value and a comma. The reader ignores everything before the marker.
+inline constexpr const char* kSettingsMarker = "qBn46PuV,";
+
+// How one kind of settings file is read.
+struct SettingsReadRules {
+  std::size_t readLimit = 4096;    // bytes of the file considered
+  std::size_t scratchSize = 440;   // a longer field is cut to this length
+  bool removeSpaces = false;       // drop every blank of each field while storing it
+};
+
+inline constexpr SettingsReadRules kParameterFileRules{4096, 440, false};
+inline constexpr SettingsReadRules kExtraParameterFileRules{4096, 440, true};
+inline constexpr SettingsReadRules kSmallSettingsRules{4096, 200, false};  // Options, BBI, MAIO
+inline constexpr SettingsReadRules kFilePathRules{999, 240, false};
+
+// The full path of a data-folder file name ("\param450.txt"). Creates the data folder (one
+// level) and an empty file at that path when they are missing, so that every later open for
+// reading succeeds.
+std::string ResolveDataPath(const std::string& name);
+
+// Reads the record of a settings file and stores up to `capacity` fields into
+// fields[firstIndex...] (never beyond the end of `fields`). Fields not present in the file keep
+// their values. Returns whether the marker was found.
+bool ReadSettingsFields(const std::string& path, std::size_t capacity, std::size_t firstIndex,
+                        std::span<std::string> fields, const SettingsReadRules& rules = {});
+
+// The same on a text already in memory.
+bool ParseSettingsFields(const std::string& text, std::size_t capacity, std::size_t firstIndex,
+                         std::span<std::string> fields, const SettingsReadRules& rules = {});
+
+// The bytes of a record: length prefix, marker, each field followed by a comma.
+std::string EncodeSettingsRecord(std::span<const std::string> fields);
+
+// Replaces the file atomically with the record of `fields`. False when it could not be written.
+bool WriteSettingsRecord(const std::string& path, std::span<const std::string> fields);
+
+// Decimal conversion as the settings readers use it: leading blanks skipped, text that is not a
+// number gives 0; integers are truncated toward zero and clamped to the 32-bit range.
+double ParseReal(const std::string& text);
+int ParseInt(const std::string& text);
+
+// printf-style formatting into a string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace tarvex

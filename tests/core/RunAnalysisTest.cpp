@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include "core/CZorvanDoc.h"
+#include "core/SignalList.h"
+#include "support/TestSupport.h"
+
+namespace tarvex {
+namespace {
+
+struct Bar {
+  double open, high, low, close, volume;
+};
+
+void Fill(AnalysisPane& q, const std::vector<Bar>& bars) {
+  q.ClearSeries();
+  for (std::size_t i = 0; i < bars.size(); ++i) {
+    q.open[i] = bars[i].open;
+    q.high[i] = bars[i].high;
+    q.low[i] = bars[i].low;
+    q.adjClose[i] = bars[i].close;
+    q.volume[i] = bars[i].volume;
+  }
+  q.barCount = static_cast<int>(bars.size());
+}
+
+TEST(RepairMissingValues, MissingValueTakesTheNewerNeighbour) {
+  test::TestDocument t;
+  AnalysisPane& q = t.doc->quotes;
+  Fill(q, {{10, 11, 9, 10, 1}, {20, 21, 19, 20, 1}, {30, 31, 29, 30, 1}, {40, 41, 39, 40, 1},
+           {50, 51, 49, 50, 1}, {0, 0, 0, 0, 1}, {70, 71, 69, 70, 1}, {80, 81, 79, 80, 1}});
+  q.open[5] = 0;
+  RepairMissingValues(q);
+  EXPECT_EQ(q.open[5], 50);  // bar 4, not bar 6
+  EXPECT_EQ(q.high[5], 51);
+  EXPECT_EQ(q.low[5], 49);
+  EXPECT_EQ(q.adjClose[5], 50);
+}
+
+TEST(RepairMissingValues, LeadingBarsWithoutPriceAndTheEndsStayUnrepaired) {
+  test::TestDocument t;
+  AnalysisPane& q = t.doc->quotes;
+  // Oldest bars (6 and 5) have no close; bar 0 misses its open; the oldest bar misses its high.
+  Fill(q, {{0, 11, 9, 10, 1}, {20, 21, 19, 20, 1}, {30, 31, 29, 30, 1}, {40, 0, 39, 40, 1},
+           {50, 51, 49, 50, 1}, {0, 0, 0, 0, 1}, {70, 0, 69, 0, 1}});
+  RepairMissingValues(q);
+  EXPECT_EQ(q.open[0], 0);      // bar 0 never changes
+  EXPECT_EQ(q.high[6], 0);      // the oldest bar never changes
+  EXPECT_EQ(q.adjClose[5], 0);  // leading bars before the first positive close stay missing
+  EXPECT_EQ(q.open[5], 0);
+  EXPECT_EQ(q.high[3], 31);  // the newer neighbour, bar 2
+}
+
+TEST(ApplyVolumeFloor, OnlyBarsThreeTo397WithAPrice) {
+  test::TestDocument t;
+  AnalysisPane& q = t.doc->quotes;
+  q.ClearSeries();
+  for (int i = 0; i < kMaxBars; ++i) q.adjClose[i] = 5;
+  q.adjClose[10] = 0;
+  q.barCount = kMaxBars;
+  ApplyVolumeFloor(q);
+  EXPECT_EQ(q.volume[2], 0);
+  EXPECT_EQ(q.volume[3], 0.1);
+  EXPECT_EQ(q.volume[10], 0);
+  EXPECT_EQ(q.volume[397], 0.1);
+  EXPECT_EQ(q.volume[398], 0);
+}
+
+TEST(RunAnalysis, SourceWithoutLoaderLeavesAnEmptySeriesAndDoesNotRedraw) {
+  test::TempDataFolder folder;
+  test::TestDocument t;
+  for (int source : {0, 6, 200}) {
+    t.doc->quotes.barCount = 7;
+    t.doc->quotes.adjClose[3] = 42;
+    t.doc->m_quoteSource = source;
+    RunAnalysis(*t.doc);
+    EXPECT_EQ(t.doc->quotes.barCount, 0);
+    EXPECT_EQ(t.doc->quotes.adjClose[3], 0);
+    EXPECT_EQ(t.doc->m_runStamp, 8);
+  }
+  EXPECT_EQ(t.ui.redraws, 0);
+}
+
+TEST(SignalList, TodayCountsScoresAndCapacity) {
+  SignalList s;
+  s.Reset();
+  EXPECT_FALSE(s.LatestIsBuy());  // two empty lists read index 0: falling
+  s.AddBuy(0, 1.5, 0.2);
+  s.AddBuy(1, 1.0, 0.2);
+  EXPECT_EQ(s.buyCount, 2);
+  EXPECT_EQ(s.buyTodayCount, 1);
+  EXPECT_DOUBLE_EQ(s.buyScore, 0.7);
+  s.AddSell(3, 2.0, 0.3);
+  EXPECT_EQ(s.sellTodayCount, 0);
+  EXPECT_DOUBLE_EQ(s.sellScore, 0.5);
+  EXPECT_TRUE(s.LatestIsBuy());
+  for (int i = 0; i < 300; ++i) s.AddSell(i + 4, 1.0);
+  EXPECT_EQ(s.sellCount, SignalList::kCapacity);
+  s.Reset();
+  EXPECT_EQ(s.buyCount + s.sellCount + s.buyTodayCount + s.sellTodayCount, 0);
+  EXPECT_EQ(s.buyScore, 0.5);
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "platform/Clock.h"
+#include "platform/DialogModel.h"
+#include "platform/Files.h"
+#include "platform/TextEncoding.h"
+#include "support/TestSupport.h"
+
+namespace tarvex {
+namespace {
+
+TEST(TextEncoding, ChineseRoundTripsThroughGbk) {
+  const std::string utf8 = "涨跌 股票代码";
+  const std::string gbk = Utf8ToGbk(utf8);
+  EXPECT_EQ(gbk, "\xD5\xC7\xB5\xF8 \xB9\xC9\xC6\xB1\xB4\xFA\xC2\xEB");
+  EXPECT_EQ(GbkToUtf8(gbk), utf8);
+  // Damaged input never stops the conversion.
+  EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf8ToGbk("x\xE2\x82\xACy"), "x\x80y");  // the euro sign exists in GBK as 0x80
+  EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80!"), "?!");
+}
+
+TEST(Files, DataPathsAndSafeComponents) {
+  EXPECT_EQ(JoinDataPath("/d", "\\param450.txt"), "/d/param450.txt");
+  EXPECT_EQ(JoinDataPath("/d/", "\\Currency\\X.csv"), "/d/Currency/X.csv");
+  for (const char* bad : {"", "..", "../etc", "a/b", "a\\b", "x\ny"})
+    EXPECT_FALSE(IsSafeFileComponent(bad)) << bad;
+  for (const char* good : {"600519.SS", "EURUSD=X", "^GSPC", "浦发银行"})
+    EXPECT_TRUE(IsSafeFileComponent(good)) << good;
+}
+
+TEST(Files, AtomicWriteReplacesAndChunkedReadStopsAtItsLimits) {
+  test::TempDataFolder folder;
+  const std::string path = folder.File("a.txt");
+  ASSERT_TRUE(WriteFileAtomic(path, "first"));
+  ASSERT_TRUE(WriteFileAtomic(path, "second"));
+  EXPECT_EQ(folder.Read("a.txt"), "second");
+  folder.Write("big.txt", std::string(20000, 'z'));
+  char buffer[12000];
+  EXPECT_EQ(ReadFileChunked(folder.File("big.txt"), buffer, sizeof buffer, 5000, 10001), 12000 - 1);
+  EXPECT_EQ(buffer[11999], '\0');
+  EXPECT_EQ(ReadFileChunked(folder.File("big.txt"), buffer, sizeof buffer, 5000, 4000), 5000);
+  EXPECT_EQ(ReadFileChunked(folder.File("missing.txt"), buffer, sizeof buffer, 5000, 4000), -1);
+}
+
+TEST(Clock, IsoDates) {
+  LocalDateTime d;
+  ASSERT_TRUE(ParseIsoDate("2006-03-03", d));
+  EXPECT_EQ(d.year, 2006);
+  EXPECT_EQ(d.weekday, 5);  // a Friday
+  for (const char* bad : {"2006-02-30", "06-03-03", "2006-3-3", "yesterday", "2006-03-03x"})
+    EXPECT_FALSE(ParseIsoDate(bad, d)) << bad;
+}
+
+TEST(DialogModel, RangesKindsAndLimits) {
+  DialogModel m("t");
+  m.AddInteger("ev", "EV", "", 1, 15).value = "15";
+  m.AddReal("pf", "PandF (%)", "", 0.01, 100).value = "0.01";
+  m.AddText("ppo", "PPO", "").maxChars = 3;
+  EXPECT_EQ(m.Validate(), "");
+  m.SetValue("ev", "16");
+  EXPECT_EQ(m.Validate(), "Please enter an integer between 1 and 15.");
+  m.SetValue("ev", "x");
+  EXPECT_EQ(m.Validate(), "Please enter an integer.");
+  m.SetValue("ev", " 3 ");
+  m.SetValue("pf", "0.001");
+  EXPECT_EQ(m.Validate(), "Please enter a number between 0.01 and 100.");
+  m.SetValue("pf", "2");
+  EXPECT_TRUE(m.SetValue("ppo", "12345"));
+  EXPECT_EQ(m.Value("ppo"), "123");
+  EXPECT_FALSE(m.SetValue("nope", "1"));
+}
+
+}  // namespace
+}  // namespace tarvex

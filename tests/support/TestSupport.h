@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/CZorvanDoc.h"
+#include "platform/Clock.h"
+#include "platform/DialogModel.h"
+#include "platform/HttpClient.h"
+#include "platform/UserInterface.h"
+
+namespace tarvex::test {
+
+// A fresh data folder under the system's temporary folder, made the process's data folder for
+// the lifetime of the object and removed afterwards.
+class TempDataFolder {
+ public:
+  TempDataFolder();
+  ~TempDataFolder();
+  TempDataFolder(const TempDataFolder&) = delete;
+  TempDataFolder& operator=(const TempDataFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  // Full path of a file below the folder ("Currency/X.csv").
+  std::string File(const std::string& relative) const;
+  // Writes a file below the folder, creating its folders.
+  void Write(const std::string& relative, const std::string& bytes) const;
+  std::string Read(const std::string& relative) const;
+
+ private:
+  std::string path_;
+};
+
+// Records everything the system shows the user. Dialogs are answered by `dialogAnswer` after
+// `onDialog` (if set) has edited the model; an answer of OK is refused when the model does not
+// validate, as a real dialog stays open.
+class RecordingUserInterface : public UserInterface {
+ public:
+  void Message(const std::string& text) override { messages.push_back(text); }
+  void SetProgressRange(int upper) override {
+    progressUpper = upper;
+    progressSteps = 0;
+  }
+  void StepProgress() override { ++progressSteps; }
+  void OpenDocument(const std::string& path) override { opened.push_back(path); }
+  bool RunDialog(DialogModel& model) override;
+  void ShowView(ViewKind view) override { views.push_back(view); }
+  void UpdateAllViews() override { ++redraws; }
+
+  std::vector<std::string> messages;
+  std::vector<std::string> opened;
+  std::vector<ViewKind> views;
+  std::vector<std::string> dialogTitles;
+  std::vector<std::string> validationMessages;
+  std::function<void(DialogModel&)> onDialog;
+  bool dialogAnswer = true;
+  int redraws = 0;
+  int progressUpper = 0;
+  int progressSteps = 0;
+};
+
+// A document wired to a recording user interface and a fixed clock.
+struct TestDocument {
+  explicit TestDocument(LocalDateTime today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5});
+  RecordingUserInterface ui;
+  FixedClock clock;
+  OfflineHttpClient http;
+  std::unique_ptr<CZorvanDoc> doc;
+};
+
+// The project folder and the shared real histories beside it.
+std::string SourceDir();
+std::string SharedQuotesDir();
+// Every real history file name in the shared folder (sorted).
+std::vector<std::string> SharedQuoteFiles();
+
+}  // namespace tarvex::test

@@ -4,9 +4,11 @@
 namespace tarvex {
 
 // The buy and sell signals of one indicator rule. Entries are stored in the order found; every
-// rule scans from bar 0 towards older bars, so entry 0 is the newest signal.
-struct SignalList {
-  static constexpr int kCapacity = 200;
+// rule scans from bar 0 towards older bars, so entry 0 is the newest signal. Capacity is 200 per
+// side; the EquiVolume signals, counted in volume units, hold 400.
+template <int Capacity>
+struct SignalListN {
+  static constexpr int kCapacity = Capacity;
 
   std::array<int, kCapacity> buyBar{};
   std::array<double, kCapacity> buyPrice{};
@@ -61,5 +63,7 @@ struct SignalList {
   // index 0 and so give falling.
   bool LatestIsBuy() const { return buyBar[0] < sellBar[0]; }
 };
+
+using SignalList = SignalListN<200>;
 
 }  // namespace tarvex

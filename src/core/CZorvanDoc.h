@@ -78,6 +78,15 @@ class CZorvanDoc {
   double m_forecastPercent = 2.0;
   int m_scrollPending = 0;
 
+  // Optimisation state: 1 while an all-indicator optimisation runs (the BBI vote is then
+  // reused between candidates), 1 during a Multi-AIO run, 1 once an optimisation has finished.
+  int m_aioRunning = 0;
+  int m_multiAioMode = 0;
+  int m_optimisationDone = 0;
+  // Set to 1 by every moving-average computation; admits the volume indicators to the
+  // optimisation.
+  int m_volumeIndicatorsOn = 0;
+
   // File-path slot last read: its two texts (prefix and suffix).
   std::string m_pathPrefix;
   std::string m_pathSuffix;

@@ -118,6 +118,10 @@ class CZorvanDoc {
 // `m_quoteSource`, repairs gaps and computes every component, then asks the views to redraw.
 void RunAnalysis(CZorvanDoc& doc);
 
+// The part of the run after loading: repair gaps, floor the volume, compute every component in
+// the binding order. The series must hold more than two bars.
+void AnalyseLoadedSeries(CZorvanDoc& doc);
+
 // The two repair steps of a run, separately callable for tests.
 void RepairMissingValues(AnalysisPane& quotes);
 void ApplyVolumeFloor(AnalysisPane& quotes);

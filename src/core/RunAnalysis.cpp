@@ -72,6 +72,12 @@ void ApplyVolumeFloor(AnalysisPane& q) {
     if (q.volume[i] <= 0 && q.adjClose[i] > 0) q.volume[i] = 0.1;
 }
 
+void AnalyseLoadedSeries(CZorvanDoc& doc) {
+  RepairMissingValues(doc.quotes);
+  ApplyVolumeFloor(doc.quotes);
+  ComputeComponents(doc);
+}
+
 void RunAnalysis(CZorvanDoc& doc) {
   ResetSnapshot(doc);
   doc.quotes.ClearSeries();
@@ -80,9 +86,7 @@ void RunAnalysis(CZorvanDoc& doc) {
   doc.m_runStamp = 8;
   LoadQuotes(doc);
   if (doc.quotes.barCount <= 2) return;
-  RepairMissingValues(doc.quotes);
-  ApplyVolumeFloor(doc.quotes);
-  ComputeComponents(doc);
+  AnalyseLoadedSeries(doc);
   if (doc.m_batchRun != 1) doc.ui().UpdateAllViews();
   doc.m_scrollPending = 1;
 }

@@ -42,7 +42,8 @@ struct Bar {
 
 // The newest `count` complete rows of a shared history (oldest first in the file).
 std::vector<Bar> ReadHistory(const std::string& name, std::size_t count) {
-  const auto path = std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes" / name;
+  const auto path =
+      std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes" / name;
   std::ifstream in(path);
   std::vector<Bar> bars;
   std::string line;

@@ -23,7 +23,8 @@ bool CliUserInterface::RunDialog(DialogModel& model) {
     if (!field) continue;
     used_.insert(name);
     if (!field->enabled) {
-      std::fprintf(stderr, "message: The field %s of this dialog cannot be edited.\n", name.c_str());
+      std::fprintf(stderr, "message: The field %s of this dialog cannot be edited.\n",
+                   name.c_str());
       refused_ = true;
       return false;
     }

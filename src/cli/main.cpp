@@ -160,8 +160,9 @@ int main(int argc, char** argv) {
     clock = std::make_unique<FixedClock>(today);
   }
   if (!options.quoteHost.empty())
-    std::fprintf(stderr, "tarvex-cli: this build has no quote-service client; --quote-host is "
-                         "ignored\n");
+    std::fprintf(stderr,
+                 "tarvex-cli: this build has no quote-service client; --quote-host is "
+                 "ignored\n");
 
   CliUserInterface ui(options.settings);
   OfflineHttpClient http;

@@ -6,7 +6,9 @@ namespace tarvex {
 
 CommandContext::CommandContext(CZorvanDoc& doc) : doc_(doc) {}
 
-UserInterface& CommandContext::ui() { return doc_.ui(); }
+UserInterface& CommandContext::ui() {
+  return doc_.ui();
+}
 
 void CommandContext::Ensure(ViewKind view) {
   // The quote list view is rebuilt on every switch, so it is shown again even when active.

@@ -60,9 +60,8 @@ void AddToggleCommands(std::vector<Command>& t) {
   Add(t, 32882, "toggle-csv-dialect", "Switch between normal and spreadsheet CSV",
       Confirm([](CZorvanDoc& d) { d.m_csvDialect = -d.m_csvDialect; },
               [](CZorvanDoc& d) {
-                return d.m_csvDialect == 1
-                           ? "Liest historischen Kurse in der normalen csv Datei."
-                           : "Liest historischen Kurse in der MS Excel csv Datei.";
+                return d.m_csvDialect == 1 ? "Liest historischen Kurse in der normalen csv Datei."
+                                           : "Liest historischen Kurse in der MS Excel csv Datei.";
               }));
   Add(t, 32955, "historical-and-delayed-quotes", "Historical and delayed quotes",
       Confirm([](CZorvanDoc& d) { d.m_liveQuoteMode = 1; },
@@ -140,31 +139,40 @@ void AddToggleCommands(std::vector<Command>& t) {
         "Web data source " + std::to_string(n),
         [n](CommandContext& c) { c.doc().m_liveDataSource = n; });
   }
-  Add(t, 32992, "eod-quote-file", "EOD quote file", [](CommandContext& c) { c.doc().m_online = 0; });
+  Add(t, 32992, "eod-quote-file", "EOD quote file",
+      [](CommandContext& c) { c.doc().m_online = 0; });
 }
 
 void AddDialogCommands(std::vector<Command>& t) {
   const char* ordinal[4] = {"第一", "第二", "第三", "第四"};
   for (int n = 1; n <= 4; ++n) {
-    Add(t, 32895 + n, "change-parameter-set-" + std::to_string(n),
+    Add(
+        t, 32895 + n, "change-parameter-set-" + std::to_string(n),
         std::string("改变") + ordinal[n - 1] + "组参数 ...",
         [n](CommandContext& c) { EditParameterSet(c.doc(), n); }, true);
   }
-  Add(t, 33007, "change-more-parameters", "改变更多参数 ...",
+  Add(
+      t, 33007, "change-more-parameters", "改变更多参数 ...",
       [](CommandContext& c) { EditExtraParameters(c.doc()); }, true);
-  Add(t, 32959, "set-bbi-weights", "设定BBI的加权 ...",
+  Add(
+      t, 32959, "set-bbi-weights", "设定BBI的加权 ...",
       [](CommandContext& c) { EditBbiWeights(c.doc()); }, true);
-  Add(t, 32958, "signal-forecast", "走势预估...",
+  Add(
+      t, 32958, "signal-forecast", "走势预估...",
       [](CommandContext& c) { EditTrendForecast(c.doc()); }, true);
-  Add(t, 32995, "options", "选项...", [](CommandContext& c) { EditOptions(c.doc()); }, true);
+  Add(
+      t, 32995, "options", "选项...", [](CommandContext& c) { EditOptions(c.doc()); }, true);
   for (int n = 1; n <= 4; ++n) {
     const std::string slot = std::to_string(n);
-    Add(t, 32913 + n, "set-eod-file-path-" + slot, "设定每日股价文件路径 " + slot,
+    Add(
+        t, 32913 + n, "set-eod-file-path-" + slot, "设定每日股价文件路径 " + slot,
         [slot](CommandContext& c) { EditFilePath(c.doc(), slot); }, true);
   }
-  Add(t, 32944, "set-historical-file-path", "设定历史股价文件路径",
+  Add(
+      t, 32944, "set-historical-file-path", "设定历史股价文件路径",
       [](CommandContext& c) { EditFilePath(c.doc(), "HIST"); }, true);
-  Add(t, 32961, "set-intraday-file-path", "设定分时股价文件路径",
+  Add(
+      t, 32961, "set-intraday-file-path", "设定分时股价文件路径",
       [](CommandContext& c) { EditFilePath(c.doc(), "Intra"); }, true);
 }
 

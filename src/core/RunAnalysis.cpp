@@ -7,7 +7,9 @@ namespace tarvex {
 
 namespace {
 
-void ResetSnapshot(CZorvanDoc& doc) { doc.downloader.ResetSnapshot(); }
+void ResetSnapshot(CZorvanDoc& doc) {
+  doc.downloader.ResetSnapshot();
+}
 
 void LoadParameterFiles(CZorvanDoc& doc) {
   LoadParameterSet(doc);

@@ -113,7 +113,8 @@ std::string DialogModel::Validate() const {
         return "Please enter a number.";
       }
       if (f.ranged && (v < f.minimum || v > f.maximum)) {
-        return std::string(integer ? "Please enter an integer between " : "Please enter a number between ") +
+        return std::string(integer ? "Please enter an integer between "
+                                   : "Please enter a number between ") +
                FormatBound(f.minimum) + " and " + FormatBound(f.maximum) + ".";
       }
     } else if (f.kind == FieldKind::Check) {

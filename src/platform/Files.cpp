@@ -78,8 +78,8 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& 
   return true;
 }
 
-long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity,
-                     std::size_t chunk, std::size_t stopAfter) {
+long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity, std::size_t chunk,
+                     std::size_t stopAfter) {
   if (capacity == 0 || DirectoryExists(path)) return -1;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return -1;

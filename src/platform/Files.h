@@ -29,8 +29,8 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& 
 // or at least `stopAfter` bytes have been read; never writes past `capacity - 1` and always
 // leaves the text zero-terminated. Returns the number of bytes read, or -1 when the file cannot
 // be opened.
-long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity,
-                     std::size_t chunk, std::size_t stopAfter);
+long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity, std::size_t chunk,
+                     std::size_t stopAfter);
 
 // Replaces a file atomically: the bytes go into a temporary file in the same folder, which is
 // then renamed over the target, so a crash never leaves a half-written file.

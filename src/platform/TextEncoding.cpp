@@ -46,7 +46,9 @@ std::string Convert(const char* to, const char* from, const std::string& in,
 
 }  // namespace
 
-std::string Utf8ToGbk(const std::string& utf8) { return Convert("GBK", "UTF-8", utf8, "?", 1); }
+std::string Utf8ToGbk(const std::string& utf8) {
+  return Convert("GBK", "UTF-8", utf8, "?", 1);
+}
 
 std::string GbkToUtf8(const std::string& gbk) {
   return Convert("UTF-8", "GBK", gbk, "\xEF\xBF\xBD", 1);

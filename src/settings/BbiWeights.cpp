@@ -3,7 +3,11 @@
 namespace tarvex {
 
 void LoadBbiWeights(CZorvanDoc&) {}
-bool EditBbiWeights(CZorvanDoc&) { return false; }
-bool EditTrendForecast(CZorvanDoc&) { return false; }
+bool EditBbiWeights(CZorvanDoc&) {
+  return false;
+}
+bool EditTrendForecast(CZorvanDoc&) {
+  return false;
+}
 
 }  // namespace tarvex

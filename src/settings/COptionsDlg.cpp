@@ -3,6 +3,8 @@
 namespace tarvex {
 
 void LoadOptions(CZorvanDoc&) {}
-bool EditOptions(CZorvanDoc&) { return false; }
+bool EditOptions(CZorvanDoc&) {
+  return false;
+}
 
 }  // namespace tarvex

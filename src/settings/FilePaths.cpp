@@ -6,9 +6,15 @@ void LoadFilePath(CZorvanDoc&, const std::string&, std::string& prefix, std::str
   prefix.clear();
   suffix.clear();
 }
-bool EditFilePath(CZorvanDoc&, const std::string&) { return false; }
-bool SelectOptimisedIndicators(CZorvanDoc&) { return false; }
+bool EditFilePath(CZorvanDoc&, const std::string&) {
+  return false;
+}
+bool SelectOptimisedIndicators(CZorvanDoc&) {
+  return false;
+}
 void LoadMultiAioCounts(CZorvanDoc&) {}
-bool EditMultiAioCounts(CZorvanDoc&) { return false; }
+bool EditMultiAioCounts(CZorvanDoc&) {
+  return false;
+}
 
 }  // namespace tarvex

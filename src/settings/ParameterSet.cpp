@@ -3,9 +3,13 @@
 namespace tarvex {
 
 void LoadParameterSet(CZorvanDoc&) {}
-bool EditParameterSet(CZorvanDoc&, int) { return false; }
+bool EditParameterSet(CZorvanDoc&, int) {
+  return false;
+}
 void UseParameterSet(CZorvanDoc&, int) {}
 void LoadExtraParameters(CZorvanDoc&) {}
-bool EditExtraParameters(CZorvanDoc&) { return false; }
+bool EditExtraParameters(CZorvanDoc&) {
+  return false;
+}
 
 }  // namespace tarvex

@@ -12,9 +12,9 @@ inline constexpr const char* kSettingsMarker = "qBn46PuV,";
 
 // How one kind of settings file is read.
 struct SettingsReadRules {
-  std::size_t readLimit = 4096;    // bytes of the file considered
-  std::size_t scratchSize = 440;   // a longer field is cut to this length
-  bool removeSpaces = false;       // drop every blank of each field while storing it
+  std::size_t readLimit = 4096;   // bytes of the file considered
+  std::size_t scratchSize = 440;  // a longer field is cut to this length
+  bool removeSpaces = false;      // drop every blank of each field while storing it
 };
 
 inline constexpr SettingsReadRules kParameterFileRules{4096, 440, false};

@@ -26,8 +26,14 @@ void Fill(AnalysisPane& q, const std::vector<Bar>& bars) {
 TEST(RepairMissingValues, MissingValueTakesTheNewerNeighbour) {
   test::TestDocument t;
   AnalysisPane& q = t.doc->quotes;
-  Fill(q, {{10, 11, 9, 10, 1}, {20, 21, 19, 20, 1}, {30, 31, 29, 30, 1}, {40, 41, 39, 40, 1},
-           {50, 51, 49, 50, 1}, {0, 0, 0, 0, 1}, {70, 71, 69, 70, 1}, {80, 81, 79, 80, 1}});
+  Fill(q, {{10, 11, 9, 10, 1},
+           {20, 21, 19, 20, 1},
+           {30, 31, 29, 30, 1},
+           {40, 41, 39, 40, 1},
+           {50, 51, 49, 50, 1},
+           {0, 0, 0, 0, 1},
+           {70, 71, 69, 70, 1},
+           {80, 81, 79, 80, 1}});
   q.open[5] = 0;
   RepairMissingValues(q);
   EXPECT_EQ(q.open[5], 50);  // bar 4, not bar 6
@@ -40,8 +46,13 @@ TEST(RepairMissingValues, LeadingBarsWithoutPriceAndTheEndsStayUnrepaired) {
   test::TestDocument t;
   AnalysisPane& q = t.doc->quotes;
   // Oldest bars (6 and 5) have no close; bar 0 misses its open; the oldest bar misses its high.
-  Fill(q, {{0, 11, 9, 10, 1}, {20, 21, 19, 20, 1}, {30, 31, 29, 30, 1}, {40, 0, 39, 40, 1},
-           {50, 51, 49, 50, 1}, {0, 0, 0, 0, 1}, {70, 0, 69, 0, 1}});
+  Fill(q, {{0, 11, 9, 10, 1},
+           {20, 21, 19, 20, 1},
+           {30, 31, 29, 30, 1},
+           {40, 0, 39, 40, 1},
+           {50, 51, 49, 50, 1},
+           {0, 0, 0, 0, 1},
+           {70, 0, 69, 0, 1}});
   RepairMissingValues(q);
   EXPECT_EQ(q.open[0], 0);      // bar 0 never changes
   EXPECT_EQ(q.high[6], 0);      // the oldest bar never changes

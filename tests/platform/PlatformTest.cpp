@@ -15,7 +15,10 @@ TEST(TextEncoding, ChineseRoundTripsThroughGbk) {
   EXPECT_EQ(gbk, "\xD5\xC7\xB5\xF8 \xB9\xC9\xC6\xB1\xB4\xFA\xC2\xEB");
   EXPECT_EQ(GbkToUtf8(gbk), utf8);
   // Damaged input never stops the conversion.
-  EXPECT_EQ(GbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(GbkToUtf8("a\xFF"
+                      "b"),
+            "a\xEF\xBF\xBD"
+            "b");
   EXPECT_EQ(Utf8ToGbk("x\xE2\x82\xACy"), "x\x80y");  // the euro sign exists in GBK as 0x80
   EXPECT_EQ(Utf8ToGbk("\xF0\x9F\x98\x80!"), "?!");
 }

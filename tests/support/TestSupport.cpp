@@ -60,7 +60,9 @@ TestDocument::TestDocument(LocalDateTime today) : clock(today) {
   doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
 }
 
-std::string SourceDir() { return TARVEX_SOURCE_DIR; }
+std::string SourceDir() {
+  return TARVEX_SOURCE_DIR;
+}
 
 std::string SharedQuotesDir() {
   return (fs::path(SourceDir()) / ".." / "shared" / "data" / "quotes").lexically_normal().string();

@@ -176,11 +176,20 @@ void AddDialogCommands(std::vector<Command>& t) {
       [](CommandContext& c) { EditFilePath(c.doc(), "Intra"); }, true);
 }
 
+void AddReportCommands(std::vector<Command>& t) {
+  Add(t, 32906, "show-candlestick-signal-list", "Display Candlestick  Chart  Signal List",
+      [](CommandContext& c) {
+        c.EnsureChartView();
+        c.doc().candles.ShowCandleList(c.doc());
+      });
+}
+
 std::vector<Command> BuildCommands() {
   std::vector<Command> table;
   AddAnalysisCommands(table);
   AddToggleCommands(table);
   AddDialogCommands(table);
+  AddReportCommands(table);
   return table;
 }
 

@@ -1,13 +1,95 @@
 #include "settings/BbiWeights.h"
 
+#include <array>
+#include <string>
+
+#include "core/CZorvanDoc.h"
+#include "platform/DialogModel.h"
+#include "platform/UserInterface.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsSave.h"
+
 namespace tarvex {
 
-void LoadBbiWeights(CZorvanDoc&) {}
-bool EditBbiWeights(CZorvanDoc&) {
-  return false;
+namespace {
+
+// Labels of the weight boxes; box 0 (the BBI itself) has none and cannot be edited.
+constexpr const char* kWeightLabels[kBbiWeightCount] = {"",    "EMA", "ITA", "MACD", "SO",  "RSI",
+                                                        "CCI", "DMI", "TXI", "ROC",  "EFI", "WMS",
+                                                        "PPO", "MFI", "OBV", "PVT"};
+
+std::string WeightName(int i) {
+  return "weight-" + std::to_string(i);
 }
-bool EditTrendForecast(CZorvanDoc&) {
-  return false;
+
+// A weight right-aligned in three characters. A negative weight keeps its sign rather than
+// being written as its unsigned wrap-around, which would read back as a huge weight.
+std::string FormatWeight(int w) {
+  return w >= 0 ? Format("%3u", static_cast<unsigned>(w)) : Format("%3d", w);
+}
+
+DialogModel BuildWeightsDialog(const AnalysisPane& q) {
+  DialogModel model("设定BBI的加权");
+  for (int i = 0; i < kBbiWeightCount; ++i) {
+    DialogField box;
+    box.name = WeightName(i);
+    box.label = kWeightLabels[i];
+    box.group = "Weights";
+    box.kind = FieldKind::Integer;  // any whole number; the weights have no stated range
+    box.value = std::to_string(q.bbiWeights[i]);
+    box.enabled = i != 0;
+    model.Add(std::move(box));
+  }
+  return model;
+}
+
+DialogModel BuildForecastDialog(const CZorvanDoc& doc) {
+  DialogModel model("走势预估");
+  model.AddReal("percent", "如果股价下次再改变", "", -70, 70).value =
+      Format("%.15g", doc.m_forecastPercent);
+  DialogField off;
+  off.name = "no-forecast";
+  off.label = "不用走势预估功能";
+  off.kind = FieldKind::Check;
+  off.value = "0";  // always starts cleared
+  model.Add(std::move(off));
+  return model;
+}
+
+}  // namespace
+
+void LoadBbiWeights(CZorvanDoc& doc) {
+  AnalysisPane& q = doc.quotes;
+  for (int i = 0; i < kBbiWeightSlots; ++i) q.textParams3[i] = "1";
+  ReadSettingsFields(ResolveDataPath(kBbiWeightsFile), kBbiWeightSlots, 0, q.textParams3,
+                     kSmallSettingsRules);
+  for (int i = 0; i < kBbiWeightSlots; ++i) q.bbiWeights[i] = ParseInt(q.textParams3[i]);
+}
+
+bool EditBbiWeights(CZorvanDoc& doc) {
+  LoadBbiWeights(doc);
+  AnalysisPane& q = doc.quotes;
+  DialogModel model = BuildWeightsDialog(q);
+  if (!doc.ui().RunDialog(model)) return false;
+
+  // The weights apply to the next computation at once, before the file is read again.
+  for (int i = 1; i < kBbiWeightCount; ++i) q.bbiWeights[i] = ParseInt(model.Value(WeightName(i)));
+  for (int i = 0; i < kBbiWeightSlots; ++i) q.textParams3[i] = FormatWeight(q.bbiWeights[i]);
+  std::array<std::string, kBbiWeightCount> fields;
+  for (int i = 0; i < kBbiWeightCount; ++i) fields[i] = q.textParams3[i];
+  return SaveSettingsFile(doc, kBbiWeightsFile, fields);
+}
+
+bool EditTrendForecast(CZorvanDoc& doc) {
+  DialogModel model = BuildForecastDialog(doc);
+  if (!doc.ui().RunDialog(model)) return false;
+  if (model.Value("no-forecast") == "1") {
+    doc.m_forecastOn = 0;  // the stored percentage stays for the next time
+  } else {
+    doc.m_forecastOn = 1;
+    doc.m_forecastPercent = ParseReal(model.Value("percent"));
+  }
+  return true;
 }
 
 }  // namespace tarvex

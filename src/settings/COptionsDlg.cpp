@@ -1,10 +1,171 @@
 #include "settings/COptionsDlg.h"
 
+#include <vector>
+
+#include "core/CZorvanDoc.h"
+#include "platform/DialogModel.h"
+#include "platform/UserInterface.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsSave.h"
+
 namespace tarvex {
 
-void LoadOptions(CZorvanDoc&) {}
-bool EditOptions(CZorvanDoc&) {
-  return false;
+namespace {
+
+struct OptionField {
+  int index;                         // field number in the file
+  const char* name;                  // dialog field name
+  const char* label;                 // dialog label
+  std::vector<std::string> choices;  // combo-box list, in list order
+  const char* defaultText;
+};
+
+// The dialog's combo boxes, in field order. Fields 10 (unused) and 11 (URL choice) are not in
+// the dialog.
+const std::vector<OptionField>& OptionFields() {
+  static const std::vector<OptionField> fields = {
+      {COptionsDlg::kParameterSet,
+       "parameter-set",
+       "指标参数组",
+       {"Parameter Set 1", "Parameter Set 2", "Parameter Set 3", "Parameter Set 4"},
+       "Parameter Set 1"},
+      {COptionsDlg::kEodPath, "eod-path", "每日股价文件路径", {"K-Q\\EOD\\"}, "K-Q\\EOD\\"},
+      {COptionsDlg::kIntradayPath,
+       "intraday-path",
+       "分时股价文件路径",
+       {"K-Q\\INTRADAY\\", "K-Q\\metaP\\", "K-Q\\amiP\\", "Specified File Path"},
+       "K-Q\\INTRADAY\\"},
+      {COptionsDlg::kHistPath,
+       "hist-path",
+       "历史股价文件路径",
+       {"K-Q\\HIST\\", "K-Q\\amiP\\", "Specified File Path"},
+       "K-Q\\HIST\\"},
+      {COptionsDlg::kBars, "bars", "分析200或400个股价", {"200 Data", "400 Data"}, "400 Data"},
+      {COptionsDlg::kQuotes,
+       "quotes",
+       "分析历史和/或最新股价",
+       {"Hist. and Delayed Quotes", "Only Hist. Quotes", "Hist. and ECN Quotes"},
+       "Hist. and Delayed Quotes"},
+      {COptionsDlg::kOnline, "online", "在线或离线", {"Online", "Offline"}, "Online"},
+      {COptionsDlg::kHistSource,
+       "hist-source",
+       "历史股价数据源",
+       {"Data Source 1", "Data Source 2", "Specified Data Source"},
+       "Data Source 1"},
+      {COptionsDlg::kLatestSource,
+       "latest-source",
+       "最新股价数据源",
+       {"Data Source 1", "Data Source 2", "Data Source 3", "Real-Time ECN",
+        "Specified Data Source"},
+       "Data Source 1"},
+      {COptionsDlg::kIntradaySource,
+       "intraday-source",
+       "分时股价数据源",
+       {"Data Source 1", "Specified Data Source"},
+       "Data Source 1"},
+      {COptionsDlg::kTimeFrame,
+       "time-frame",
+       "时间",
+       {"Daily", "Weekly", "1 min", "5 min", "10 min", "15 min", "20 min", "30 min", "60 min",
+        "120 min"},
+       "Daily"},
+  };
+  return fields;
+}
+
+constexpr const char* kDefaultUrlChoice = "URL 1";
+
+// Fields copied between the file and the dialog's texts: all but the unused field 10.
+bool IsDialogText(int index) {
+  return index != COptionsDlg::kUnused;
+}
+
+void SetDefaultTexts(COptionsDlg& options) {
+  for (const auto& f : OptionFields()) options.texts[f.index] = f.defaultText;
+  options.texts[COptionsDlg::kUnused].clear();
+  options.texts[COptionsDlg::kUrlChoice] = kDefaultUrlChoice;
+}
+
+void SetDefaultDocumentState(CZorvanDoc& doc) {
+  doc.m_paramSet = "1";
+  doc.m_eodPathChoice = "0";
+  doc.m_intradayPathChoice = "0";
+  doc.m_histPathChoice = "0";
+  doc.m_barsMode = 1;
+  doc.m_liveQuoteMode = 1;
+  doc.m_online = 1;
+}
+
+// Decodes fields 0 to 6 in field order; a text that matches no choice takes the last branch.
+void DecodeOptions(CZorvanDoc& doc, const std::array<std::string, kMaxParams>& fields) {
+  const std::string& set = fields[COptionsDlg::kParameterSet];
+  for (int n = 1; n <= 4; ++n)
+    if (set == "Parameter Set " + std::to_string(n)) doc.m_paramSet = std::to_string(n);
+
+  const std::string& eod = fields[COptionsDlg::kEodPath];
+  doc.m_eodPathChoice = eod == "K-Q\\EOD\\" ? "0" : eod == "Specified File Path 1" ? "1" : "2";
+
+  const std::string& intraday = fields[COptionsDlg::kIntradayPath];
+  doc.m_intradayPathChoice = intraday == "K-Q\\INTRADAY\\" ? "0"
+                             : intraday == "K-Q\\amiP\\"   ? "1"
+                             : intraday == "K-Q\\metaP\\"  ? "2"
+                                                           : "3";
+
+  const std::string& hist = fields[COptionsDlg::kHistPath];
+  doc.m_histPathChoice = hist == "K-Q\\HIST\\" ? "0" : hist == "K-Q\\amiP\\" ? "1" : "2";
+
+  doc.m_barsMode = fields[COptionsDlg::kBars] == "200 Data" ? -1 : 1;
+
+  const std::string& quotes = fields[COptionsDlg::kQuotes];
+  doc.m_liveQuoteMode = quotes == "Hist. and Delayed Quotes" ? 1
+                        : quotes == "Only Hist. Quotes"      ? 0
+                                                             : 2;
+
+  doc.m_online = fields[COptionsDlg::kOnline] == "Online" ? 1 : -1;
+}
+
+DialogModel BuildOptionsDialog(const COptionsDlg& options) {
+  DialogModel model("选项");
+  for (const auto& f : OptionFields()) {
+    DialogField box;
+    box.name = f.name;
+    box.label = f.label;
+    box.kind = FieldKind::Choice;
+    box.choices = f.choices;
+    box.value = options.texts[f.index];
+    model.Add(std::move(box));
+  }
+  return model;
+}
+
+}  // namespace
+
+void LoadOptions(CZorvanDoc& doc) {
+  COptionsDlg& options = doc.options;
+  std::array<std::string, kMaxParams> fields;
+  const std::string path = ResolveDataPath(kOptionsFile);
+  if (ReadSettingsFields(path, kMaxParams, 0, fields, kSmallSettingsRules)) {
+    // Field 10 is kept too, so that a save writes it back as it was read.
+    for (int i = 0; i < COptionsDlg::kFieldCount; ++i) options.texts[i] = fields[i];
+  } else {
+    SetDefaultTexts(options);
+    SetDefaultDocumentState(doc);
+    for (int i = 0; i < COptionsDlg::kFieldCount; ++i)
+      if (IsDialogText(i)) fields[i] = options.texts[i];
+  }
+  DecodeOptions(doc, fields);
+}
+
+bool EditOptions(CZorvanDoc& doc) {
+  LoadOptions(doc);
+  DialogModel model = BuildOptionsDialog(doc.options);
+  if (!doc.ui().RunDialog(model)) return false;
+
+  std::array<std::string, COptionsDlg::kFieldCount> fields = doc.options.texts;
+  for (const auto& f : OptionFields()) fields[f.index] = model.Value(f.name);
+  // The document's texts follow the dialog; the decoded settings follow at the next load.
+  doc.options.texts = fields;
+  return SaveSettingsFile(doc, kOptionsFile, fields);
 }
 
 }  // namespace tarvex

@@ -6,16 +6,34 @@ namespace tarvex {
 
 class CZorvanDoc;
 
+inline constexpr const char* kOptionsFile = "\\Options450.txt";
+
 // The standing choices of the Options dialog, kept by the document for its lifetime.
 class COptionsDlg {
  public:
+  static constexpr int kFieldCount = 13;
+  // Field numbers of the texts that other components read.
+  static constexpr int kParameterSet = 0;
+  static constexpr int kEodPath = 1;
+  static constexpr int kIntradayPath = 2;
+  static constexpr int kHistPath = 3;
+  static constexpr int kBars = 4;
+  static constexpr int kQuotes = 5;
+  static constexpr int kOnline = 6;
+  static constexpr int kHistSource = 7;
+  static constexpr int kLatestSource = 8;
+  static constexpr int kIntradaySource = 9;
+  static constexpr int kUnused = 10;     // not shown; written back as read
+  static constexpr int kUrlChoice = 11;  // not editable in the dialog
+  static constexpr int kTimeFrame = 12;
+
   // The 13 field texts of "\Options450.txt" (field 10 is carried through unchanged).
-  std::array<std::string, 13> texts;
+  std::array<std::string, kFieldCount> texts;
 };
 
 // Reads "\Options450.txt" into the document's Options texts and decodes them into its settings.
 void LoadOptions(CZorvanDoc& doc);
-// Options dialog: load, show, and on OK write the file.
+// Options dialog: load, show, and on OK write the file. Returns true when the file was written.
 bool EditOptions(CZorvanDoc& doc);
 
 }  // namespace tarvex

@@ -1,16 +1,35 @@
 #pragma once
+#include <string>
 
 namespace tarvex {
 
 class CZorvanDoc;
 
-// The active ParameterSet ("\param4321.txt" to "\param4324.txt").
+// The ParameterSet: four files "\param4321.txt" to "\param4324.txt" of 48 indicator parameters,
+// one of them active (`m_paramSet`). Text fields go to `textParams1`, parsed integers to
+// `intParams` (fields 0-33 at 0-33, 40-44 at 35-39, 46 at 40) and reals to `realParams` (fields
+// 34-39 at 0-5, 45 at 6); field 47 (MA kind, "0" simple, "1" exponential) stays text.
+inline constexpr int kParameterSetFields = 48;
+
+// "\param432" + set + ".txt".
+std::string ParameterSetFileName(const std::string& set);
+
+// Loads the active set: defaults when the file has no record, then parsing and the load checks.
 void LoadParameterSet(CZorvanDoc& doc);
+// Makes `set` (1 to 4) active, loads it and shows the parameter dialog; on OK writes the file.
+// Returns true when the file was written.
 bool EditParameterSet(CZorvanDoc& doc, int set);
+// Makes `set` (1 to 4) active for the next analysis run and says so.
 void UseParameterSet(CZorvanDoc& doc, int set);
 
-// The ExtraParameters of the chart-type indicators ("\param450.txt").
+// The ExtraParameters of the chart-type indicators ("\param450.txt"): 23 fields held from
+// index 1 in `textParams2`, parsed into `intParams2` / `realParams2` at the same indices.
+inline constexpr const char* kExtraParametersFile = "\\param450.txt";
+inline constexpr int kExtraParameterFields = 23;
+
 void LoadExtraParameters(CZorvanDoc& doc);
+// Loads, shows the dialog and on OK formats the 23 values and writes the file. Returns true
+// when the file was written.
 bool EditExtraParameters(CZorvanDoc& doc);
 
 }  // namespace tarvex

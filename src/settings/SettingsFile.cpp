@@ -23,11 +23,14 @@ std::string ResolveDataPath(const std::string& name) {
 
 bool ParseSettingsFields(const std::string& text, std::size_t capacity, std::size_t firstIndex,
                          std::span<std::string> fields, const SettingsReadRules& rules) {
-  // The text ends at its first zero byte, as the reader's zero-filled buffer does.
-  const std::size_t end = std::min(text.size(), std::strlen(text.c_str()));
-  const std::string_view view(text.data(), end);
-  const std::size_t marker = view.find(kSettingsMarker);
+  // The marker is looked for past any zero byte before it: a length prefix holds zero bytes
+  // for some lengths (255, multiples of 256, every 7-byte prefix). After the marker the text ends
+  // at its first zero byte, as the reader's zero-filled buffer does.
+  const std::string_view all(text);
+  const std::size_t marker = all.find(kSettingsMarker);
   if (marker == std::string_view::npos) return false;
+  const std::size_t zero = all.find('\0', marker);
+  const std::string_view view = all.substr(0, zero);
   std::size_t cursor = marker + std::strlen(kSettingsMarker) - 1;  // on the marker's comma
   for (std::size_t k = 0; k < capacity; ++k) {
     const std::size_t comma = view.find(',', cursor + 1);
@@ -56,7 +59,10 @@ bool ReadSettingsFields(const std::string& path, std::size_t capacity, std::size
 std::string EncodeSettingsRecord(std::span<const std::string> fields) {
   std::string body = kSettingsMarker;
   for (const auto& f : fields) {
-    body += f;
+    // A comma or a zero byte inside a value would shift or cut every later field when the
+    // record is read back, so neither is written.
+    for (char c : f)
+      if (c != ',' && c != '\0') body += c;
     body += ',';
   }
   std::string out;

@@ -37,7 +37,8 @@ bool ReadSettingsFields(const std::string& path, std::size_t capacity, std::size
 bool ParseSettingsFields(const std::string& text, std::size_t capacity, std::size_t firstIndex,
                          std::span<std::string> fields, const SettingsReadRules& rules = {});
 
-// The bytes of a record: length prefix, marker, each field followed by a comma.
+// The bytes of a record: length prefix, marker, each field followed by a comma. Commas and zero
+// bytes inside a value are left out, so the record always reads back field for field.
 std::string EncodeSettingsRecord(std::span<const std::string> fields);
 
 // Replaces the file atomically with the record of `fields`. False when it could not be written.

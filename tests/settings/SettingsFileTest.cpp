@@ -102,6 +102,30 @@ TEST(SettingsFile, NumbersParseLikeTheCLibrary) {
   EXPECT_EQ(Format("%3u", 6u), "  6");
 }
 
+TEST(SettingsFile, RecordsWhosePrefixHoldsAZeroByteReadBack) {
+  // Body lengths 255 and 512 give the prefixes FF FF 00 and FF 00 02; the wide prefix of a
+  // record beyond 0xFFFE bytes holds zero bytes too.
+  for (const std::size_t bodyLength : {255u, 512u, 3000u, 70010u}) {
+    test::TempDataFolder folder;
+    const std::string path = ResolveDataPath("\\long.txt");
+    // The marker, "7," and a filler field making up the length.
+    std::array<std::string, 2> out{"7", std::string(bodyLength - 9 - 2 - 1, 'z')};
+    ASSERT_TRUE(WriteSettingsRecord(path, out));
+    std::array<std::string, 2> in;
+    EXPECT_TRUE(ReadSettingsFields(path, 2, 0, in, kSmallSettingsRules)) << bodyLength;
+    EXPECT_EQ(in[0], "7") << bodyLength;
+  }
+}
+
+TEST(SettingsFile, CommasAndZeroBytesInAValueAreNotWritten) {
+  std::array<std::string, 3> out{"a,b", std::string("c\0d", 3), "e"};
+  const std::string bytes = EncodeSettingsRecord(out);
+  EXPECT_EQ(bytes, std::string("\x11qBn46PuV,ab,cd,e,"));
+  std::array<std::string, 3> in;
+  EXPECT_TRUE(ParseSettingsFields(bytes, 3, 0, in));
+  EXPECT_EQ(in, (std::array<std::string, 3>{"ab", "cd", "e"}));
+}
+
 TEST(SettingsFile, ResolveCreatesFolderAndEmptyFile) {
   test::TempDataFolder folder;
   const std::string nested = folder.path() + "/K-Q2";

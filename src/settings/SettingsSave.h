@@ -1,0 +1,15 @@
+#pragma once
+#include <span>
+#include <string>
+
+namespace tarvex {
+
+class CZorvanDoc;
+
+// Writes the record of a data-folder settings file ("\param450.txt") after a dialog's OK.
+// When the file cannot be replaced the user is told so and false is returned; the old file is
+// then left as it was.
+bool SaveSettingsFile(CZorvanDoc& doc, const std::string& name,
+                      std::span<const std::string> fields);
+
+}  // namespace tarvex

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <functional>
@@ -742,6 +743,20 @@ TEST_F(ChartTypesTest, GmmaPeriodsBeyondTheSeriesLeaveTheirAveragesAtZero) {
   EXPECT_TRUE(AllZero(pane.gmmaStwT3));
   EXPECT_EQ(pane.gmmaSignals.buyCount + pane.gmmaSignals.sellCount, 0);
   EXPECT_STREQ(pane.gmmaTrend, kTrendDown);
+}
+
+// With 400 bars and the longest period 60 both widths reach bar 400 - 60 - 3 = 337, although
+// the twelfth average starts at bar 338.
+TEST_F(ChartTypesTest, GmmaWidthsEndAtTheLongestPeriod) {
+  SetWaves();
+  pane.ComputeGmma(doc);
+  EXPECT_NE(pane.gmma[11][338], 0);
+  EXPECT_EQ(pane.gmma[11][339], 0);
+  EXPECT_NE(pane.gmmaLtw[337], 0);
+  EXPECT_EQ(pane.gmmaLtw[338], 0);
+  EXPECT_NE(pane.gmmaStwT3[337], 0);
+  EXPECT_TRUE(std::all_of(pane.gmmaStwT3.begin() + 338, pane.gmmaStwT3.end(),
+                          [](double v) { return v == 0; }));
 }
 
 // ---------------------------------------------------------------- Heiken-Ashi

@@ -1,7 +1,253 @@
 #include "indicators/AveragesPane.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/CZorvanDoc.h"
+#include "indicators/Engine.h"
+
 namespace tarvex {
 
-void AveragesPane::Compute(CZorvanDoc&) {}
+namespace {
+
+using Index = long long;
+
+// Indices of the parameters in the active ParameterSet.
+constexpr std::array<int, 7> kMaPeriod = {0, 1, 2, 3, 4, 5, 6};
+constexpr int kBollWindow = 7;
+constexpr int kBollMiddle = 16;
+constexpr std::array<int, 4> kVolumePeriod = {35, 36, 8, 9};
+constexpr int kMaKindField = 47;
+
+// The envelope: its width comes from the newest 31 bars and a 10-bar average of the price.
+constexpr int kEnvelopeBars = 30;
+constexpr int kEnvelopeAverage = 10;
+constexpr double kEnvelopeScale = 0.9;
+constexpr int kEnvelopeMinBars = 40;  // the envelope scans need more bars than this
+constexpr double kBollingerFactor = 1.8;
+
+int Param(const CZorvanDoc& doc, int k) {
+  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(k)]);
+}
+
+double At(const Line& line, Index i) {
+  return (i >= 0 && i < kMaxBars) ? line[static_cast<std::size_t>(i)] : 0.0;
+}
+
+// Chart positions of the overlay markers: below the bar for a buy, above it for a sell, k bar
+// ranges away.
+double BuyMark(const AnalysisPane& q, Index i, double k) {
+  return At(q.low, i) - k * (At(q.high, i) - At(q.low, i));
+}
+double SellMark(const AnalysisPane& q, Index i, double k) {
+  return At(q.high, i) + k * (At(q.high, i) - At(q.low, i));
+}
+
+// Percent change from `base` to `now`. A missing base price (0 or less) gives 0.0 rather than
+// an infinity in the readouts.
+double PercentChange(double now, double base) {
+  return base > 0 ? (now - base) * 100 / base : 0.0;
+}
+
+// The Bollinger scans stop short of the oldest bar by the deviation window plus MA3's period
+// (not the middle line's) plus 25 bars.
+Index BollingerScanEnd(const CZorvanDoc& doc) {
+  return ScanEnd(Index{UsableBars(doc.quotes.barCount)} -
+                 (Index{Param(doc, kBollWindow)} + Param(doc, kMaPeriod[2]) + 25));
+}
+
+// Last index of the window j = i..i+p-1 that lies inside the line; the rest reads 0.0.
+Index WindowLast(Index i, int p) {
+  return std::min<Index>(i + p - 1, kMaxBars - 1);
+}
+
+}  // namespace
+
+void AveragesPane::Compute(CZorvanDoc& doc) {
+  Reset();
+  ComputeChanges(doc);
+  ComputeMovingAverages(doc);
+  ScanMaCross(doc);
+  ComputeBollinger(doc);
+  ScanBollingerBuys(doc);
+  ScanBollingerSells(doc);
+  ComputeEnvelope(doc);
+  if (UsableBars(doc.quotes.barCount) > kEnvelopeMinBars) {
+    ScanEnvelopeBuys(doc);
+    ScanEnvelopeSells(doc);
+  }
+  // Admits the volume panel and the volume-based indicators to optimisation and back-test.
+  doc.m_volumeIndicatorsOn = 1;
+  ComputeVolumeAverages(doc);
+}
+
+void AveragesPane::Reset() {
+  for (Line& line : ma) line.fill(0.0);
+  bollUpper.fill(0.0);
+  bollLower.fill(0.0);
+  envUpper.fill(0.0);
+  envLower.fill(0.0);
+  for (Line& line : volMa) line.fill(0.0);
+  maCross.Reset();
+  bollinger.Reset();
+  envelope.Reset();
+  maTrend = kTrendNone;
+}
+
+void AveragesPane::ComputeChanges(const CZorvanDoc& doc) {
+  const Line& price = doc.quotes.adjClose;
+  change1Pct = PercentChange(price[0], price[1]);
+  change5Pct = PercentChange(price[0], price[5]);
+}
+
+void AveragesPane::ComputeMovingAverages(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = UsableBars(q.barCount);
+  const bool simple = q.textParams1[kMaKindField] == "0";
+  for (std::size_t k = 0; k < ma.size(); ++k) {
+    const int p = Param(doc, kMaPeriod[k]);
+    // The line is cleared here too, so that a re-run with a period too long for the data (the
+    // seeded EMA then leaves its output untouched) shows no line rather than the previous one.
+    ma[k].fill(0.0);
+    if (simple)
+      SmaOfPrice(q.adjClose, n, p, ma[k]);
+    else
+      SeededEma(n - p, p, q.adjClose, ma[k]);
+  }
+}
+
+void AveragesPane::ScanMaCross(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Param(doc, kMaPeriod[1]));
+  const Line& fast = ma[0];
+  const Line& slow = ma[1];
+  for (Index i = 0; i < end; ++i) {
+    if (At(fast, i) > At(slow, i) && At(fast, i + 1) <= At(slow, i + 1))
+      maCross.AddBuy(static_cast<int>(i), BuyMark(q, i, 1.0), kMaCrossIncrement);
+  }
+  for (Index i = 0; i < end; ++i) {
+    if (At(fast, i) <= At(slow, i) && At(fast, i + 1) > At(slow, i + 1))
+      maCross.AddSell(static_cast<int>(i), SellMark(q, i, 1.0), kMaCrossIncrement);
+  }
+  maTrend = fast[0] > slow[0] ? kTrendUp : kTrendDown;
+}
+
+void AveragesPane::ComputeBollinger(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = UsableBars(q.barCount);
+  const int w = Param(doc, kBollWindow);
+  const int m = Param(doc, kBollMiddle);
+  bollUpper.fill(0.0);
+  bollLower.fill(0.0);
+  bollMiddle_.fill(0.0);
+  SmaOfPrice(q.adjClose, n, m, bollMiddle_);
+  const Index last = std::min<Index>(Index{n} - w - m - 2, kMaxBars - 1);
+  for (Index i = 0; i <= last; ++i) {
+    // Each deviation is taken against the middle line at its own bar.
+    double squares = 0.0;
+    for (Index j = i; j <= WindowLast(i, w); ++j) {
+      const double deviation = At(q.adjClose, j) - At(bollMiddle_, j);
+      squares += deviation * deviation;
+    }
+    const double d = w > 0 ? std::sqrt(squares / w) * kBollingerFactor : 0.0;
+    const double middle = bollMiddle_[static_cast<std::size_t>(i)];
+    bollUpper[static_cast<std::size_t>(i)] = middle + d;
+    bollLower[static_cast<std::size_t>(i)] = middle - d;
+  }
+}
+
+void AveragesPane::ScanBollingerBuys(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const Line& p = q.adjClose;
+  const Index end = BollingerScanEnd(doc);
+  for (Index i = 0; i < end; ++i) {
+    if (At(p, i + 1) < At(bollLower, i + 1) && At(p, i) >= At(p, i + 1))
+      bollinger.AddBuy(static_cast<int>(i), BuyMark(q, i, 1.0), kBollingerIncrement);
+  }
+}
+
+void AveragesPane::ScanBollingerSells(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const Line& p = q.adjClose;
+  const Index end = BollingerScanEnd(doc);
+  for (Index i = 0; i < end; ++i) {
+    if (At(p, i + 1) > At(bollUpper, i + 1) && At(p, i) <= At(p, i + 1))
+      bollinger.AddSell(static_cast<int>(i), SellMark(q, i, 1.0), kBollingerIncrement);
+  }
+}
+
+void AveragesPane::ComputeEnvelope(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const Line& p = q.adjClose;
+  const int n = UsableBars(q.barCount);
+  const int k = n < 42 ? n - 12 : kEnvelopeBars;
+  envUpper.fill(0.0);
+  envLower.fill(0.0);
+  SmaOfSeries(k + 12, kEnvelopeAverage, p, envAverage_);
+  // The width is set by the third-largest distinct relative deviation: the two largest are
+  // treated as outliers. A bar without a price repeats the previous bar's deviation.
+  double d1 = 0.0, d2 = 0.0, d3 = 0.0;
+  double deviation = 0.0;
+  for (int i = 0; i <= k; ++i) {
+    const double price = p[static_cast<std::size_t>(i)];
+    if (price > 0) deviation = std::fabs(price - envAverage_[static_cast<std::size_t>(i)]) / price;
+    if (deviation > d1) {
+      d3 = d2;
+      d2 = d1;
+      d1 = deviation;
+    } else if (deviation < d1 && deviation > d2) {
+      d3 = d2;
+      d2 = deviation;
+    } else if (deviation < d2 && deviation > d3) {
+      d3 = deviation;
+    }
+  }
+  envWidth = kEnvelopeScale * d3;
+  for (int i = 0; i <= k; ++i) {
+    const auto b = static_cast<std::size_t>(i);
+    envUpper[b] = envAverage_[b] + envWidth * p[b];
+    envLower[b] = envAverage_[b] - envWidth * p[b];
+  }
+}
+
+// The envelope scans run only with more than 40 bars; they check it themselves so that a
+// direct call on a short series finds nothing, as the full computation does.
+void AveragesPane::ScanEnvelopeBuys(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  if (UsableBars(q.barCount) <= kEnvelopeMinBars) return;
+  const Line& p = q.adjClose;
+  for (Index i = 0; i < kEnvelopeBars; ++i) {
+    if (At(p, i + 1) < At(envLower, i + 1) && At(p, i) > At(p, i + 1))
+      envelope.AddBuy(static_cast<int>(i), BuyMark(q, i, 0.5), kEnvelopeBuyIncrement);
+  }
+}
+
+void AveragesPane::ScanEnvelopeSells(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  if (UsableBars(q.barCount) <= kEnvelopeMinBars) return;
+  const Line& p = q.adjClose;
+  for (Index i = 0; i < kEnvelopeBars; ++i) {
+    if (At(p, i) > At(envUpper, i) && At(p, i + 1) > At(envUpper, i + 1) && At(p, i) < At(p, i + 1))
+      envelope.AddSell(static_cast<int>(i), SellMark(q, i, 0.5), kEnvelopeSellIncrement);
+  }
+}
+
+void AveragesPane::ComputeVolumeAverages(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = UsableBars(q.barCount);
+  for (std::size_t k = 0; k < volMa.size(); ++k) {
+    const int p = Param(doc, kVolumePeriod[k]);
+    Line& out = volMa[k];
+    out.fill(0.0);
+    // Unlike the price averages, bars with volume 0 count in the average.
+    const Index last = std::min<Index>(Index{n} - p, kMaxBars - 1);
+    for (Index i = 0; i <= last; ++i) {
+      double sum = 0.0;
+      for (Index j = i; j <= WindowLast(i, p); ++j) sum += At(q.volume, j);
+      if (p > 0) sum /= p;
+      out[static_cast<std::size_t>(i)] = sum;
+    }
+  }
+}
 
 }  // namespace tarvex

@@ -10,10 +10,36 @@ namespace tarvex {
 class CZorvanDoc;
 
 // Price moving averages, Bollinger bands, the moving-average envelope and the volume averages.
+// Every step reads the series and the parameters from the document's quote pane at call time,
+// writes only the lines and signals it owns and allocates nothing, so the optimisers can call
+// the steps directly with candidate parameters.
 class AveragesPane {
  public:
+  // Score increments of a signal on bar 0.
+  static constexpr double kMaCrossIncrement = 0.3;
+  static constexpr double kBollingerIncrement = 0.3;
+  static constexpr double kEnvelopeBuyIncrement = 0.3;
+  static constexpr double kEnvelopeSellIncrement = 0.2;
+
   // Computes every line, signal list and trend of the component from the document's series.
   void Compute(CZorvanDoc& doc);
+
+  // Zeroes every line and resets the three signal lists and the MA trend.
+  void Reset();
+  // The 1-bar and 5-bar percentage changes of the price.
+  void ComputeChanges(const CZorvanDoc& doc);
+  // MA1..MA7: simple averages of the positive prices when the MA kind is "0", else seeded EMAs.
+  void ComputeMovingAverages(const CZorvanDoc& doc);
+  // Crossings of MA1 and MA2 into `maCross`; sets `maTrend`.
+  void ScanMaCross(const CZorvanDoc& doc);
+  void ComputeBollinger(const CZorvanDoc& doc);
+  void ScanBollingerBuys(const CZorvanDoc& doc);
+  void ScanBollingerSells(const CZorvanDoc& doc);
+  void ComputeEnvelope(const CZorvanDoc& doc);
+  // The envelope scans look at the newest 30 bars and need more than 40 bars of data.
+  void ScanEnvelopeBuys(const CZorvanDoc& doc);
+  void ScanEnvelopeSells(const CZorvanDoc& doc);
+  void ComputeVolumeAverages(const CZorvanDoc& doc);
 
   std::array<Line, 7> ma{};  // MA1..MA7
   Line bollUpper{}, bollLower{};
@@ -23,6 +49,12 @@ class AveragesPane {
   SignalList maCross, bollinger, envelope;
   const char* maTrend = kTrendNone;
   double change1Pct = 0.0, change5Pct = 0.0;
+
+ private:
+  // Work series, kept here so that no step allocates: the Bollinger middle line and the
+  // envelope's 10-bar average.
+  Line bollMiddle_{};
+  Line envAverage_{};
 };
 
 }  // namespace tarvex

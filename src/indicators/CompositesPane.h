@@ -1,13 +1,90 @@
 #pragma once
+#include <string>
+
+#include "core/Series.h"
+#include "core/SignalList.h"
+#include "core/Trend.h"
 
 namespace tarvex {
 
 class CZorvanDoc;
 
+// OBV, PVT, PPO and the composites: ITA, the BBI vote of fifteen indicators and the trend tally.
+// Runs after the averages, oscillator and flow components, whose signal lists the vote reads.
+//
+// Every step reads its periods from the document's parameter arrays when it is called, so the
+// optimiser can write a candidate and call a single step again. Line steps zero their own lines
+// first (except the BBI vote while it is being reused); scan steps only append to their
+// SignalList (the caller resets it). No step allocates.
 class CompositesPane {
  public:
-  // Computes every line, signal list and trend of the component from the document's series.
+  // Computes every line, signal list and trend of the component from the document's series,
+  // then the trend tally.
   void Compute(CZorvanDoc& doc);
+
+  // On-balance volume and its average over intParams[32] bars.
+  void ComputeObv(CZorvanDoc& doc);
+  void ScanObvBuys(CZorvanDoc& doc);
+  // Also sets `obvTrend`.
+  void ScanObvSells(CZorvanDoc& doc);
+
+  // Price-volume trend and its average over intParams[33] bars.
+  void ComputePvt(CZorvanDoc& doc);
+  void ScanPvtBuys(CZorvanDoc& doc);
+  // Also sets `pvtTrend`.
+  void ScanPvtSells(CZorvanDoc& doc);
+
+  // ITA over realParams[0..2] (T3 period, smoothing window, confirmation window).
+  void ComputeIta(CZorvanDoc& doc);
+  // Turning points of `ita`; sets `itaTrend` unless a side overflows.
+  void ScanIta(CZorvanDoc& doc);
+
+  // Percentage price oscillator over intParams[37..39] (fast, slow, signal).
+  void ComputePpo(CZorvanDoc& doc);
+  // Also sets `ppoTrend`.
+  void ScanPpo(CZorvanDoc& doc);
+
+  // The BBI vote, score and its two averages (realParams[3], realParams[4]). While an
+  // all-indicator optimisation runs (doc.m_aioRunning == 1) the vote and score are rebuilt only
+  // for the candidate 1/2; every other candidate reuses the vote already present.
+  void ComputeBbi(CZorvanDoc& doc);
+  // Also sets `bbiTrend`.
+  void ScanBbi(CZorvanDoc& doc);
+
+  // Today's signal totals of eighteen signal lists, the count of rising and falling trend
+  // texts and the bullish/bearish fractions.
+  void ComputeTrendTally(CZorvanDoc& doc);
+
+  Line obv{}, obvMa{};
+  Line pvt{}, pvtMa{};
+  Line itaT3{}, itaSmooth{}, itaConfirm{}, itaFiltered{}, ita{};
+  Line bbiVote{}, bbiShort{}, bbiLong{};
+  double bbiScore = 0.0;
+  Line ppo{}, ppoSignal{}, ppoHist{};
+  SignalList obvSignals, pvtSignals, itaSignals, bbiSignals, ppoSignals;
+  const char* obvTrend = kTrendNone;
+  const char* pvtTrend = kTrendNone;
+  const char* itaTrend = kTrendNone;
+  const char* bbiTrend = kTrendNone;
+  const char* ppoTrend = kTrendNone;
+
+  // The trend tally.
+  int buyTodayTotal = 0;
+  int sellTodayTotal = 0;
+  std::string upCountText;
+  std::string downCountText;
+  std::string bullPctText;
+  std::string bearPctText;
+
+ private:
+  void Reset();
+  // Steps 2 to 4 of the BBI: the vote of every bar, the score of bar 0 and its damping.
+  void BuildBbiVote(CZorvanDoc& doc);
+  // Steps 5 and 6: the two averages of the vote.
+  void AverageBbiVote(CZorvanDoc& doc);
+
+  // Work series of the PPO step, kept here so that no step allocates.
+  Line ppoFast_{}, ppoSlow_{};
 };
 
 }  // namespace tarvex

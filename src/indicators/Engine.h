@@ -4,23 +4,44 @@
 namespace tarvex {
 
 // The averaging helpers that every indicator component shares. Series are newest first;
-// entries at index kMaxBars or beyond read as 0.0. None of them allocates.
+// entries at index kMaxBars or beyond (and below 0) read as 0.0, and writes there are dropped.
+// None of them allocates on the heap. Bounds are computed in 64-bit arithmetic, so any period
+// or start bar, however absurd, only makes the loops empty or full.
 
 // Simple average of the positive prices over p bars, for bars 0..n-p. Prices of 0 or below
 // count as missing, not as zero; a window without a positive price gives 0. `out` must already
 // be zero: entries outside 0..n-p are left untouched.
 void SmaOfPrice(const Line& price, int n, int p, Line& out);
 
-// Simple average of `in` over p bars, for bars s down to 0; every other entry becomes 0.
+// Simple average of `in` over p bars, for bars s down to 0; every other entry becomes 0. A
+// period below 1 gives sums of empty windows, that is 0. `in` and `out` may be the same line.
 void SmaOfSeries(int s, int p, const Line& in, Line& out);
 
 // Exponential average with smoothing 2/(p+1), for bars s down to 0, seeded with the simple
 // average of the p entries just older than s. When s < p it returns without touching `out`;
-// otherwise every other entry becomes 0. `in` and `out` may be the same line.
+// otherwise every other entry becomes 0. A period below 1 has no meaning (p = -1 would divide
+// by zero) and is treated like a start bar too near: `out` stays untouched. `in` and `out` may
+// be the same line.
 void SeededEma(int s, int p, const Line& in, Line& out);
 
 // Tillson's T3 with volume factor a: six chained seeded averages with the same start bar and
 // period, combined over all entries. `in` and `out` may be the same line.
 void T3Filter(int s, int p, double a, const Line& in, Line& out);
+
+// A parameter read from a user's file, limited to +-kParamLimit before it enters bound
+// arithmetic. With at most 400 bars, every loop a period bounds is already empty (or covers
+// every bar) long before that limit, so the limit changes no result; it only keeps sums such as
+// n - p - q free of integer overflow.
+inline constexpr int kParamLimit = 100000;
+int LimitParam(int value);
+// A real parameter used as a whole number: truncated towards zero, limited like LimitParam; a
+// value that is not a number counts as 0.
+int TruncateParam(double value);
+
+// The number of bars a component may read: `barCount` kept within 0..kMaxBars.
+int UsableBars(int barCount);
+
+// The first bar a scan "i from 0 while i < bound" does not reach, kept within the line.
+long long ScanEnd(long long bound);
 
 }  // namespace tarvex

@@ -1,7 +1,337 @@
 #include "indicators/FlowPane.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/CZorvanDoc.h"
+#include "indicators/Engine.h"
+
 namespace tarvex {
 
-void FlowPane::Compute(CZorvanDoc&) {}
+namespace {
+
+// Parameter indices of the component.
+constexpr int kCciPeriod = 18;
+constexpr int kCciAverage = 19;
+constexpr int kDmiPeriod = 20;
+constexpr int kEfiAverage = 25;
+constexpr int kMfiPeriod = 29;
+constexpr int kMfiAverage = 30;
+constexpr int kEfiSignal = 31;
+
+constexpr double kMfiScore = 0.2;
+constexpr double kDmiScore = 0.2;
+constexpr double kCciScore = 0.3;
+
+// The DMI period the component falls back to when the stored one is out of range.
+constexpr int kDefaultDmiPeriod = 14;
+// The CCI scans look at every bar but the 30 oldest, whatever the periods.
+constexpr int kCciScanMargin = 30;
+
+// A period as read from a user's file can be anything. Limiting it keeps the bound arithmetic
+// free of overflow; every period beyond the limit already makes the loops empty.
+constexpr int kPeriodLimit = 100000;
+int Period(const CZorvanDoc& doc, int index) {
+  return std::clamp(doc.quotes.intParams[static_cast<std::size_t>(index)], -kPeriodLimit,
+                    kPeriodLimit);
+}
+
+int BarCount(const CZorvanDoc& doc) {
+  return std::clamp(doc.quotes.barCount, 0, kMaxBars);
+}
+
+// Reads past either end of a series give 0.0; writes past them are dropped.
+inline double Get(const Line& line, int i) {
+  return ValueAt(line, i);
+}
+inline void Set(Line& line, int i, double value) {
+  if (i >= 0 && i < kMaxBars) line[static_cast<std::size_t>(i)] = value;
+}
+
+// A scan compares bar i with bar i+1, so it never goes beyond the second-oldest slot.
+inline int ScanEnd(int bound) {
+  return std::min(bound, kMaxBars - 1);
+}
+
+inline double TypicalPrice(const AnalysisPane& q, int i) {
+  return (Get(q.high, i) + Get(q.low, i) + Get(q.adjClose, i)) / 3.0;
+}
+
+// Simple average of in[i..i+period-1] for bars 0..last; a period below 1 averages nothing.
+void AverageForward(const Line& in, int period, int last, Line& out) {
+  if (period < 1) return;
+  for (int i = 0; i <= std::min(last, kMaxBars - 1); ++i) {
+    double sum = 0.0;
+    for (int j = i; j < i + period; ++j) sum += Get(in, j);
+    Set(out, i, sum / period);
+  }
+}
+
+const char* TrendOf(const Line& line, const Line& reference) {
+  return line[0] > reference[0] ? kTrendUp : kTrendDown;
+}
+
+}  // namespace
+
+void FlowPane::Reset() {
+  for (Line* line :
+       {&mfi, &mfiMa, &efiForce, &efiMa, &efiSignal, &diPlus, &diMinus, &adx, &cci, &cciMa}) {
+    line->fill(0.0);
+  }
+  for (SignalList* list : {&mfiSignals, &efiSignals, &dmiSignals, &cciSignals}) list->Reset();
+  mfiTrend = efiTrend = dmiTrend = cciTrend = kTrendNone;
+}
+
+void FlowPane::Compute(CZorvanDoc& doc) {
+  Reset();
+  const int n = BarCount(doc);
+
+  ComputeMfi(doc);
+  ScanMfiBuys(doc);
+  ScanMfiSells(doc);
+
+  ComputeEfi(doc);
+
+  if (n > 32 && ComputeDmi(doc)) {
+    ScanDmiBuys(doc);
+    ScanDmiSells(doc);
+  }
+
+  if (n > 60) {
+    ComputeCci(doc);
+    ScanCciBuys(doc);
+    ScanCciSells(doc);
+  }
+}
+
+// ---- MFI ----
+
+void FlowPane::ComputeMfi(CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = BarCount(doc);
+  const int p = Period(doc, kMfiPeriod);
+  const int a = Period(doc, kMfiAverage);
+  mfi.fill(0.0);
+  mfiMa.fill(0.0);
+  // A window of no bars has no money flow; such a period computes nothing.
+  if (p < 1) return;
+
+  for (int i = 0; i <= n - p - 1; ++i) {
+    double positive = 0.0;
+    double negative = 0.0;
+    for (int j = i; j < i + p; ++j) {
+      const double tp = TypicalPrice(q, j);
+      const double older = TypicalPrice(q, j + 1);
+      // Equal typical prices count on neither side.
+      if (tp > older) positive += tp * Get(q.volume, j);
+      if (tp < older) negative += tp * Get(q.volume, j);
+    }
+    if (negative != 0.0) {
+      const double ratio = positive / negative;
+      if (ratio != -1.0) Set(mfi, i, (1.0 - 1.0 / (1.0 + ratio)) * 100.0);
+    } else {
+      Set(mfi, i, 100.0);
+    }
+  }
+  AverageForward(mfi, a, n - p - a - 1, mfiMa);
+}
+
+void FlowPane::ScanMfiBuys(CZorvanDoc& doc) {
+  const int end = ScanEnd(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  for (int i = 0; i < end; ++i) {
+    if (mfi[i] > mfiMa[i] && mfi[i + 1] <= mfiMa[i + 1]) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
+  }
+}
+
+void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
+  const int end = ScanEnd(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  for (int i = 0; i < end; ++i) {
+    if (mfi[i] < mfiMa[i] && mfi[i + 1] >= mfiMa[i + 1]) {
+      mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
+    }
+  }
+  mfiTrend = TrendOf(mfi, mfiMa);
+}
+
+// ---- EFI ----
+
+void FlowPane::ComputeEfi(CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = BarCount(doc);
+  const int f = Period(doc, kEfiAverage);
+  const int g = Period(doc, kEfiSignal);
+  efiForce.fill(0.0);
+  efiMa.fill(0.0);
+  efiSignal.fill(0.0);
+
+  for (int i = 0; i <= n - 2; ++i) {
+    Set(efiForce, i, (Get(q.adjClose, i) - Get(q.adjClose, i + 1)) * Get(q.volume, i));
+  }
+  // An average over fewer than one bar is meaningless: both averages then stay 0 and nothing
+  // crosses.
+  if (f < 1 || g < 1) {
+    efiTrend = TrendOf(efiMa, efiSignal);
+    return;
+  }
+  SeededEma(n - 2 - f, f, efiForce, efiMa);
+  SeededEma(n - 3 - f - g, g, efiMa, efiSignal);
+
+  // EFI signals carry no score: a signal today only counts for today.
+  const int end = ScanEnd(n - 4 - f - g);
+  for (int i = 0; i < end; ++i) {
+    if (efiMa[i] > efiSignal[i] && efiMa[i + 1] <= efiSignal[i + 1]) {
+      efiSignals.AddBuy(i, efiSignal[i]);
+    }
+    if (efiMa[i] < efiSignal[i] && efiMa[i + 1] >= efiSignal[i + 1]) {
+      efiSignals.AddSell(i, efiSignal[i]);
+    }
+  }
+  efiTrend = TrendOf(efiMa, efiSignal);
+}
+
+// ---- DMI ----
+
+bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
+  AnalysisPane& q = doc.quotes;
+  const int n = BarCount(doc);
+  int p = Period(doc, kDmiPeriod);
+  diPlus.fill(0.0);
+  diMinus.fill(0.0);
+  adx.fill(0.0);
+
+  // The size test uses the stored period, before any repair.
+  if (n - 2 < 2 * p + 5) return false;
+  if (p < 1 || p > 100) {
+    p = kDefaultDmiPeriod;
+    q.intParams[kDmiPeriod] = kDefaultDmiPeriod;
+  }
+  const int m = n - 2;
+  // A repaired period can be too long for a short series that passed the test with the stored
+  // one (only when the step is called on its own, below the component's 33 bars): compute
+  // nothing rather than reach before bar 0.
+  if (m - 2 * p < 0) return false;
+
+  for (Line* line : {&plusDm_, &minusDm_, &trueRange_, &smoothPlusDm_, &smoothMinusDm_,
+                     &smoothTrueRange_, &dx_}) {
+    line->fill(0.0);
+  }
+
+  for (int i = 0; i < m; ++i) {
+    const double h = q.high[i], l = q.low[i];
+    const double olderHigh = q.high[i + 1], olderLow = q.low[i + 1], olderClose = q.adjClose[i + 1];
+    double up = h > olderHigh ? h - olderHigh : 0.0;
+    double down = l < olderLow ? olderLow - l : 0.0;
+    // Only the larger move counts; an outside bar with equal moves counts as a down move.
+    if (up > 0.0 && down > 0.0) {
+      if (up < down)
+        up = 0.0;
+      else if (down < up)
+        down = 0.0;
+    }
+    if (up == down) up = 0.0;
+    plusDm_[i] = up;
+    minusDm_[i] = down;
+    trueRange_[i] =
+        std::max({std::fabs(h - l), std::fabs(h - olderClose), std::fabs(l - olderClose)});
+  }
+
+  // Exponential smoothing with 2/(p+1), seeded with the plain mean of the oldest p bars.
+  const double keep = (p - 1.0) / (p + 1.0);
+  const double take = 2.0 / (p + 1.0);
+  const int seed = m - p;
+  const Line* raw[3] = {&plusDm_, &minusDm_, &trueRange_};
+  Line* smooth[3] = {&smoothPlusDm_, &smoothMinusDm_, &smoothTrueRange_};
+  for (int s = 0; s < 3; ++s) {
+    double sum = 0.0;
+    for (int j = seed; j <= m - 1; ++j) sum += (*raw[s])[j];
+    (*smooth[s])[seed] = sum / p;
+    for (int i = seed - 1; i >= 0; --i) {
+      (*smooth[s])[i] = keep * (*smooth[s])[i + 1] + take * (*raw[s])[i];
+    }
+  }
+
+  for (int i = 0; i <= m - p - 1; ++i) {
+    if (smoothTrueRange_[i] != 0.0) {
+      diPlus[i] = smoothPlusDm_[i] / smoothTrueRange_[i] * 100.0;
+      diMinus[i] = smoothMinusDm_[i] / smoothTrueRange_[i] * 100.0;
+    }
+    const double sum = diPlus[i] + diMinus[i];
+    if (sum != 0.0) dx_[i] = std::fabs(diPlus[i] - diMinus[i]) / sum;
+  }
+
+  const int k = m - 2 * p;
+  double sum = 0.0;
+  for (int j = k; j <= k + p - 1; ++j) sum += dx_[j];
+  adx[k] = sum / p;
+  for (int i = k - 1; i >= 0; --i) adx[i] = keep * adx[i + 1] + take * dx_[i];
+  for (int i = k; i >= 0; --i) adx[i] *= 100.0;
+  return true;
+}
+
+void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
+  const int end = ScanEnd(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  for (int i = 0; i < end; ++i) {
+    if (diPlus[i] >= diMinus[i] && diPlus[i + 1] < diMinus[i + 1]) {
+      dmiSignals.AddBuy(i, diPlus[i], kDmiScore);
+    }
+  }
+}
+
+void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
+  const int end = ScanEnd(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  for (int i = 0; i < end; ++i) {
+    if (diPlus[i] <= diMinus[i] && diPlus[i + 1] > diMinus[i + 1]) {
+      dmiSignals.AddSell(i, diMinus[i], kDmiScore);
+    }
+  }
+  dmiTrend = TrendOf(diPlus, diMinus);
+}
+
+// ---- CCI ----
+
+void FlowPane::ComputeCci(CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = BarCount(doc);
+  const int p = Period(doc, kCciPeriod);
+  const int a = Period(doc, kCciAverage);
+  cci.fill(0.0);
+  cciMa.fill(0.0);
+  typicalAverage_.fill(0.0);
+  // An average over no bars is meaningless; such a period computes nothing.
+  if (p < 1) return;
+
+  for (int i = n - p; i >= 0; --i) {
+    double sum = 0.0;
+    for (int j = i; j < i + p; ++j) sum += TypicalPrice(q, j);
+    Set(typicalAverage_, i, sum / p);
+  }
+  for (int i = n - 2 * p - 1; i >= 0; --i) {
+    // Each bar's typical price is measured against that bar's own average.
+    double deviation = 0.0;
+    for (int j = i; j < i + p; ++j) deviation += std::fabs(typicalAverage_[j] - TypicalPrice(q, j));
+    deviation /= p;
+    if (deviation != 0.0) {
+      cci[i] = (TypicalPrice(q, i) - typicalAverage_[i]) / 0.015 / deviation;
+    }
+  }
+  AverageForward(cci, a, n - p - a - 2, cciMa);
+}
+
+void FlowPane::ScanCciBuys(CZorvanDoc& doc) {
+  const int end = ScanEnd(BarCount(doc) - kCciScanMargin);
+  for (int i = 0; i < end; ++i) {
+    if (cci[i] > cciMa[i] && cci[i + 1] < cciMa[i + 1]) cciSignals.AddBuy(i, cciMa[i], kCciScore);
+  }
+}
+
+void FlowPane::ScanCciSells(CZorvanDoc& doc) {
+  const int end = ScanEnd(BarCount(doc) - kCciScanMargin);
+  for (int i = 0; i < end; ++i) {
+    if (cci[i] < cciMa[i] && cci[i + 1] > cciMa[i + 1]) {
+      cciSignals.AddSell(i, cciMa[i], kCciScore);
+    }
+  }
+  cciTrend = TrendOf(cci, cciMa);
+}
 
 }  // namespace tarvex

@@ -7,11 +7,49 @@ namespace tarvex {
 
 class CZorvanDoc;
 
-// MACD, RSI, the stochastic oscillator, Williams %R, the TXI filter and ROC.
+// MACD, RSI, the stochastic oscillator, Williams %R, the TXI filter and ROC. Every step reads
+// the series and the parameters from the document's quote pane at call time, writes only the
+// lines, signals and trend it owns and allocates nothing, so the optimisers can call the steps
+// directly with candidate parameters (after resetting the signal list themselves).
 class OscillatorsPane {
  public:
+  // Score increments of a signal on bar 0 (TXI has none).
+  static constexpr double kMacdIncrement = 0.2;
+  static constexpr double kRsiIncrement = 0.4;
+  static constexpr double kStochasticIncrement = 0.4;
+  static constexpr double kWmsIncrement = 0.3;
+  static constexpr double kRocIncrement = 0.2;
+  // The TXI scan ends once a side holds more than this many signals.
+  static constexpr int kTxiSignalLimit = 190;
+
   // Computes every line, signal list and trend of the component from the document's series.
   void Compute(CZorvanDoc& doc);
+
+  // Zeroes every line, resets the six signal lists and empties the six trend texts.
+  void Reset();
+
+  void ComputeMacd(const CZorvanDoc& doc);
+  void ScanMacdBuys(const CZorvanDoc& doc);
+  void ScanMacdSells(const CZorvanDoc& doc);  // sets `macdTrend` too
+
+  void ComputeRsi(const CZorvanDoc& doc);
+  void ScanRsiBuys(const CZorvanDoc& doc);
+  void ScanRsiSells(const CZorvanDoc& doc);  // sets `rsiTrend` too
+
+  void ComputeStochastic(const CZorvanDoc& doc);
+  void ScanStochastic(const CZorvanDoc& doc);
+  void SetStochasticTrend();
+
+  void ComputeWms(const CZorvanDoc& doc);
+  void ScanWms(const CZorvanDoc& doc);
+  void SetWmsTrend();
+
+  void ComputeTxi(const CZorvanDoc& doc);
+  void ScanTxi(const CZorvanDoc& doc);  // sets `txiTrend` unless the scan stopped early
+
+  void ComputeRoc(const CZorvanDoc& doc);
+  void ScanRocBuys(const CZorvanDoc& doc);
+  void ScanRocSells(const CZorvanDoc& doc);  // sets `rocTrend` too
 
   Line dif{}, dea{}, macdHist{};
   Line rsi{}, rsiMa{};

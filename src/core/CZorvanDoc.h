@@ -10,6 +10,8 @@
 #include "indicators/CompositesPane.h"
 #include "indicators/FlowPane.h"
 #include "indicators/OscillatorsPane.h"
+#include "optimize/BackTest.h"
+#include "optimize/ParameterOptimiser.h"
 #include "quotes/CCurrencyLoader.h"
 #include "quotes/CEodReader.h"
 #include "quotes/CIntradayReader.h"
@@ -96,6 +98,27 @@ class CZorvanDoc {
   // Bar counts of the Multi-AIO run (the first eight have a meaning).
   std::array<int, 40> m_multiAioCounts{10, 20, 30, 60, 90, 120, 0, 0};
 
+  // Back-test settings ("\BTsettings.txt"): quotes N, price choice (0 average, 1 close, 2 next
+  // open), sides (0 both, 1 long only, 2 short only), indicator (0 MA .. 15 BBI), performance
+  // index (0 total gain, 1 gain per trade).
+  int m_btQuoteCount = 20;
+  int m_btPriceMode = 1;
+  int m_btSideMode = 0;
+  int m_btIndicator = 5;
+  int m_btPerformanceMode = 0;
+  // Back-test summary: 50 rows of name, total gain %, number of trades, gain per trade (rows
+  // 0..16 used), and the header texts of the last single-indicator back-test.
+  std::array<std::array<std::string, 4>, kSummaryRows> m_btSummary;
+  std::string m_btHeaderIndicator;
+  std::string m_btHeaderQuotes;
+  std::string m_btHeaderPrice;
+  std::string m_btHeaderSide;
+  std::string m_btHeaderGain;
+  // The symbol an optimisation works on, and the daily-optimisation flag that an ordinary
+  // optimisation run clears.
+  std::string m_optSymbol;
+  int m_dailyRunning = 0;
+
   // ---- components, in construction order ----
   AnalysisPane quotes;
   CQuoteDownloader downloader;
@@ -109,6 +132,8 @@ class CZorvanDoc {
   CIntradayReader intradayReader;
   COptionsDlg options;
   CCurrencyLoader currencyLoader;
+  CBackTestDlg backTest;
+  ParameterOptimiser optimiser;
 
  private:
   DocumentServices services_;

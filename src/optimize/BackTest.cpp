@@ -1,0 +1,449 @@
+#include "optimize/BackTest.h"
+
+#include <algorithm>
+
+#include "core/CZorvanDoc.h"
+#include "platform/Files.h"
+#include "platform/TextEncoding.h"
+#include "platform/UserInterface.h"
+#include "settings/SettingsFile.h"
+
+namespace tarvex {
+
+const std::array<const char*, 17> kBackTestIndicatorNames = {
+    "MA",  "ITA", "MACD", "SO",  "RSI", "CCI", "DMI", "TXI", "ROC",
+    "EFI", "WMS", "PPO",  "MFI", "OBV", "PVT", "BBI", "EV"};
+
+const std::array<const char*, kSummaryRowsUsed> kSummaryRowNames = {
+    "BBI", "EV",  "MA",  "ITA", "MACD", "SO",  "RSI", "CCI", "DMI",
+    "TXI", "ROC", "EFI", "WMS", "PPO",  "MFI", "OBV", "PVT"};
+
+namespace {
+
+constexpr const char* kSettingsFile = "\\BTsettings.txt";
+constexpr const char* kReportFile = "\\Back-testing.html";
+
+// Indicator numbers of the volume-based indicators, back-tested only when the volume
+// indicators are on.
+bool IsVolumeIndicator(int indicator) {
+  return indicator == 9 || indicator == 12 || indicator == 13 || indicator == 14;
+}
+
+int ClampEventBar(int k) {
+  return std::clamp(k, 0, kMaxBars);
+}
+
+std::string RemoveSpaces(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  return text;
+}
+
+const char* PriceText(int priceMode) {
+  if (priceMode == 0) return "Avg.";
+  if (priceMode == 2) return "next Open";
+  return "Close";
+}
+
+const char* SideText(int sideMode) {
+  if (sideMode == 1) return "only long";
+  if (sideMode == 2) return "only short";
+  return "long & short";
+}
+
+// Compounds one trade's gain into the running total, both in percent.
+double Compound(double total, double gain) {
+  return ((total / 100 + 1) * (gain / 100 + 1)) * 100 - 100;
+}
+
+// A relative change in percent; a trade against a missing (non-positive) price gains nothing
+// rather than an infinite or undefined amount.
+double PercentChange(double numerator, double denominator) {
+  return denominator > 0 ? numerator / denominator * 100 : 0.0;
+}
+
+// Opens a row of `side` at event bar k unless the last row already has that side; the new row
+// closes an open row of the other side unless the choice keeps only the new row's side.
+void EnterAt(const BackTestContext& c, TradeSide side, int k, TradeLedger& ledger) {
+  const int rows = ledger.tradeRows;
+  if (rows > 0 && ledger.rows[static_cast<std::size_t>(rows - 1)].side == side) return;
+  const int bar = ClampEventBar(k);
+  const double price = c.eventPrice[static_cast<std::size_t>(bar)];
+  const int dateBar = c.eventDateBar[static_cast<std::size_t>(bar)];
+  TradeRow& row = ledger.rows[static_cast<std::size_t>(rows)];
+  row = TradeRow{};
+  row.side = side;
+  row.entryDateBar = dateBar;
+  row.entryPrice = price;
+  if (rows > 0) {
+    TradeRow& open = ledger.rows[static_cast<std::size_t>(rows - 1)];
+    const bool closeShort =
+        side == TradeSide::Long && open.side == TradeSide::Short && c.sideMode != 1;
+    const bool closeLong =
+        side == TradeSide::Short && open.side == TradeSide::Long && c.sideMode != 2;
+    if (closeShort || closeLong) {
+      open.closed = true;
+      open.exitDateBar = dateBar;
+      open.exitPrice = price;
+      open.gain = closeShort ? PercentChange(open.entryPrice - price, price)
+                             : PercentChange(price - open.entryPrice, open.entryPrice);
+      ledger.totalGain = Compound(ledger.totalGain, open.gain);
+      open.total = ledger.totalGain;
+    }
+  }
+  ledger.tradeRows = rows + 1;
+}
+
+int CountTrades(const BackTestContext& c, const TradeLedger& ledger) {
+  if (c.sideMode == 1 || c.sideMode == 2) {
+    const TradeSide side = c.sideMode == 1 ? TradeSide::Long : TradeSide::Short;
+    int count = 0;
+    for (int r = 0; r < ledger.tradeRows; ++r) {
+      const TradeRow& row = ledger.rows[static_cast<std::size_t>(r)];
+      if (row.side == side && !c.dateIsToday[static_cast<std::size_t>(row.entryDateBar)]) ++count;
+    }
+    return 2 * count;
+  }
+  // Every row but the last is a closed trade and the last is closed at today's price; an empty
+  // walk has no trade rather than a negative count.
+  return std::max(0, 2 * ledger.tradeRows - 2);
+}
+
+int FirstAtOrBeyond(const int* bars, int count, int window) {
+  for (int k = 0; k < count; ++k)
+    if (bars[k] >= window) return k;
+  return -1;
+}
+
+}  // namespace
+
+int SummaryRowOfIndicator(int indicator) {
+  // MA..PVT take rows 2..16 in indicator order; BBI (and any other number) row 0.
+  if (indicator >= 0 && indicator <= 14) return indicator + 2;
+  return 0;
+}
+
+void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = std::clamp(q.barCount, 0, kMaxBars);
+  if (n < doc.m_btQuoteCount) doc.m_btQuoteCount = n;
+  // A negative count from a damaged settings file means an empty window.
+  c.window = std::max(0, doc.m_btQuoteCount);
+  c.priceMode = doc.m_btPriceMode;
+  c.sideMode = doc.m_btSideMode;
+  c.barCount = n;
+  c.windowClose = 0.0;
+  c.latestClose = 0.0;
+  c.eventPrice.fill(0.0);
+  c.eventDateBar.fill(0);
+  c.dateIsToday.fill(true);
+  if (n == 0) return;
+  for (int k = 0; k <= kMaxBars; ++k) {
+    // The window's start may lie one bar beyond the oldest bar (a window cut to the bar
+    // count): such an event takes the oldest bar's price and date.
+    const bool nextOpen = c.priceMode == 2 && k > 0;
+    const auto b = static_cast<std::size_t>(std::min(nextOpen ? k - 1 : k, n - 1));
+    double price = q.adjClose[b];
+    if (c.priceMode == 0) price = (q.open[b] + q.adjClose[b]) / 2;
+    if (nextOpen) price = q.open[b];
+    c.eventPrice[static_cast<std::size_t>(k)] = price;
+    c.eventDateBar[static_cast<std::size_t>(k)] = static_cast<int>(b);
+  }
+  for (int bar = 0; bar < n; ++bar)
+    c.dateIsToday[static_cast<std::size_t>(bar)] =
+        q.dates[static_cast<std::size_t>(bar)] == q.dates[0];
+  c.windowClose = q.adjClose[static_cast<std::size_t>(std::min(c.window, n - 1))];
+  c.latestClose = q.adjClose[0];
+}
+
+void WalkTrades(const BackTestContext& c, const int* buyBar, int buyCount, const int* sellBar,
+                int sellCount, TradeLedger& ledger) {
+  ledger.tradeRows = 0;
+  ledger.totalGain = 0.0;
+  ledger.tradeCount = 0;
+  buyCount = std::max(0, buyCount);
+  sellCount = std::max(0, sellCount);
+  const int window = c.window;
+  const int ib = FirstAtOrBeyond(buyBar, buyCount, window);
+  const int is = FirstAtOrBeyond(sellBar, sellCount, window);
+  auto buyAt = [&](int pos) { return pos >= 0 && pos < buyCount ? buyBar[pos] : 0; };
+  auto sellAt = [&](int pos) { return pos >= 0 && pos < sellCount ? sellBar[pos] : 0; };
+
+  // Starting pair: b and s are the next buy and sell events, bp and sp their list positions
+  // (the next newer event is at position - 1; a synthetic event at N stands just before the
+  // oldest entry).
+  int b = 0, s = 0, bp = -1, sp = -1;
+  if (ib >= 0 && is >= 0) {
+    if (sellBar[is] < buyBar[ib]) {
+      s = window, sp = is;
+      bp = ib - 1, b = buyAt(bp);
+    } else {
+      b = window, bp = ib;
+      sp = is - 1, s = sellAt(sp);
+    }
+  } else if (ib >= 0) {
+    b = window, bp = ib;
+    sp = sellCount - 1, s = sellAt(sp);
+  } else if (is >= 0) {
+    s = window, sp = is;
+    bp = buyCount - 1, b = buyAt(bp);
+  } else {
+    bp = buyCount - 1, b = buyAt(bp);
+    sp = sellCount - 1, s = sellAt(sp);
+    // With only one kind of signal, the empty side's 0 is the closing event on bar 0: the
+    // first signal opens the first trade. Otherwise the side whose oldest signal is older
+    // starts, preceded by an opposite trade from N; equal starts let the closes decide.
+    const bool oneSided = (buyCount == 0) != (sellCount == 0);
+    if (oneSided && b != s) {
+      ;  // the signal side opens the first trade; the other side's 0 closes the last
+    } else if (s < b) {
+      s = window, sp = sellCount;
+    } else if (b < s) {
+      b = window, bp = buyCount;
+    } else if (c.windowClose > c.latestClose) {
+      s = window, sp = sellCount;  // a short over the whole window
+      b = 0, bp = -1;
+    } else {
+      b = window, bp = buyCount;  // a long over the whole window
+      s = 0, sp = -1;
+    }
+  }
+
+  const int steps = buyCount + sellCount + 3;
+  for (int step = 0; step < steps && ledger.tradeRows < kTradeRowLimit; ++step) {
+    if (s < b && b >= 0) {
+      EnterAt(c, TradeSide::Long, b, ledger);
+      if (b == 0) break;
+      --bp;
+      b = bp >= 0 ? buyBar[bp] : -1;
+    } else if (b < s && s >= 0) {
+      EnterAt(c, TradeSide::Short, s, ledger);
+      if (s == 0) break;
+      --sp;
+      s = sp >= 0 ? sellBar[sp] : -1;
+    } else if (b == -1 && s == -1) {
+      // Both lists are used up: an opposite row at bar 0 closes the last position at today's
+      // price.
+      if (sellAt(0) < buyAt(0))
+        b = 0;
+      else
+        s = 0;
+    }
+  }
+  ledger.tradeCount = CountTrades(c, ledger);
+}
+
+DialogModel CBackTestDlg::MakeModel() const {
+  DialogModel model("Back-testing");
+  model.AddInteger("quotes", "Number of quotes for BT and AIO", "", 5, 1000).value =
+      std::to_string(quoteCount);
+  auto radio = [&](const char* name, const char* group, std::vector<std::string> choices,
+                   int value) {
+    DialogField f;
+    f.name = name;
+    f.label = group;
+    f.group = group;
+    f.kind = FieldKind::Radio;
+    f.choices = std::move(choices);
+    f.value = std::to_string(value);
+    model.Add(std::move(f));
+  };
+  radio("price", "Buy/Sell Price",
+        {"average price on signal day", "closing price on signal day",
+         "opening price the following day of the signal "},
+        priceMode);
+  radio("side", "Long / Short", {"long and short", "long only", "short only"}, sideMode);
+  radio("indicator", "Indicators",
+        std::vector<std::string>(kBackTestIndicatorNames.begin(),
+                                 kBackTestIndicatorNames.begin() + kBackTestIndicators),
+        indicator);
+  radio("performance", "Performance Index", {"Total Gain%", "Gain% / Trade"}, performanceMode);
+  return model;
+}
+
+void CBackTestDlg::ReadModel(const DialogModel& model) {
+  quoteCount = ParseInt(model.Value("quotes"));
+  priceMode = ParseInt(model.Value("price"));
+  sideMode = ParseInt(model.Value("side"));
+  indicator = ParseInt(model.Value("indicator"));
+  performanceMode = ParseInt(model.Value("performance"));
+}
+
+void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
+  std::array<std::string, 100> fields;
+  ReadSettingsFields(ResolveDataPath(kSettingsFile), fields.size(), 0, fields);
+  dlg.quoteCount = ParseInt(fields[0]);
+  dlg.priceMode = ParseInt(fields[1]);
+  dlg.sideMode = ParseInt(fields[2]);
+  dlg.indicator = ParseInt(fields[3]);
+  dlg.performanceMode = ParseInt(fields[4]);
+  doc.m_btQuoteCount = dlg.quoteCount;
+  doc.m_btPriceMode = dlg.priceMode;
+  doc.m_btSideMode = dlg.sideMode;
+  doc.m_btIndicator = dlg.indicator;
+  doc.m_btPerformanceMode = dlg.performanceMode;
+}
+
+bool EditBackTestSettings(CZorvanDoc& doc) {
+  CBackTestDlg& dlg = doc.backTest;
+  LoadBackTestSettings(doc, dlg);
+  DialogModel model = dlg.MakeModel();
+  if (!doc.ui().RunDialog(model)) return false;
+  dlg.ReadModel(model);
+  doc.m_btQuoteCount = dlg.quoteCount;
+  doc.m_btPriceMode = dlg.priceMode;
+  doc.m_btSideMode = dlg.sideMode;
+  doc.m_btIndicator = dlg.indicator;
+  doc.m_btPerformanceMode = dlg.performanceMode;
+  const std::array<std::string, 5> fields = {
+      Format("%3u", static_cast<unsigned>(dlg.quoteCount)),
+      Format("%3u", static_cast<unsigned>(dlg.priceMode)),
+      Format("%3u", static_cast<unsigned>(dlg.sideMode)),
+      Format("%3u", static_cast<unsigned>(dlg.indicator)),
+      Format("%3u", static_cast<unsigned>(dlg.performanceMode))};
+  WriteSettingsRecord(ResolveDataPath(kSettingsFile), fields);
+  // Only an analysed series can be back-tested; the page of an earlier symbol is not shown
+  // again when nothing new was written.
+  if (doc.m_runStamp == 8) {
+    const std::string path = RunBackTest(doc, dlg, BackTestMode::Full);
+    if (!path.empty()) doc.ui().OpenDocument(path);
+  }
+  return true;
+}
+
+namespace {
+
+void FillTradeTable(const CZorvanDoc& doc, CBackTestDlg& settings) {
+  const auto& dates = doc.quotes.dates;
+  for (auto& row : settings.tradeTable)
+    for (auto& text : row) text.clear();
+  for (int r = 0; r < settings.ledger.tradeRows; ++r) {
+    const TradeRow& t = settings.ledger.rows[static_cast<std::size_t>(r)];
+    auto& texts = settings.tradeTable[static_cast<std::size_t>(r)];
+    texts[0] = t.side == TradeSide::Long ? "Long" : "Short";
+    texts[1] = dates[static_cast<std::size_t>(t.entryDateBar)];
+    texts[2] = RemoveSpaces(Format("%12.4f", t.entryPrice));
+    if (!t.closed) continue;
+    texts[3] = dates[static_cast<std::size_t>(t.exitDateBar)];
+    texts[4] = RemoveSpaces(Format("%12.4f", t.exitPrice));
+    texts[5] = RemoveSpaces(Format("%12.3f", t.gain));
+    texts[6] = RemoveSpaces(Format("%12.3f", t.total));
+  }
+  for (auto& row : settings.tradeTable)
+    for (auto& text : row) text = RemoveSpaces(std::move(text));
+}
+
+}  // namespace
+
+void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& signals, int row) {
+  BackTestContext context;
+  PrepareBackTest(doc, context);
+  WalkTrades(context, signals, settings.ledger);
+  settings.tradeRows = settings.ledger.tradeRows;
+  settings.totalGain = settings.ledger.totalGain;
+  FillTradeTable(doc, settings);
+  const int count = settings.ledger.tradeCount;
+  doc.m_btHeaderGain = Format("%12.3f", settings.totalGain);
+  if (row >= 0 && row < kSummaryRows) {
+    auto& summary = doc.m_btSummary[static_cast<std::size_t>(row)];
+    summary[1] = Format("%12.3f", settings.totalGain);
+    summary[2] = Format("%6u", static_cast<unsigned>(count));
+    summary[3] = Format("%12.3f", count < 1 ? 0.0 : settings.totalGain / count);
+  }
+  doc.m_btHeaderQuotes = Format("%4u", static_cast<unsigned>(doc.m_btQuoteCount));
+  doc.m_btHeaderPrice = PriceText(doc.m_btPriceMode);
+  doc.m_btHeaderSide = SideText(doc.m_btSideMode);
+}
+
+std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mode) {
+  if (doc.quotes.barCount < 10) return {};
+  for (auto& row : doc.m_btSummary)
+    for (auto& text : row) text.clear();
+  const bool volumeOn = doc.m_volumeIndicatorsOn == 1;
+  if (mode != BackTestMode::Quiet) {
+    // MA, ITA, MACD, SO, RSI, CCI, DMI, TXI, ROC, WMS, PPO; the volume indicators; BBI last.
+    for (int indicator : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 12, 13, 14, 15}) {
+      if (IsVolumeIndicator(indicator) && !volumeOn) continue;
+      BackTestSignals(doc, settings, BackTestSignalList(doc, indicator),
+                      SummaryRowOfIndicator(indicator));
+    }
+  }
+  // The selected indicator once more, so that the trade table and the header describe it.
+  int selected = settings.indicator;
+  if (selected < 0 || selected >= kBackTestIndicators) selected = 15;
+  if (!IsVolumeIndicator(selected) || volumeOn)
+    BackTestSignals(doc, settings, BackTestSignalList(doc, selected),
+                    SummaryRowOfIndicator(selected));
+  for (auto& row : doc.m_btSummary)
+    for (int column = 1; column < 4; ++column)
+      row[static_cast<std::size_t>(column)] = RemoveSpaces(row[static_cast<std::size_t>(column)]);
+  const int named = settings.indicator;
+  doc.m_btHeaderIndicator =
+      named >= 0 && named <= kBackTestIndicators ? kBackTestIndicatorNames[named] : "BBI";
+  for (int r = 0; r < kSummaryRowsUsed; ++r)
+    doc.m_btSummary[static_cast<std::size_t>(r)][0] = kSummaryRowNames[static_cast<std::size_t>(r)];
+  if (mode == BackTestMode::Full) return WriteBackTestReport(doc, settings);
+  return {};
+}
+
+namespace {
+
+void AppendTradeRow(std::string& page, const CBackTestDlg& settings, int r, int number,
+                    bool shaded) {
+  const auto& texts = settings.tradeTable[static_cast<std::size_t>(r)];
+  const std::string open = shaded ? "<td bgcolor=\"#D8EBEB\">" : "<td>";
+  page += "<tr>" + open + std::to_string(number) + "</td>";
+  for (const auto& text : texts) page += open + text + "</td>";
+  page += "</tr>";
+}
+
+}  // namespace
+
+std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
+  const std::string sep = "<font color=\"#0000FF\"> | </font>";
+  std::string page =
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+      "charset=windows-1252\"><meta name=\"GENERATOR\" content=\"Microsoft FrontPage "
+      "4.0\"><meta name=\"ProgId\" "
+      "content=\"FrontPage.Editor.Document\"><title>Back-testing</title></head><body><div "
+      "align=\"center\">  <center>";
+  page += doc.m_symbol + sep + doc.m_btHeaderIndicator + sep +
+          "Number of Quotes:" + doc.m_btHeaderQuotes + sep +
+          "Buy/Sell Prices:" + doc.m_btHeaderPrice + sep + doc.m_btHeaderSide + sep +
+          "Gain:" + doc.m_btHeaderGain + "%";
+  page += "<table border=\"1\" width=\"800\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";
+  for (const char* head : {"No.", "Trading", "Entry Date", "Entry Price", "Exit Date", "Exit Price",
+                           "Gain %", "Total Gain %"})
+    page += std::string("<td bgcolor=\"#A6D2D2\"><font color=\"#0000FF\">") + head + "</font></td>";
+  page += "</tr>";
+  const int side = doc.m_btSideMode;
+  const char* shownSide = side == 1 ? "Long" : side == 2 ? "Short" : nullptr;
+  for (int k = 0; k < settings.tradeRows / 2; ++k) {
+    for (int r : {2 * k + 1, 2 * k + 2}) {
+      const auto& texts = settings.tradeTable[static_cast<std::size_t>(r - 1)];
+      if (texts[3].empty()) continue;
+      if (shownSide && texts[0] != shownSide) continue;
+      AppendTradeRow(page, settings, r - 1, shownSide ? k + 1 : r, r == 2 * k + 2);
+    }
+  }
+  page +=
+      "  </table><font color=\"#008080\">Today is not maybe an exit. It is marked as an exit "
+      "for the purpose to calculate the Gain %.<br>Number of Signals on the charts indicates "
+      "today's new buy / sell signals.</font>  </center></div>";
+  page += "<table border=\"1\" width=\"800\" bgcolor=\"#D8EBEB\"><tr>";
+  for (const char* head :
+       {"Indicator", "Total Gain%", "Number of Trades", "Gain%&nbsp;/&nbsp;Trade"})
+    page += std::string("<td>") + head + "</td>";
+  page += "</tr>";
+  for (int r = 0; r < kSummaryRowsUsed; ++r) {
+    if (r == 1) continue;
+    const auto& row = doc.m_btSummary[static_cast<std::size_t>(r)];
+    page += "<tr><td>" + row[0] + "&nbsp;</td><td>" + row[1] + "</td><td>" + row[2] + "</td><td>" +
+            row[3] + "</td></tr>";
+  }
+  page += "  </table>  </center></div></body></html>";
+  const std::string path = ResolveDataPath(kReportFile);
+  if (!WriteFileAtomic(path, Utf8ToWindows1252(page))) return {};
+  return path;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,133 @@
+#pragma once
+#include <array>
+#include <string>
+
+#include "core/Series.h"
+#include "core/SignalList.h"
+#include "platform/DialogModel.h"
+
+namespace tarvex {
+
+class CZorvanDoc;
+
+// Names of the back-test's indicators by their number (0 MA ... 15 BBI; 16 is the EquiVolume
+// row, which is never back-tested).
+inline constexpr int kBackTestIndicators = 16;
+extern const std::array<const char*, 17> kBackTestIndicatorNames;
+// Row names of the summary table, in row order; row 1 ("EV") stays without numbers.
+inline constexpr int kSummaryRowsUsed = 17;
+inline constexpr int kSummaryRows = 50;
+extern const std::array<const char*, kSummaryRowsUsed> kSummaryRowNames;
+// Summary row of each indicator number (MA is row 2, BBI row 0, ...).
+int SummaryRowOfIndicator(int indicator);
+
+enum class BackTestMode { Full, Quiet, All };
+
+// Trade rows are limited so that the examined rows of the trade count stay inside the table.
+inline constexpr int kMaxTradeRows = 400;
+inline constexpr int kTradeRowLimit = 351;
+
+enum class TradeSide : unsigned char { None, Long, Short };
+
+// One trade in numbers. The date of an event is the date of `entryDateBar`/`exitDateBar`.
+struct TradeRow {
+  TradeSide side = TradeSide::None;
+  bool closed = false;
+  int entryDateBar = 0;
+  int exitDateBar = 0;
+  double entryPrice = 0.0;
+  double exitPrice = 0.0;
+  double gain = 0.0;
+  double total = 0.0;
+};
+
+// What a walk over the signals produced: the trades in numbers, the compounded total gain in
+// percent and the trade count of the chosen sides.
+struct TradeLedger {
+  std::array<TradeRow, kMaxTradeRows> rows{};
+  int tradeRows = 0;
+  double totalGain = 0.0;
+  int tradeCount = 0;
+};
+
+// Everything a walk reads from the document, prepared once for many walks: the window N, the
+// two choices, and for every event bar 0..400 the price and the bar whose date is shown.
+struct BackTestContext {
+  int window = 0;     // N
+  int priceMode = 1;  // 0 average, 1 close, 2 next open
+  int sideMode = 0;   // 0 long and short, 1 long only, 2 short only
+  int barCount = 0;
+  std::array<double, kMaxBars + 1> eventPrice{};
+  std::array<int, kMaxBars + 1> eventDateBar{};
+  // By bar: true where the bar's date equals the date of bar 0 (one-sided trade counts).
+  std::array<bool, kMaxBars + 1> dateIsToday{};
+  // The closes at the window's start and on bar 0 (a walk without any signal).
+  double windowClose = 0.0;
+  double latestClose = 0.0;
+};
+
+// Builds the context from the document. A window larger than the series is cut to the bar
+// count, and the document's quote count follows it.
+void PrepareBackTest(CZorvanDoc& doc, BackTestContext& context);
+
+// The walk over one indicator's buy and sell bars (newest first), in numbers only. Allocates
+// nothing; used by the optimiser for every candidate.
+void WalkTrades(const BackTestContext& context, const int* buyBar, int buyCount, const int* sellBar,
+                int sellCount, TradeLedger& ledger);
+template <int C>
+void WalkTrades(const BackTestContext& context, const SignalListN<C>& list, TradeLedger& ledger) {
+  WalkTrades(context, list.buyBar.data(), list.buyCount, list.sellBar.data(), list.sellCount,
+             ledger);
+}
+
+// The "Back-testing" dialog and the results of one back-test.
+class CBackTestDlg {
+ public:
+  // Dialog values (defaults as the dialog opens before the settings file is read).
+  int quoteCount = 20;
+  int priceMode = 1;
+  int sideMode = 0;
+  int indicator = 5;
+  int performanceMode = 0;
+
+  // The trade table of the last back-test: side, entry date, entry price, exit date, exit
+  // price, gain %, total gain % after the trade.
+  std::array<std::array<std::string, 7>, kMaxTradeRows> tradeTable;
+  int tradeRows = 0;
+  double totalGain = 0.0;
+  // The same trades in numbers.
+  TradeLedger ledger;
+
+  DialogModel MakeModel() const;
+  // Copies the model's texts into the dialog values.
+  void ReadModel(const DialogModel& model);
+};
+
+// Reads "\BTsettings.txt" into the dialog and the document's five back-test values; an absent
+// field reads as 0.
+void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
+// Command "Back-testing": load, show the dialog; on OK store the values, write the file and,
+// when the document holds an analysed series, run the full back-test and open its page.
+bool EditBackTestSettings(CZorvanDoc& doc);
+// Entry point of the command.
+inline bool RunBackTestCommand(CZorvanDoc& doc) {
+  return EditBackTestSettings(doc);
+}
+
+// Back-tests the selected indicator (`settings.indicator`), and in modes Full and All every
+// indicator first; Full also writes the page. Returns the page's path in mode Full when it was
+// written, else an empty text.
+std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mode);
+
+// Back-tests one signal list: writes the trade table, `tradeRows`, `totalGain`, the header
+// texts and summary row `row` (ignored when outside 0..49).
+void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& signals, int row);
+
+// The page "\Back-testing.html" from the document's last results; returns its path, or an
+// empty text when it could not be written.
+std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings);
+
+// The signal list the back-test reads for an indicator number (outside 0..15: BBI).
+const SignalList& BackTestSignalList(const CZorvanDoc& doc, int indicator);
+
+}  // namespace tarvex

@@ -1,0 +1,95 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tarvex {
+
+class CZorvanDoc;
+struct OptimiserWork;
+
+// Back-test indicator numbers, as the optimiser passes them to the back-test.
+enum OptimisedIndicator {
+  kOptMa = 0,
+  kOptIta,
+  kOptMacd,
+  kOptSo,
+  kOptRsi,
+  kOptCci,
+  kOptDmi,
+  kOptTxi,
+  kOptRoc,
+  kOptEfi,
+  kOptWms,
+  kOptPpo,
+  kOptMfi,
+  kOptObv,
+  kOptPvt,
+  kOptBbi,
+};
+
+// How the candidates of a grid are recomputed. Both give the same signals, figures and
+// winner: Straightforward recomputes each candidate with the components' own steps; Fast
+// reuses what a candidate does not change (lines that depend on an outer parameter only, the
+// input average of the tracking filter) and finds window extremes with a sliding window.
+enum class CandidateEvaluation { Straightforward, Fast };
+
+// The all-indicator parameter optimisation and the table of its optimal parameters. The
+// optimal-parameter store (saving, applying and showing stored parameters) reads `resultTable`
+// and `fileLabel`; it is a separate component and nothing here writes those files.
+class ParameterOptimiser {
+ public:
+  ParameterOptimiser();
+  ~ParameterOptimiser();
+  ParameterOptimiser(const ParameterOptimiser&) = delete;
+  ParameterOptimiser& operator=(const ParameterOptimiser&) = delete;
+
+  double bestScore = 0.0;
+  std::array<int, 100> bestParams{};
+  // Cells 0..19 indicator names, 50..69 total gains, 100..119 trade counts of the back-test
+  // summary; 150 + row .. 300 + row the optimised parameters of back-test row `row`; 400..403
+  // symbol, quote count, price text and side text of the run.
+  std::array<std::string, 500> resultTable;
+  int multiIndex = 0;
+  std::string fileLabel;
+
+  // Back-tests the current signals of one indicator (quiet) and keeps the candidate when its
+  // score is strictly better than the best so far.
+  void EvaluateCandidate(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4);
+
+  // Searches one indicator's grid and leaves the best candidate in the parameter arrays; the
+  // indicator's lines and signals are left as the last candidate computed them.
+  void OptimiseIndicator(CZorvanDoc& doc, int indicator,
+                         CandidateEvaluation how = CandidateEvaluation::Fast);
+
+  // When set, every candidate's score is appended in loop order (tests compare the two ways of
+  // evaluating candidates).
+  std::vector<double>* scoreTrace = nullptr;
+  // Which indicators the last run optimised.
+  std::array<bool, 16> optimised{};
+
+ private:
+  void EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateEvaluation how);
+  void Score(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4);
+
+  std::unique_ptr<OptimiserWork> work_;
+};
+
+// The all-indicator optimisation over the selected indicators (every indicator in a Multi-AIO
+// run), then the recomputation with the optimal parameters, the back-test of all indicators
+// and the optimal-parameter table. Ends silently on missing or absurd prices.
+void RunAllIndicatorOptimisation(CZorvanDoc& doc,
+                                 CandidateEvaluation how = CandidateEvaluation::Fast);
+
+// Command "All Indicator Optimization": remembers the symbol, asks for the indicators and, on
+// OK, runs the optimisation under the parameter-source label "AIO". Returns false on Cancel.
+bool AllIndicatorOptimisationCommand(CZorvanDoc& doc);
+
+// Formats the optimised parameters into the parameter texts and fills the result table.
+void PublishOptimalParameters(CZorvanDoc& doc);
+
+// Writes candidate values into the parameter arrays (the fields of the indicator's grid).
+void WriteCandidate(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4);
+
+}  // namespace tarvex

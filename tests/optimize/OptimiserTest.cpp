@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CZorvanDoc.h"
+#include "optimize/BackTest.h"
+#include "optimize/OptimiseFixture.h"
+#include "optimize/ParameterOptimiser.h"
+#include "settings/SettingsFile.h"
+#include "support/TestSupport.h"
+
+namespace tarvex {
+namespace {
+
+using test::LoadRealHistory;
+using test::TempDataFolder;
+using test::TestDocument;
+
+// Everything an optimisation leaves behind that later steps or pages read.
+struct Outcome {
+  std::vector<double> scores;
+  std::array<int, kMaxParams> intParams;
+  std::array<double, kMaxParams> realParams;
+  std::array<std::string, kMaxParams> texts;
+  std::array<std::array<std::string, 4>, kSummaryRows> summary;
+  std::array<std::string, 500> resultTable;
+  std::vector<int> signalBars;
+};
+
+Outcome RunAio(const std::string& history, CandidateEvaluation how, int priceMode,
+               int performanceMode) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  EXPECT_EQ(LoadRealHistory(doc, history), 400);
+  doc.m_btQuoteCount = 120;
+  doc.m_btPriceMode = priceMode;
+  doc.m_btPerformanceMode = performanceMode;
+  doc.m_optimiseFlags.fill(1);
+  doc.m_aioRunning = 1;
+  Outcome out;
+  doc.optimiser.scoreTrace = &out.scores;
+  RunAllIndicatorOptimisation(doc, how);
+  doc.optimiser.scoreTrace = nullptr;
+  out.intParams = doc.quotes.intParams;
+  out.realParams = doc.quotes.realParams;
+  out.texts = doc.quotes.textParams1;
+  out.summary = doc.m_btSummary;
+  out.resultTable = doc.optimiser.resultTable;
+  for (int indicator = 0; indicator < 16; ++indicator) {
+    const SignalList& list = BackTestSignalList(doc, indicator);
+    for (int k = 0; k < list.buyCount; ++k) out.signalBars.push_back(list.buyBar[k]);
+    out.signalBars.push_back(-1);
+    for (int k = 0; k < list.sellCount; ++k) out.signalBars.push_back(list.sellBar[k]);
+    out.signalBars.push_back(-2);
+  }
+  EXPECT_EQ(doc.m_optimisationDone, 1);
+  return out;
+}
+
+// The fast evaluation reuses lines between candidates; every candidate must still score
+// exactly as the components' own recomputation scores it, so the same candidates win and every
+// table shows the same figures.
+TEST(ParameterOptimiser, FastEvaluationEqualsStraightforwardOnRealHistories) {
+  struct Case {
+    const char* history;
+    int priceMode, performanceMode;
+  };
+  for (const Case& c : {Case{"600519.SS.csv", 1, 0}, Case{"000001.SZ.csv", 2, 1}}) {
+    SCOPED_TRACE(c.history);
+    const Outcome fast =
+        RunAio(c.history, CandidateEvaluation::Fast, c.priceMode, c.performanceMode);
+    const Outcome plain =
+        RunAio(c.history, CandidateEvaluation::Straightforward, c.priceMode, c.performanceMode);
+    // All sixteen grids: 406 + 5376 + 174 + 2860 + 288 + 442 + 19 + 1386 + 3 * 209 + 336 + 294
+    // + 38 + 36 + 161 candidates.
+    ASSERT_EQ(fast.scores.size(), 12443u);
+    ASSERT_EQ(plain.scores.size(), fast.scores.size());
+    for (std::size_t k = 0; k < fast.scores.size(); ++k)
+      ASSERT_EQ(fast.scores[k], plain.scores[k]) << "candidate " << k;
+    EXPECT_EQ(fast.intParams, plain.intParams);
+    EXPECT_EQ(fast.realParams, plain.realParams);
+    EXPECT_EQ(fast.texts, plain.texts);
+    EXPECT_EQ(fast.summary, plain.summary);
+    EXPECT_EQ(fast.resultTable, plain.resultTable);
+    EXPECT_EQ(fast.signalBars, plain.signalBars);
+    EXPECT_NE(fast.resultTable[152], "");
+  }
+}
+
+struct GridCase {
+  int indicator;
+  std::size_t candidates;
+  std::vector<int> fields;  // ParameterSet storage written: intParams index, or 100 + real index
+};
+
+TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
+  doc.m_btQuoteCount = 200;
+  const std::vector<GridCase> cases = {
+      {kOptMa, 406, {0, 1}},        {kOptIta, 5376, {100, 101, 102}},
+      {kOptMacd, 174, {10, 11}},    {kOptSo, 2860, {13, 17, 40}},
+      {kOptRsi, 288, {14, 15}},     {kOptCci, 442, {18, 19}},
+      {kOptDmi, 19, {20}},          {kOptTxi, 1386, {21, 22, 105}},
+      {kOptRoc, 209, {23, 24}},     {kOptEfi, 209, {25, 31}},
+      {kOptWms, 336, {26, 27, 28}}, {kOptPpo, 294, {37, 38, 39}},
+      {kOptMfi, 209, {29, 30}},     {kOptObv, 38, {32}},
+      {kOptPvt, 36, {33}},          {kOptBbi, 161, {103, 104}}};
+  for (const GridCase& c : cases) {
+    SCOPED_TRACE(c.indicator);
+    std::vector<double> scores;
+    doc.optimiser.scoreTrace = &scores;
+    doc.optimiser.OptimiseIndicator(doc, c.indicator);
+    doc.optimiser.scoreTrace = nullptr;
+    ASSERT_EQ(scores.size(), c.candidates);
+    // The best score is the first maximum of the candidates in loop order.
+    std::size_t best = 0;
+    for (std::size_t k = 1; k < scores.size(); ++k)
+      if (scores[k] > scores[best]) best = k;
+    EXPECT_EQ(doc.optimiser.bestScore, scores[best]);
+    for (std::size_t k = 0; k < c.fields.size(); ++k) {
+      const int slot = c.fields[k];
+      const double value =
+          slot >= 100 ? doc.quotes.realParams[slot - 100] : doc.quotes.intParams[slot];
+      EXPECT_EQ(value, doc.optimiser.bestParams[k]) << "parameter " << k;
+    }
+  }
+  // The Williams %R thresholds stay mirror images of each other.
+  EXPECT_EQ(doc.quotes.intParams[28], -100 - doc.quotes.intParams[27]);
+}
+
+TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv", 60), 60);
+  ParameterOptimiser& opt = doc.optimiser;
+  opt.bestScore = -1000;
+  doc.averages.maCross.Reset();
+  doc.averages.maCross.AddBuy(10, 0.0);
+  opt.EvaluateCandidate(doc, kOptMa, 3, 7, 0, 0);
+  const double first = opt.bestScore;
+  EXPECT_GT(first, -1000);
+  opt.EvaluateCandidate(doc, kOptMa, 4, 9, 0, 0);  // same signals, same score
+  EXPECT_EQ(opt.bestParams[0], 3);
+  EXPECT_EQ(opt.bestParams[1], 7);
+
+  // Long only without any signal over a window whose close is above today's: the only long
+  // opens today, so there is no trade and the score is the total gain, 0.
+  doc.m_btSideMode = 1;
+  doc.m_btPerformanceMode = 1;
+  doc.m_btQuoteCount = 20;
+  for (int i = 0; i < 60; ++i) doc.quotes.adjClose[i] = 100 + i;
+  doc.averages.maCross.Reset();
+  opt.bestScore = -1000;
+  std::vector<double> scores;
+  opt.scoreTrace = &scores;
+  opt.EvaluateCandidate(doc, kOptMa, 5, 6, 0, 0);
+  opt.scoreTrace = nullptr;
+  ASSERT_EQ(scores.size(), 1u);
+  EXPECT_EQ(scores[0], 0.0);
+}
+
+TEST(ParameterOptimiser, RunStopsOnAbsurdPricesAndKeepsParametersWithoutSelection) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  struct BadPrice {
+    int bar;
+    double close;
+  };
+  for (const BadPrice& bad : {BadPrice{1, 0.0}, BadPrice{9, -3.0}, BadPrice{5, 1000001.0}}) {
+    ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
+    doc.m_optimisationDone = 0;
+    doc.quotes.adjClose[bad.bar] = bad.close;
+    RunAllIndicatorOptimisation(doc);
+    EXPECT_EQ(doc.m_optimisationDone, 0) << bad.bar;
+  }
+  // Fewer than ten bars: bar 9 has no price.
+  ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv", 8), 8);
+  RunAllIndicatorOptimisation(doc);
+  EXPECT_EQ(doc.m_optimisationDone, 0);
+
+  ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
+  doc.m_optimiseFlags.fill(0);
+  doc.m_dailyRunning = 1;
+  const auto before = doc.quotes.intParams;
+  RunAllIndicatorOptimisation(doc);
+  EXPECT_EQ(doc.m_optimisationDone, 1);
+  EXPECT_EQ(doc.m_dailyRunning, 0);
+  EXPECT_EQ(doc.quotes.intParams, before);
+  EXPECT_EQ(doc.optimiser.resultTable[0], "BBI");
+  EXPECT_EQ(doc.optimiser.resultTable[2], "MA");
+  EXPECT_NE(doc.optimiser.resultTable[52], "");
+  EXPECT_EQ(doc.optimiser.resultTable[152], "");
+  EXPECT_EQ(doc.quotes.textParams1[27], "-80");
+  EXPECT_EQ(doc.quotes.textParams1[34], "2");
+  EXPECT_EQ(t.ui.progressUpper, 20);
+  EXPECT_EQ(t.ui.progressSteps, 16);
+}
+
+TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
+  doc.m_optimiseFlags.fill(0);
+  doc.m_optimiseFlags[1] = 1;   // MA
+  doc.m_optimiseFlags[11] = 1;  // WMS
+  doc.m_optimiseFlags[8] = 1;   // TXI
+  RunAllIndicatorOptimisation(doc);
+  const auto& q = doc.quotes;
+  const auto& table = doc.optimiser.resultTable;
+  EXPECT_EQ(table[152], std::to_string(q.intParams[0]));
+  EXPECT_EQ(table[202], std::to_string(q.intParams[1]));
+  EXPECT_EQ(table[252], "");
+  EXPECT_EQ(table[162], std::to_string(q.intParams[26]));
+  EXPECT_EQ(table[212], std::to_string(q.intParams[27]));
+  EXPECT_EQ(table[262], std::to_string(q.intParams[28]));
+  EXPECT_EQ(table[159], std::to_string(q.intParams[21]));
+  EXPECT_EQ(table[259], Format("%g", q.realParams[5]));
+  EXPECT_EQ(table[153], "");  // ITA was not optimised
+  EXPECT_EQ(q.textParams1[0], std::to_string(q.intParams[0]));
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -63,7 +63,15 @@ TestDocument::TestDocument(LocalDateTime today) : clock(today) {
 std::string SourceDir() { return TARVEX_SOURCE_DIR; }
 
 std::string SharedQuotesDir() {
-  return (fs::path(SourceDir()) / ".." / "shared" / "data" / "quotes").lexically_normal().string();
+  // The shared folder sits beside the project; a worktree one level further down finds it
+  // one level higher.
+  const fs::path base(SourceDir());
+  for (const fs::path& up : {fs::path(".."), fs::path("..") / ".."}) {
+    const fs::path candidate = (base / up / "shared" / "data" / "quotes").lexically_normal();
+    std::error_code error;
+    if (fs::is_directory(candidate, error)) return candidate.string();
+  }
+  return (base / ".." / "shared" / "data" / "quotes").lexically_normal().string();
 }
 
 std::vector<std::string> SharedQuoteFiles() {

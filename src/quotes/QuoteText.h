@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvex {
+
+class AnalysisPane;
+
+// Helpers the quote readers share to read raw quote text safely.
+
+// The text held in a pane's download buffer: up to its first zero byte, never beyond the
+// buffer (a binary file ends its text at its first zero byte).
+std::string_view BufferText(const AnalysisPane& pane);
+
+// Decimal conversion of a quote field as the readers use it: leading blanks skipped, text that
+// is not a number gives 0, and so do infinities and NaN (they would poison every indicator).
+// Only the first 64 characters of a field are looked at.
+double QuoteNumber(std::string_view field);
+
+// The text without blanks (spaces and tabs).
+std::string WithoutBlanks(std::string_view text);
+
+// Splits one line at `separator` into views of the line (no copies).
+std::vector<std::string_view> SplitFields(std::string_view line, char separator);
+
+// Today's date texts as the end-of-day files name them: two digits each.
+std::string TwoDigits(int value);
+
+}  // namespace tarvex

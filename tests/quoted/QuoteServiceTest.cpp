@@ -70,7 +70,9 @@ TEST(SampleData, GenerationIsDeterministicAndLooksLikeTrading) {
       ASSERT_GT(b.volume, 0);
       ASSERT_LE(b.adjClose, b.close + 1e-9);
       if (b.adjClose < b.close - 0.005) adjusted = true;
-      if (i > 0) ASSERT_LE(std::fabs(b.close / bars[i - 1].close - 1.0), 0.1) << symbol;
+      if (i > 0) {
+        ASSERT_LE(std::fabs(b.close / bars[i - 1].close - 1.0), 0.1) << symbol;
+      }
     }
     // The files read back as they were written.
     EXPECT_EQ(FormatHistoryCsv(ParseHistoryCsv(FormatHistoryCsv(bars))), FormatHistoryCsv(bars));

@@ -79,6 +79,9 @@ class CZorvanDoc {
   int m_forecastOn = 0;
   double m_forecastPercent = 2.0;
   int m_scrollPending = 0;
+  // One host[:port] for every quote-service role of this document's requests (tarvex-cli
+  // --quote-host); empty: the hosts of "\QuoteHosts.txt".
+  std::string m_quoteHostOverride;
 
   // Optimisation state: 1 while an all-indicator optimisation runs (the BBI vote is then
   // reused between candidates), 1 during a Multi-AIO run, 1 once an optimisation has finished.

@@ -83,7 +83,7 @@ void AnalyseLoadedSeries(CZorvanDoc& doc) {
 void RunAnalysis(CZorvanDoc& doc) {
   ResetSnapshot(doc);
   doc.quotes.ClearSeries();
-  doc.downloader.m_snapshotMerged = 0;
+  doc.downloader.m_snapMerged = 0;
   LoadParameterFiles(doc);
   doc.m_runStamp = 8;
   LoadQuotes(doc);

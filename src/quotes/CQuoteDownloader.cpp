@@ -1,8 +1,504 @@
 #include "quotes/CQuoteDownloader.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <vector>
+
+#include "core/CZorvanDoc.h"
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/HttpClient.h"
+#include "quotes/AxisMarks.h"
+#include "quotes/DateRules.h"
+#include "quotes/QuoteFileReader.h"
+#include "settings/QuoteHosts.h"
+#include "settings/SettingsFile.h"
+
 namespace tarvex {
 
-// The web download arrives with the quote-service work; until then this source loads nothing.
-void CQuoteDownloader::Load(CZorvanDoc&) {}
+namespace {
+
+// Fields of the Options texts that choose the sources and the period.
+constexpr std::size_t kHistorySourceField = 7;
+constexpr std::size_t kLiveSourceField = 8;
+constexpr std::size_t kIntradaySourceField = 9;
+constexpr std::size_t kTimeFrameField = 12;
+
+constexpr const char* kIntradayFile = "\\test.html";
+constexpr std::size_t kFileChunk = 48000;
+// A field is taken only when 1 to 29 characters long; a longer one is ignored, never cut.
+constexpr std::size_t kMaxFieldLength = 29;
+// Header lines skipped at most before the first line that starts with a number.
+constexpr int kMaxHeaderLines = 47;
+
+const std::string& OptionText(const CZorvanDoc& doc, std::size_t field) {
+  return doc.options.texts[field];
+}
+
+// Percent-encodes everything but the unreserved characters, so that what was typed into the
+// symbol box stays one query value: it cannot end the value, add keys or leave the path.
+std::string EncodeQueryValue(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// The text in a buffer: up to its first zero byte.
+std::string_view BufferView(const std::vector<char>& buffer) {
+  const auto end = std::find(buffer.begin(), buffer.end(), '\0');
+  return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.begin()));
+}
+
+// Puts a text into a buffer, zero-terminated, never beyond its end.
+void StoreText(std::vector<char>& buffer, std::string_view text) {
+  if (buffer.empty()) return;
+  const std::size_t n = std::min(text.size(), buffer.size() - 1);
+  std::copy_n(text.data(), n, buffer.data());
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(n), buffer.end(), '\0');
+}
+
+double Number(std::string_view field) {
+  return ParseReal(std::string(field));
+}
+
+// The whole number a text starts with (0 when none).
+long LeadingWhole(const std::string& text) {
+  return std::strtol(text.c_str(), nullptr, 10);
+}
+
+bool BeginsWithNumberOfAtLeastOne(std::string_view text) {
+  const std::size_t end = text.find('\n');
+  return Number(text.substr(0, std::min<std::size_t>(end, 64))) >= 1.0;
+}
+
+std::string WithoutQuotes(std::string_view text) {
+  std::string out;
+  for (char c : text)
+    if (c != '"') out += c;
+  return out;
+}
+
+bool Takeable(std::string_view field) {
+  return !field.empty() && field.size() <= kMaxFieldLength;
+}
+
+std::string_view WithoutLineEnd(std::string_view field) {
+  while (!field.empty() && (field.back() == '\r' || field.back() == '\n')) field.remove_suffix(1);
+  return field;
+}
+
+std::vector<std::string_view> SplitLine(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t comma = line.find(',', start);
+    if (comma == std::string_view::npos) {
+      fields.push_back(WithoutLineEnd(line.substr(start)));
+      return fields;
+    }
+    fields.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+}
+
+std::string FirstLine(std::string_view text) {
+  return std::string(WithoutLineEnd(text.substr(0, text.find('\n'))));
+}
+
+void CopyBar(AnalysisPane& q, int from, int to) {
+  q.dates[to] = q.dates[from];
+  q.open[to] = q.open[from];
+  q.high[to] = q.high[from];
+  q.low[to] = q.low[from];
+  q.volume[to] = q.volume[from];
+  q.adjClose[to] = q.adjClose[from];
+  q.close[to] = q.close[from];
+}
+
+std::string Upper(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return text;
+}
+
+// Reads a downloaded file into the download buffer in chunks until the read limit.
+void ReadFileIntoBuffer(const std::string& path, AnalysisPane& quotes) {
+  std::fill(quotes.downloadBuffer.begin(), quotes.downloadBuffer.end(), '\0');
+  ReadFileChunked(path, quotes.downloadBuffer.data(), quotes.downloadBuffer.size(), kFileChunk,
+                  CQuoteDownloader::kFileReadLimit);
+}
+
+std::string Get(CZorvanDoc& doc, const std::string& host, const std::string& path,
+                std::size_t limit) {
+  return doc.http().Get(HttpRequest{host, path, CQuoteDownloader::kFormHeader, limit});
+}
+
+}  // namespace
+
+SpecifiedUrls ReadSpecifiedUrls() {
+  static constexpr std::string_view kMarker = "dUz4,";
+  std::string text;
+  ReadFilePrefix(ResolveDataPath("\\Web-URL.txt"), 10000, text);
+  std::array<std::string, 6> fields;
+  std::size_t at = text.find(kMarker);
+  for (std::size_t k = 0; k < fields.size() && at != std::string::npos; ++k) {
+    const std::size_t start = at + kMarker.size();
+    at = text.find(kMarker, start);
+    fields[k] = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+  }
+  return SpecifiedUrls{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
+}
+
+int CQuoteDownloader::ClassifyMarket(const std::string& text) {
+  const std::string upper = Upper(text);
+  for (const char* suffix : {".SS", ".SZ"}) {
+    const std::size_t at = upper.find(suffix, 1);
+    if (at != std::string::npos) return kShanghaiShenzhen;
+  }
+  return kOtherMarket;
+}
+
+bool CQuoteDownloader::SplitUrl(const std::string& url, std::string& host, std::string& prefix) {
+  host.clear();
+  prefix.clear();
+  const std::size_t slashes = url.find("//");
+  if (slashes == std::string::npos) return false;
+  const std::size_t slash = url.find('/', slashes + 4);
+  if (slash == std::string::npos) return false;
+  const std::string candidate = url.substr(slashes + 2, slash - slashes - 2);
+  if (candidate.empty() || candidate.size() > 78) return false;
+  host = candidate;
+  prefix = url.substr(slash);
+  return true;
+}
+
+void CQuoteDownloader::ResetSnapshot() {
+  m_snapVolume = m_snapLow = m_snapHigh = m_snapOpen = 0.0;
+  m_snapLabel.clear();
+}
+
+void CQuoteDownloader::ClearForLoad() {
+  m_startMonth = m_startDay = m_startYear = m_endMonth = m_endDay = m_endYear = 0;
+  m_snapPrice = m_snapVolume = m_snapLow = m_snapHigh = m_snapOpen = 0.0;
+  m_snapExtra.fill(0.0);
+  m_snapDate.clear();
+  m_snapTime.clear();
+  m_snapLabel.clear();
+  m_snapChange.clear();
+  m_snapMerged = 0;
+}
+
+void CQuoteDownloader::Load(CZorvanDoc& doc) {
+  ClearForLoad();
+  m_market = ClassifyMarket(doc.m_entryCode);
+  if (m_market != kShanghaiShenzhen) return;
+
+  const SpecifiedUrls urls = ReadSpecifiedUrls();
+  if (OptionText(doc, kHistorySourceField) == "Specified Data Source" &&
+      urls.historyUrl.find("nse-india", 1) != std::string::npos) {
+    LoadIndianPage(doc, urls);
+    return;
+  }
+  const std::string& period = OptionText(doc, kTimeFrameField);
+  if (period != "Daily" && period != "Weekly") {
+    DownloadIntraday(doc);
+    doc.intradayReader.ParseIntraday(doc);
+    return;
+  }
+  if (doc.m_online == 1 && doc.m_liveQuoteMode == 1) FetchDelayedSnapshot(doc);
+  if (doc.m_online == 1 && doc.m_liveQuoteMode == 2) FetchEcnSnapshot(doc);
+
+  const bool daily = period == "Daily";
+  ComputeRequestDates(doc.clock().Now(), daily);
+  if (!RequestHistory(doc, daily)) return;
+  ParseHistory(doc);
+  ComputeDailyAxisMarks(doc.quotes);
+}
+
+void CQuoteDownloader::ComputeRequestDates(const LocalDateTime& now, bool daily) {
+  m_endDay = now.day;
+  m_endMonth = now.month;
+  m_endYear = now.year > 2000 ? now.year - 2000 : now.year;
+  m_startDay = now.day;
+  m_startYear = m_endYear;
+  m_startMonth = now.month - (daily ? 40 : 120);
+  for (int k = 0; k < 10; ++k) {
+    if (m_startMonth < 1) {
+      m_startMonth += 12;
+      m_startYear -= 1;
+    }
+  }
+  if (m_startMonth == 12) m_startMonth = 11;
+  if (m_endMonth == 12) {
+    m_endMonth = 1;
+    m_endYear += 1;
+  }
+  if (m_startYear < 0) m_startYear += 100;
+}
+
+std::string CQuoteDownloader::HistoryPath(const std::string& label, bool daily) const {
+  auto two = [](int value) { return Format("%2.2u", static_cast<unsigned>(value)); };
+  return "/table.csv?s=" + EncodeQueryValue(label) + "&d=" + two(m_endMonth) +
+         "&e=" + two(m_endDay) + "&f=" + two(m_endYear) + (daily ? "&g=d" : "&g=w") +
+         "&a=" + two(m_startMonth) + "&b=" + two(m_startDay) + "&c=" + two(m_startYear) +
+         "&ignore=.csv";
+}
+
+bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
+  const std::string& source = OptionText(doc, kHistorySourceField);
+  std::string host, path;
+  if (source == "Data Source 1") {
+    host = QuoteHostFor(doc, QuoteHostRole::kTable);
+    path = HistoryPath(doc.m_entryLabel, daily);
+  } else if (source == "Data Source 2") {
+    host = QuoteHostFor(doc, QuoteHostRole::kChart);
+    path = HistoryPath(doc.m_entryLabel, daily);
+  } else {
+    const SpecifiedUrls urls = ReadSpecifiedUrls();
+    std::string prefix;
+    if (!SplitUrl(urls.historyUrl, host, prefix)) return false;
+    path = prefix + EncodeQueryValue(doc.m_entryLabel) + urls.historySuffix;
+  }
+  StoreText(doc.quotes.downloadBuffer, Get(doc, host, path, kHistoryReadLimit));
+  return true;
+}
+
+void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
+  AnalysisPane& q = doc.quotes;
+  const std::string_view text = BufferView(q.downloadBuffer);
+  std::size_t pos = 0;
+  if (!BeginsWithNumberOfAtLeastOne(text)) {
+    bool found = false;
+    for (int k = 0; k < kMaxHeaderLines && !found; ++k) {
+      const std::size_t feed = text.find('\n', pos);
+      if (feed == std::string_view::npos) return;
+      pos = feed + 1;
+      found = BeginsWithNumberOfAtLeastOne(text.substr(pos));
+    }
+    if (!found) return;
+  }
+
+  std::string date;  // a date field that is not taken keeps the previous line's date
+  int n = 0;
+  while (n < kMaxHistoryBars && pos < text.size()) {
+    const std::size_t lineEnd = text.find('\n', pos);
+    if (lineEnd == std::string_view::npos) break;  // a line without its end is not read
+    // A line without any comma, with no comma anywhere after it, ends the parse.
+    if (text.find(',', pos) == std::string_view::npos) break;
+    const std::string_view line = text.substr(pos, lineEnd - pos);
+    pos = lineEnd + 1;
+    if (WithoutLineEnd(line).empty()) continue;  // a blank line holds no bar
+    const std::vector<std::string_view> f = SplitLine(line);
+
+    if (Takeable(f[0])) {
+      date = std::string(f[0]);
+      NormaliseHistoryDate(date);
+    }
+    q.dates[n] = date;
+    double* const targets[] = {&q.open[n], &q.high[n], &q.low[n]};
+    for (std::size_t k = 1; k <= 3 && k < f.size(); ++k)
+      if (Takeable(f[k])) *targets[k - 1] = Number(f[k]);
+    if (f.size() == 5) {
+      if (Takeable(f[4])) q.close[n] = q.adjClose[n] = Number(f[4]);
+    } else if (f.size() >= 6) {
+      if (Takeable(f[4])) q.close[n] = Number(f[4]);
+      if (Takeable(f[5])) q.volume[n] = Number(f[5]);
+      if (f.size() == 6)
+        q.adjClose[n] = q.close[n];
+      else if (Takeable(f[6]))
+        q.adjClose[n] = Number(f[6]);
+    }
+
+    const int current = n == 0 ? PutSnapshotAndForecastInFront(doc) : n;
+    if (!m_keepDeliveredPrices) {
+      const double ratio = q.close[current] > 0 ? q.adjClose[current] / q.close[current] : 1.0;
+      if (ratio != 1.0 && q.adjClose[current] > 0) {
+        q.open[current] *= ratio;
+        q.high[current] *= ratio;
+        q.low[current] *= ratio;
+        q.volume[current] /= ratio;
+      }
+    }
+    if (current > 0 && q.adjClose[current] <= 0) q.adjClose[current] = q.adjClose[current - 1];
+    for (double* price : {&q.open[current], &q.high[current], &q.low[current]})
+      if (*price <= 0) *price = q.adjClose[current];
+    n = current + 1;
+  }
+  q.barCount = n;
+  if (q.barCount > 5) doc.eodReader.m_historyLoaded = 1;
+}
+
+int CQuoteDownloader::PutSnapshotAndForecastInFront(CZorvanDoc& doc) {
+  int current = 0;
+  const bool newDay = LeadingWhole(m_snapDate) != LeadingWhole(doc.quotes.dates[0]);
+  if (m_snapMerged == 1 || (doc.m_liveQuoteMode == 1 && m_snapPrice > 0 && newDay)) {
+    MergeSnapshot(doc);
+    ++current;
+  }
+  if (doc.m_forecastOn == 1) {
+    AddForecastBar(doc);
+    ++current;
+  }
+  return current;
+}
+
+void CQuoteDownloader::MergeSnapshot(CZorvanDoc& doc) {
+  AnalysisPane& q = doc.quotes;
+  CopyBar(q, 0, 1);
+  q.dates[0] = m_snapDate;
+  q.open[0] = m_snapOpen;
+  q.high[0] = m_snapHigh;
+  q.low[0] = m_snapLow;
+  q.volume[0] = m_snapVolume;
+  q.adjClose[0] = q.close[0] = m_snapPrice;
+  m_snapMerged = 1;
+}
+
+void CQuoteDownloader::AddForecastBar(CZorvanDoc& doc) {
+  AnalysisPane& q = doc.quotes;
+  CopyBar(q, 1, 2);
+  CopyBar(q, 0, 1);
+  m_snapLabel = "  next";
+  const double price = (doc.m_forecastPercent / 100.0 + 1.0) * q.adjClose[1];
+  m_snapPrice = m_snapOpen = m_snapHigh = m_snapLow = price;
+  m_snapExtra[0] = m_snapExtra[1] = m_snapExtra[2] = 0.0;
+  m_snapChange = Format("%-5.5g", doc.m_forecastPercent) + "%";
+  q.dates[0] = m_snapLabel;
+  q.open[0] = q.high[0] = q.low[0] = q.adjClose[0] = q.close[0] = price;
+  q.volume[0] = q.volume[2];
+  m_snapMerged = 1;
+}
+
+void CQuoteDownloader::FetchDelayedSnapshot(CZorvanDoc& doc) {
+  const std::string& source = OptionText(doc, kLiveSourceField);
+  const std::string code = EncodeQueryValue(doc.m_entryCode);
+  std::string host, path = "/d/quotes.csv?s=" + code + "+" + code + "&f=sl1d1t1c1ohgv&e=.csv";
+  if (source == "Data Source 1" || source == "Real-Time ECN") {
+    host = QuoteHostFor(doc, QuoteHostRole::kRegionalQuote);
+  } else if (source == "Data Source 2" || source == "Data Source 3") {
+    host = QuoteHostFor(doc, m_market == 0 ? QuoteHostRole::kUkQuote : QuoteHostRole::kMainQuote);
+  } else {
+    const SpecifiedUrls urls = ReadSpecifiedUrls();
+    std::string prefix;
+    if (!SplitUrl(urls.liveUrl, host, prefix)) return;
+    path = prefix + code + urls.liveSuffix;
+  }
+  StoreText(doc.quotes.textBuffer, Get(doc, host, path, kSnapshotReadLimit));
+  ParseDelayedSnapshot(BufferView(doc.quotes.textBuffer));
+}
+
+void CQuoteDownloader::ParseDelayedSnapshot(std::string_view text) {
+  m_snapPrice = -1.0;
+  m_snapLabel.clear();
+  const std::string line = FirstLine(text);
+  const std::vector<std::string_view> f = SplitLine(line);
+  auto field = [&f](std::size_t k) -> std::string_view {  // k counted from 1
+    return k <= f.size() && Takeable(f[k - 1]) ? f[k - 1] : std::string_view();
+  };
+  if (!field(2).empty()) m_snapPrice = Number(field(2));
+  if (!field(3).empty()) {
+    m_snapDate = WithoutQuotes(field(3));
+    NormaliseSlashed(m_snapDate);
+  }
+  if (!field(4).empty()) m_snapTime = m_snapLabel = WithoutQuotes(field(4));
+  if (!field(5).empty()) m_snapChange = std::string(field(5));
+  if (!field(6).empty()) m_snapOpen = Number(field(6));
+  if (!field(7).empty()) m_snapHigh = Number(field(7));
+  if (!field(8).empty()) m_snapLow = Number(field(8));
+  if (!field(9).empty()) m_snapVolume = Number(field(9));
+  // (Number() never gives NaN: a low that is not a number reads as 0 and is replaced too.)
+  for (double* price : {&m_snapOpen, &m_snapHigh, &m_snapLow})
+    if (*price <= 0) *price = m_snapPrice;
+}
+
+void CQuoteDownloader::FetchEcnSnapshot(CZorvanDoc& doc) {
+  const std::string code = EncodeQueryValue(doc.m_entryCode);
+  const std::string path = "/d/quotes.csv?s=" + code + "+" + code + "&f=st5l9c6p4b1a3&e=.csv";
+  StoreText(doc.quotes.textBuffer,
+            Get(doc, QuoteHostFor(doc, QuoteHostRole::kMainQuote), path, kSnapshotReadLimit));
+  ParseEcnSnapshot(BufferView(doc.quotes.textBuffer), doc.m_entryCode);
+}
+
+void CQuoteDownloader::ParseEcnSnapshot(std::string_view text, const std::string& code) {
+  if (code.empty()) return;
+  std::size_t at = text.find(code);
+  if (at == std::string_view::npos) at = text.find(Upper(code));
+  if (at == std::string_view::npos) return;
+  const std::size_t comma = text.find(',', at + code.size());
+  if (comma == std::string_view::npos) return;
+  const std::string line = FirstLine(text.substr(comma + 1));
+  const std::vector<std::string_view> f = SplitLine(line);
+  if (Takeable(f[0])) m_snapDate = WithoutQuotes(f[0]);
+  if (f.size() > 1 && Takeable(f[1])) m_snapPrice = Number(f[1]);
+  if (m_snapPrice > 0) {
+    m_snapOpen = m_snapHigh = m_snapLow = m_snapPrice;
+    m_snapMerged = 1;  // merged without the date test, with a volume of 0
+  }
+}
+
+std::string CQuoteDownloader::NextIntradayUrl(CZorvanDoc& doc) {
+  static constexpr const char* kPaths[] = {"/18467",         "/1109048763116", "/1109048770117",
+                                           "/1109048772109", "/1109048776100", "/1109048778119"};
+  const std::string& period = OptionText(doc, kTimeFrameField);
+  std::string interval = "30";
+  if (period.find("min") != std::string::npos) {
+    interval.clear();
+    for (std::size_t i = 0; i < period.size(); ++i) {
+      if (period.compare(i, 3, "min") == 0) {
+        i += 2;
+      } else if (period[i] != ' ') {
+        interval += period[i];
+      }
+    }
+  }
+  const int variant = m_intradayVariant >= 1 && m_intradayVariant <= 6 ? m_intradayVariant : 6;
+  const QuoteHostSettings settings = LoadQuoteHosts();
+  const std::string host =
+      QuoteHostFor(doc, variant == 1 ? QuoteHostRole::kChartData1 : QuoteHostRole::kChartData2);
+  std::string url = "http://" + host + kPaths[variant - 1] +
+                    "?User=" + EncodeQueryValue(settings.chartDataUser) +
+                    "&Pswd=" + EncodeQueryValue(settings.chartDataPassword) +
+                    "&DataType=DATA&Symbol=" + EncodeQueryValue(doc.m_entryLabel) +
+                    "&Interval=" + EncodeQueryValue(interval) + (variant == 1 ? ":255" : "");
+  if (++m_intradayVariant >= 7) m_intradayVariant = 1;
+  return url;
+}
+
+void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
+  std::string url;
+  if (OptionText(doc, kIntradaySourceField) == "Data Source 1") {
+    url = NextIntradayUrl(doc);
+  } else {
+    const SpecifiedUrls urls = ReadSpecifiedUrls();
+    url = urls.intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.intradaySuffix;
+  }
+  const std::string path = ResolveDataPath(kIntradayFile);
+  // A failed download leaves the buffer empty rather than parsing an older file's text.
+  std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
+  if (doc.http().DownloadToFile(url, path)) ReadFileIntoBuffer(path, doc.quotes);
+}
+
+void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc, const SpecifiedUrls& urls) {
+  std::string symbol = doc.m_entryLabel;
+  for (const char* exchange : {".BO", ".NS"})
+    for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
+  const std::string url = urls.historyUrl + EncodeQueryValue(symbol) + urls.historySuffix;
+  const std::string path = ResolveDataPath(kIntradayFile);
+  std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
+  if (!doc.http().DownloadToFile(url, path)) return;
+  ReadFileIntoBuffer(path, doc.quotes);
+  ReadQuoteFile(doc, true);
+  ComputeDailyAxisMarks(doc.quotes);
+}
 
 }  // namespace tarvex

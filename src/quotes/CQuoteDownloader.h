@@ -1,26 +1,98 @@
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
 
 namespace tarvex {
 
 class CZorvanDoc;
+struct LocalDateTime;
 
-// Quote source 2: histories and snapshots from the quote service.
+// The user-specified download URLs: part 1 and part 2 of each row of "\Web-URL.txt" (live
+// quote, history, intraday); a request is part 1 + symbol + part 2.
+struct SpecifiedUrls {
+  std::string liveUrl, liveSuffix;
+  std::string historyUrl, historySuffix;
+  std::string intradayUrl, intradaySuffix;
+};
+// Reads the six shown fields of "\Web-URL.txt" (each field preceded by "dUz4,"); a missing
+// file or field gives empty texts.
+SpecifiedUrls ReadSpecifiedUrls();
+
+// Quote source 2: daily and weekly histories, live snapshots and intraday chart data from the
+// quote service, for Shanghai and Shenzhen symbols.
 class CQuoteDownloader {
  public:
-  void Load(CZorvanDoc& doc);
-  // Forgets the live snapshot of the previous run.
-  void ResetSnapshot() {
-    m_snapshotVolume = m_snapshotLow = m_snapshotHigh = m_snapshotOpen = 0.0;
-    m_snapshotLabel.clear();
-  }
+  static constexpr int kShanghaiShenzhen = 7;
+  static constexpr int kOtherMarket = -100;
+  // Bars a history parse stores at most (the newest ones).
+  static constexpr int kMaxHistoryBars = 398;
+  // Reads stop at these sizes, so that the text always fits its buffer.
+  static constexpr std::size_t kHistoryReadLimit = 280001;
+  static constexpr std::size_t kSnapshotReadLimit = 98001;
+  static constexpr std::size_t kFileReadLimit = 980001;
+  static constexpr const char* kFormHeader = "Content-Type: application/x-www-form-urlencoded";
 
-  double m_snapshotVolume = 0.0;
-  double m_snapshotLow = 0.0;
-  double m_snapshotHigh = 0.0;
-  double m_snapshotOpen = 0.0;
-  std::string m_snapshotLabel;
-  int m_snapshotMerged = 0;
+  // 7 when the upper-cased text contains ".SS" or ".SZ" after its first character, else -100.
+  static int ClassifyMarket(const std::string& text);
+  // Splits "scheme://host/path" into the host (1 to 78 characters) and the path prefix from
+  // the first "/" at least four characters after "//". False when no host results.
+  static bool SplitUrl(const std::string& url, std::string& host, std::string& prefix);
+
+  // The loader of quote source 2, called by the analysis run.
+  void Load(CZorvanDoc& doc);
+  // Forgets the live snapshot of the previous run (volume, low, high, open and label).
+  void ResetSnapshot();
+
+  // ---- the steps of a load ----
+  // Start and end of the history request from the local date; `daily` asks 40 months back,
+  // otherwise 120.
+  void ComputeRequestDates(const LocalDateTime& now, bool daily);
+  // "/table.csv?s=..." for the entry label (encoded) and the request dates.
+  std::string HistoryPath(const std::string& label, bool daily) const;
+  // Requests the history into the download buffer; false when no request could be made.
+  bool RequestHistory(CZorvanDoc& doc, bool daily);
+  // Parses the history text of the download buffer into the series, newest first.
+  void ParseHistory(CZorvanDoc& doc);
+  void FetchDelayedSnapshot(CZorvanDoc& doc);
+  void ParseDelayedSnapshot(std::string_view text);
+  void FetchEcnSnapshot(CZorvanDoc& doc);
+  void ParseEcnSnapshot(std::string_view text, const std::string& code);
+  // The chart-data URL of the next intraday download; every call moves on to the next of the
+  // six endpoint variants.
+  std::string NextIntradayUrl(CZorvanDoc& doc);
+  // Downloads the intraday text into the data folder's "test.html" and the download buffer.
+  void DownloadIntraday(CZorvanDoc& doc);
+
+  int m_startMonth = 0, m_startDay = 0, m_startYear = 0;
+  int m_endMonth = 0, m_endDay = 0, m_endYear = 0;
+  int m_snapMerged = 0;
+  int m_market = kOtherMarket;
+  int m_intradayVariant = 1;
+  double m_snapPrice = 0.0;
+  double m_snapVolume = 0.0;
+  double m_snapLow = 0.0;
+  double m_snapHigh = 0.0;
+  double m_snapOpen = 0.0;
+  // Cleared with the snapshot; the forecast sets the first three to 0. Nothing reads them.
+  std::array<double, 4> m_snapExtra{};
+  std::string m_snapDate;
+  std::string m_snapTime;
+  std::string m_snapLabel;
+  std::string m_snapChange;
+  // 1 while the quote saver saves the layout that writes both close columns: the history is
+  // then stored as delivered, without the adjustment by adjusted close / close. Set by the
+  // quote saver.
+  int m_keepDeliveredPrices = 0;
+
+ private:
+  void ClearForLoad();
+  void LoadIndianPage(CZorvanDoc& doc, const SpecifiedUrls& urls);
+  // The newest history line: snapshot merge and forecast bar in front of it; returns the
+  // index the line occupies afterwards.
+  int PutSnapshotAndForecastInFront(CZorvanDoc& doc);
+  void MergeSnapshot(CZorvanDoc& doc);
+  void AddForecastBar(CZorvanDoc& doc);
 };
 
 }  // namespace tarvex

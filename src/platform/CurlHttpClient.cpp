@@ -1,0 +1,215 @@
+#include "platform/CurlHttpClient.h"
+
+#include <curl/curl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+namespace tarvex {
+
+namespace {
+
+bool IsHostNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+         c == '-';
+}
+
+bool IsValidPort(const std::string& text) {
+  if (text.empty() || text.size() > 5) return false;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + (c - '0');
+  }
+  return value >= 1 && value <= 65535;
+}
+
+bool IsValidHostName(const std::string& name) {
+  if (name.empty() || name.size() > 253) return false;
+  if (name.front() == '[') {
+    // An IPv6 literal: hex digits, colons and dots between brackets.
+    if (name.size() < 4 || name.back() != ']') return false;
+    for (std::size_t i = 1; i + 1 < name.size(); ++i) {
+      const char c = name[i];
+      const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+      if (!hex && c != ':' && c != '.') return false;
+    }
+    return true;
+  }
+  if (name.front() == '-' || name.front() == '.') return false;
+  for (char c : name)
+    if (!IsHostNameChar(c)) return false;
+  return true;
+}
+
+// A request path as it goes on the wire: starts with "/", printable ASCII without blanks.
+bool IsPlainRequestPath(const std::string& path) {
+  if (path.empty() || path.front() != '/') return false;
+  for (char c : path)
+    if (c <= ' ' || c >= 127) return false;
+  return true;
+}
+
+void InitialiseCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The body of one transfer, cut at `cap` bytes. `overflowFails` says whether reaching the cap
+// breaks the transfer as a failure (downloads) or ends it as a complete, capped answer (GET).
+struct BodySink {
+  std::string* text = nullptr;
+  std::FILE* file = nullptr;
+  std::size_t cap = 0;
+  std::size_t received = 0;
+  bool capReached = false;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  const std::size_t bytes = size * count;
+  const std::size_t room = sink->cap > sink->received ? sink->cap - sink->received : 0;
+  const std::size_t taken = bytes < room ? bytes : room;
+  if (taken > 0) {
+    if (sink->text) sink->text->append(data, taken);
+    if (sink->file && std::fwrite(data, 1, taken, sink->file) != taken) return 0;
+    sink->received += taken;
+  }
+  if (taken < bytes) {
+    // Returning a short count makes libcurl stop reading: nothing beyond the cap is fetched.
+    sink->capReached = true;
+    return taken;
+  }
+  return bytes;
+}
+
+class CurlHandle {
+ public:
+  CurlHandle() : handle_(curl_easy_init()) {}
+  ~CurlHandle() {
+    if (handle_) curl_easy_cleanup(handle_);
+    if (headers_) curl_slist_free_all(headers_);
+  }
+  CurlHandle(const CurlHandle&) = delete;
+  CurlHandle& operator=(const CurlHandle&) = delete;
+
+  CURL* get() const { return handle_; }
+  void AddHeader(const std::string& line) { headers_ = curl_slist_append(headers_, line.c_str()); }
+  curl_slist* headers() const { return headers_; }
+
+ private:
+  CURL* handle_;
+  curl_slist* headers_ = nullptr;
+};
+
+// The options every transfer shares: plain HTTP only, no redirect is followed, no proxy from
+// the environment, no signals, and both time-outs.
+void SetCommonOptions(CURL* curl, const CurlHttpClient::Limits& limits, BodySink& sink) {
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, limits.connectTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, limits.totalTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+}
+
+bool Is2xx(CURL* curl) {
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  return status >= 200 && status < 300;
+}
+
+// Splits "http://host[:port]/path?query" and checks both parts; false for anything else.
+bool IsPlainHttpUrl(const std::string& url) {
+  static constexpr const char* kScheme = "http://";
+  if (url.compare(0, 7, kScheme) != 0) return false;
+  const std::size_t end = url.find_first_of("/?#", 7);
+  const std::string host = url.substr(7, end == std::string::npos ? std::string::npos : end - 7);
+  if (!IsPlainHostPort(host)) return false;
+  if (end == std::string::npos) return true;
+  const std::string rest = url.substr(end);
+  return IsPlainRequestPath(rest.front() == '/' ? rest : "/" + rest);
+}
+
+}  // namespace
+
+bool IsPlainHostPort(const std::string& text) {
+  if (text.empty()) return false;
+  std::string name = text;
+  const std::size_t closing = text.rfind(']');
+  const std::size_t colon = text.rfind(':');
+  if (colon != std::string::npos && (closing == std::string::npos || colon > closing)) {
+    if (!IsValidPort(text.substr(colon + 1))) return false;
+    name = text.substr(0, colon);
+  }
+  return IsValidHostName(name);
+}
+
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(Limits{}) {}
+
+CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits) {
+  InitialiseCurlOnce();
+}
+
+std::string CurlHttpClient::Get(const HttpRequest& request) {
+  if (!IsPlainHostPort(request.host) || !IsPlainRequestPath(request.path)) return {};
+  std::string header = request.extraHeader;
+  while (!header.empty() && (header.back() == '\n' || header.back() == '\r')) header.pop_back();
+  if (header.find_first_of("\r\n") != std::string::npos) return {};
+
+  CurlHandle curl;
+  if (!curl.get()) return {};
+  std::string body;
+  BodySink sink{&body, nullptr, request.maxBytes, 0, false};
+  SetCommonOptions(curl.get(), limits_, sink);
+  const std::string url = "http://" + request.host + request.path;
+  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  if (!header.empty()) {
+    curl.AddHeader(header);
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, curl.headers());
+  }
+  const CURLcode result = curl_easy_perform(curl.get());
+  // Reaching the cap ends the read early on purpose; the answer so far is the answer.
+  const bool complete = result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.capReached);
+  if (!complete || !Is2xx(curl.get())) return {};
+  return body;
+}
+
+bool CurlHttpClient::DownloadToFile(const std::string& url, const std::string& path) {
+  if (!IsPlainHttpUrl(url) || path.empty()) return false;
+  std::string temporary = path + ".partXXXXXX";
+  const int descriptor = mkstemp(temporary.data());
+  if (descriptor < 0) return false;
+  fchmod(descriptor, 0644);  // an ordinary data file once it is renamed into place
+  std::FILE* file = fdopen(descriptor, "wb");
+  if (!file) {
+    close(descriptor);
+    std::remove(temporary.c_str());
+    return false;
+  }
+
+  bool ok = false;
+  {
+    CurlHandle curl;
+    if (curl.get()) {
+      BodySink sink{nullptr, file, limits_.maxDownloadBytes, 0, false};
+      SetCommonOptions(curl.get(), limits_, sink);
+      curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+      const CURLcode result = curl_easy_perform(curl.get());
+      // A download that would exceed the limit is refused as a whole, not kept cut.
+      ok = result == CURLE_OK && !sink.capReached && Is2xx(curl.get());
+    }
+  }
+  if (std::fclose(file) != 0) ok = false;
+  if (ok && std::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  std::remove(temporary.c_str());
+  return false;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,42 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "platform/HttpClient.h"
+
+namespace tarvex {
+
+// True when a text is a plain host with an optional port ("127.0.0.1", "quotes.example:8765"):
+// letters, digits, dots and dashes, or a bracketed IPv6 literal, then ":" and 1 to 5 digits of a
+// port from 1 to 65535. No path, user info, query, blank or control character can pass, so a
+// host taken from a settings file or the command line can never steer a request into a path.
+bool IsPlainHostPort(const std::string& text);
+
+// The HTTP client of the program, on libcurl. Plain HTTP only, no redirects, no proxies; every
+// call is bounded by a connect time-out and a whole-request time-out, so a dead or slow host
+// ends with an empty answer instead of a hanging window.
+class CurlHttpClient : public HttpClient {
+ public:
+  struct Limits {
+    long connectTimeoutMs = 5000;
+    long totalTimeoutMs = 30000;
+    // A file download larger than this fails (nothing is left behind).
+    std::size_t maxDownloadBytes = 16 * 1024 * 1024;
+  };
+
+  CurlHttpClient();
+  explicit CurlHttpClient(Limits limits);
+
+  // GET http://host/path with the one added header. Answers the body of a 2xx answer cut to
+  // maxBytes; a failed connection, a time-out, a broken transfer, another status or an invalid
+  // host or path all give an empty answer.
+  std::string Get(const HttpRequest& request) override;
+  // Downloads an http:// URL into a temporary file beside `path` and renames it over `path`
+  // when the whole answer arrived with a 2xx status; otherwise removes it and answers false.
+  bool DownloadToFile(const std::string& url, const std::string& path) override;
+
+ private:
+  Limits limits_;
+};
+
+}  // namespace tarvex

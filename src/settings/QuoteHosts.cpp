@@ -1,0 +1,68 @@
+#include "settings/QuoteHosts.h"
+
+#include <vector>
+
+#include "core/CZorvanDoc.h"
+#include "platform/CurlHttpClient.h"
+#include "settings/SettingsFile.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr std::size_t kFieldCount = kQuoteHostRoleCount + 2;
+constexpr std::size_t kUserField = kQuoteHostRoleCount;
+constexpr std::size_t kPasswordField = kQuoteHostRoleCount + 1;
+
+// The account fields go into a query string (encoded there); they are plain short texts.
+bool IsPlainAccountText(const std::string& text) {
+  if (text.empty() || text.size() > 64) return false;
+  for (char c : text)
+    if (c <= ' ' || c >= 127) return false;
+  return true;
+}
+
+}  // namespace
+
+QuoteHostSettings DefaultQuoteHosts() {
+  QuoteHostSettings settings;
+  settings.hosts.fill(kDefaultQuoteHost);
+  // The chart-data service's public account: defaults of the settings file, replaceable there.
+  settings.chartDataUser = "guest";
+  settings.chartDataPassword = "guest";
+  return settings;
+}
+
+QuoteHostSettings LoadQuoteHosts() {
+  QuoteHostSettings settings = DefaultQuoteHosts();
+  std::vector<std::string> fields(kFieldCount);
+  if (!ReadSettingsFields(ResolveDataPath(kQuoteHostsFile), kFieldCount, 0, fields,
+                          kSmallSettingsRules))
+    return settings;
+  for (std::size_t role = 0; role < kQuoteHostRoleCount; ++role)
+    if (IsPlainHostPort(fields[role])) settings.hosts[role] = fields[role];
+  if (IsPlainAccountText(fields[kUserField])) settings.chartDataUser = fields[kUserField];
+  if (IsPlainAccountText(fields[kPasswordField]))
+    settings.chartDataPassword = fields[kPasswordField];
+  return settings;
+}
+
+bool SaveQuoteHosts(const QuoteHostSettings& settings) {
+  const QuoteHostSettings defaults = DefaultQuoteHosts();
+  std::vector<std::string> fields;
+  for (std::size_t role = 0; role < kQuoteHostRoleCount; ++role)
+    fields.push_back(IsPlainHostPort(settings.hosts[role]) ? settings.hosts[role]
+                                                           : defaults.hosts[role]);
+  fields.push_back(IsPlainAccountText(settings.chartDataUser) ? settings.chartDataUser
+                                                              : defaults.chartDataUser);
+  fields.push_back(IsPlainAccountText(settings.chartDataPassword) ? settings.chartDataPassword
+                                                                  : defaults.chartDataPassword);
+  return WriteSettingsRecord(ResolveDataPath(kQuoteHostsFile), fields);
+}
+
+std::string QuoteHostFor(const CZorvanDoc& doc, QuoteHostRole role) {
+  if (IsPlainHostPort(doc.m_quoteHostOverride)) return doc.m_quoteHostOverride;
+  return LoadQuoteHosts().Host(role);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,117 @@
+// tarvex-quoted: a local stand-in for the quote service and the intraday chart-data service.
+//
+//   tarvex-quoted [--data DIR] [--port N] [--bind ADDRESS] [--end YYYY-MM-DD]
+//   tarvex-quoted --generate DIR [--end YYYY-MM-DD]
+//
+// Serves the daily histories of DIR (one SYMBOL.csv per symbol, oldest first, columns
+// Date,Open,High,Low,Close,Adj Close,Volume); without --data it serves a generated sample data
+// set ending on --end or today. Listens on 127.0.0.1:8765 unless told otherwise; --port 0
+// picks a free port. --generate writes the sample data set (ending on --end, by default
+// 2006-03-03, so that the files are the same on every run) and exits.
+#include <httplib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#include "QuoteService.h"
+#include "SampleData.h"
+
+namespace {
+
+struct Options {
+  std::string dataFolder;
+  std::string generateFolder;
+  std::string bind = "127.0.0.1";
+  std::string end;
+  int port = 8765;
+};
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: tarvex-quoted [--data DIR] [--port N] [--bind ADDRESS] [--end YYYY-MM-DD]\n"
+               "       tarvex-quoted --generate DIR [--end YYYY-MM-DD]\n");
+  return 2;
+}
+
+bool ParsePort(const std::string& text, int& port) {
+  if (text.empty() || text.size() > 5) return false;
+  port = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    port = port * 10 + (c - '0');
+  }
+  return port <= 65535;
+}
+
+bool ParseArguments(int argc, char** argv, Options& options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string value = argv[++i];
+    if (arg == "--data") {
+      options.dataFolder = value;
+    } else if (arg == "--generate") {
+      options.generateFolder = value;
+    } else if (arg == "--bind") {
+      options.bind = value;
+    } else if (arg == "--end") {
+      options.end = value;
+    } else if (arg == "--port") {
+      if (!ParsePort(value, options.port)) return false;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+quoted::Date Today() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return quoted::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseArguments(argc, argv, options)) return Usage();
+  quoted::Date end = options.generateFolder.empty() ? Today() : quoted::Date{2006, 3, 3};
+  if (!options.end.empty() && !quoted::ParseIsoDate(options.end, end)) return Usage();
+
+  if (!options.generateFolder.empty()) {
+    if (!quoted::WriteDataFolder(options.generateFolder, quoted::GenerateSampleData(end))) {
+      std::fprintf(stderr, "tarvex-quoted: cannot write %s\n", options.generateFolder.c_str());
+      return 1;
+    }
+    std::printf("tarvex-quoted: wrote %zu histories into %s\n", quoted::SampleSymbols().size(),
+                options.generateFolder.c_str());
+    return 0;
+  }
+
+  quoted::QuoteData data;
+  if (options.dataFolder.empty()) {
+    data = quoted::GenerateSampleData(end);
+  } else if (!quoted::LoadDataFolder(options.dataFolder, data)) {
+    std::fprintf(stderr, "tarvex-quoted: cannot read %s\n", options.dataFolder.c_str());
+    return 1;
+  }
+  const quoted::QuoteService service(std::move(data));
+  httplib::Server server;
+  service.Register(server);
+  const int port = options.port == 0
+                       ? server.bind_to_any_port(options.bind)
+                       : (server.bind_to_port(options.bind, options.port) ? options.port : -1);
+  if (port <= 0) {
+    std::fprintf(stderr, "tarvex-quoted: cannot listen on %s:%d\n", options.bind.c_str(),
+                 options.port);
+    return 1;
+  }
+  std::printf("tarvex-quoted: serving %zu symbols on %s:%d\n", service.data().size(),
+              options.bind.c_str(), port);
+  std::fflush(stdout);
+  return server.listen_after_bind() ? 0 : 1;
+}

@@ -19,6 +19,7 @@
 #include "commands/CommandSet.h"
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
@@ -165,8 +166,9 @@ int main(int argc, char** argv) {
                  "ignored\n");
 
   CliUserInterface ui(options.settings);
-  OfflineHttpClient http;
+  CurlHttpClient http{CurlHttpClient::Limits{}};
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http});
+  doc->m_quoteHostOverride = options.quoteHost;
   CommandContext context(*doc);
 
   for (const auto& step : options.steps) {

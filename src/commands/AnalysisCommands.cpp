@@ -1,0 +1,28 @@
+#include "commands/CommandTables.h"
+#include "core/CZorvanDoc.h"
+
+namespace tarvex {
+
+void AddAnalysisCommands(std::vector<Command>& t) {
+  AddCommand(t, 32780, "analyze-eod-files", "Read and analyse daily (end-of-day) quotes from disk",
+             [](CommandContext& c) { c.AnalyseWithSource(1); });
+  AddCommand(t, 32781, "download-and-analyze", "Download and analyse historical quotes",
+             [](CommandContext& c) {
+               c.ReadSymbol();
+               c.EnsureChartView();
+               c.AnalyseWithSource(2);
+             });
+  AddCommand(t, 1, "enter-symbol", "Enter pressed in the symbol box", [](CommandContext& c) {
+    c.ReadSymbol();
+    c.EnsureChartView();
+    c.AnalyseWithSource(2);
+  });
+  AddCommand(t, 32940, "analyze-historical-files", "Read and analyse historical quotes from disk",
+             [](CommandContext& c) { c.AnalyseWithSource(6); });
+  AddCommand(t, 32945, "analyze-intraday-files", "Read and analyse intraday quotes from disk",
+             [](CommandContext& c) { c.AnalyseWithSource(8); });
+  AddCommand(t, 33008, "analyze-currency", "Analyze Currency",
+             [](CommandContext& c) { c.AnalyseWithSource(9); });
+}
+
+}  // namespace tarvex

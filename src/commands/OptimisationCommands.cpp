@@ -1,0 +1,17 @@
+#include "commands/CommandTables.h"
+#include "core/CZorvanDoc.h"
+#include "optimize/BackTest.h"
+#include "optimize/ParameterOptimiser.h"
+
+namespace tarvex {
+
+void AddOptimisationCommands(std::vector<Command>& t) {
+  AddCommand(
+      t, 32963, "back-testing", "Back-testing",
+      [](CommandContext& c) { RunBackTestCommand(c.doc()); }, true);
+  AddCommand(
+      t, 32972, "all-indicator-optimisation", "All-indicator optimisation (AIO)",
+      [](CommandContext& c) { AllIndicatorOptimisationCommand(c.doc()); }, true);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,19 @@
+#include "commands/CommandTables.h"
+#include "core/CZorvanDoc.h"
+#include "signals/ResultsExport.h"
+
+namespace tarvex {
+
+void AddReportCommands(std::vector<Command>& t) {
+  AddCommand(t, 32947, "save-analysis-results", "Save analysis results", [](CommandContext& c) {
+    c.EnsureChartView();
+    WriteResults(c.doc());
+  });
+  AddCommand(t, 32906, "show-candlestick-signal-list", "Display Candlestick  Chart  Signal List",
+             [](CommandContext& c) {
+               c.EnsureChartView();
+               c.doc().candles.ShowCandleList(c.doc());
+             });
+}
+
+}  // namespace tarvex

@@ -1,28 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tarvex and runs its main job on a ready example: a data folder
-# with one generated currency history, analysed headless from the command line.
+# Installs what is missing, builds Tarvex and runs its main job on a ready example: the local
+# quote service serves a generated sample data set on loopback, and the command-line front end
+# downloads a symbol's history from it, analyses it and writes the results file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/release -j "$(nproc)" --target tarvex-cli
+cmake --build build/release -j "$(nproc)" --target tarvex-cli tarvex-quoted
 
 example=build/example
-mkdir -p "$example/Currency"
-# A deterministic random walk of 300 trading days, oldest first, in the currency-file layout
-# (date as mm/dd/yy, then open, high, low, close, volume).
-awk 'BEGIN {
-  srand(20061);
-  print "Date,Open,High,Low,Close,Volume";
-  price = 12.5; m = 1; d = 1; y = 5;
-  for (k = 0; k < 300; k++) {
-    open = price; price = price * (1 + (rand() - 0.5) * 0.04);
-    hi = (open > price ? open : price) * (1 + rand() * 0.01);
-    lo = (open < price ? open : price) * (1 - rand() * 0.01);
-    printf "%02d/%02d/%02d,%.2f,%.2f,%.2f,%.2f,%d\n", m, d, y, open, hi, lo, price, 100000 + int(rand() * 900000);
-    d++; if (d > 28) { d = 1; m++; if (m > 12) { m = 1; y++ } }
-  }
-}' > "$example/Currency/SAMPLE.csv"
+port=${TARVEX_EXAMPLE_PORT:-8765}
+rm -rf "$example"
+mkdir -p "$example/data"
+build/release/tools/quoted/tarvex-quoted --generate "$example/quotes" --end 2006-03-03
 
-build/release/tarvex-cli --data-dir "$example" type:SAMPLE analyze-currency
-echo "Analysed SAMPLE from $example/Currency/SAMPLE.csv; settings files are in $example"
+build/release/tools/quoted/tarvex-quoted --data "$example/quotes" --port "$port" &
+service=$!
+trap 'kill "$service" 2>/dev/null; wait "$service" 2>/dev/null || true' EXIT
+for _ in $(seq 1 50); do
+  curl -s -o /dev/null "http://127.0.0.1:$port/q?s=600000.SS" && break
+  sleep 0.1
+done
+
+# Type the symbol, press Enter (download and analyse), then save the analysis results.
+build/release/tarvex-cli --data-dir "$example/data" --today 2006-03-03 \
+  --quote-host "127.0.0.1:$port" type:600000.SS 1 save-analysis-results
+
+echo "Analysed 600000.SS from the local quote service. The first rows of $example/data/results.txt:"
+head -n 12 "$example/data/results.txt" | cut -c1-120 | iconv -f GBK -t UTF-8

@@ -160,10 +160,11 @@ int main(int argc, char** argv) {
     }
     clock = std::make_unique<FixedClock>(today);
   }
-  if (!options.quoteHost.empty())
-    std::fprintf(stderr,
-                 "tarvex-cli: this build has no quote-service client; --quote-host is "
-                 "ignored\n");
+  if (!options.quoteHost.empty() && !IsPlainHostPort(options.quoteHost)) {
+    std::fprintf(stderr, "tarvex-cli: --quote-host needs HOST or HOST:PORT, got \"%s\"\n",
+                 options.quoteHost.c_str());
+    return kUsageError;
+  }
 
   CliUserInterface ui(options.settings);
   CurlHttpClient http{CurlHttpClient::Limits{}};

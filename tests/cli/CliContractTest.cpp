@@ -39,6 +39,7 @@ TEST(CliContract, RefusesWhatItCannotDo) {
       {{"--today", "2006-02-30", "32825"}, "--today needs a date"},
       {{"--set", "novalue", "32825"}, "--set needs NAME=VALUE"},
       {{"--bogus"}, "unknown option"},
+      {{"--quote-host", "evil.example/path?x", "32825"}, "--quote-host needs HOST"},
       {{}, "usage"},
   };
   for (const auto& c : cases) {

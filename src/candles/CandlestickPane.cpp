@@ -629,7 +629,7 @@ bool CandlestickPane::WriteCandleList(CZorvanDoc& doc) {
   reportPath = ResolveDataPath(kCandleListName);
   // When the page cannot be written it is simply not refreshed; the run goes on without a
   // message, as with every other report written during a run.
-  return WriteFileAtomic(reportPath, Utf8ToGbk(CandleListPage(doc)));
+  return WriteReportFile(reportPath, Utf8ToGbk(CandleListPage(doc)));
 }
 
 void CandlestickPane::ShowCandleList(CZorvanDoc& doc) const {

@@ -442,7 +442,7 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
   }
   page += "  </table>  </center></div></body></html>";
   const std::string path = ResolveDataPath(kReportFile);
-  if (!WriteFileAtomic(path, Utf8ToWindows1252(page))) return {};
+  if (!WriteReportFile(path, Utf8ToWindows1252(page))) return {};
   return path;
 }
 

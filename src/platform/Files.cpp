@@ -96,7 +96,9 @@ long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity
   return static_cast<long>(total);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+namespace {
+
+bool ReplaceFile(const std::string& path, const std::string& bytes, bool durable) {
   std::string tmp = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
@@ -113,12 +115,22 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  if (ok && durable && ::fsync(fd) != 0) ok = false;
   ::fchmod(fd, 0644);
   if (::close(fd) != 0) ok = false;
   if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
+  return ReplaceFile(path, bytes, true);
+}
+
+bool WriteReportFile(const std::string& path, const std::string& bytes) {
+  return ReplaceFile(path, bytes, false);
 }
 
 bool IsSafeFileComponent(const std::string& text) {

@@ -36,6 +36,11 @@ long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity
 // then renamed over the target, so a crash never leaves a half-written file.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 
+// Replaces a generated report atomically like WriteFileAtomic, but without forcing it to disk
+// first: a report is regenerated on demand and is written on every analysis run, so it only
+// has to be never seen half-written, not to survive a power loss.
+bool WriteReportFile(const std::string& path, const std::string& bytes);
+
 // True when a text can be used as one component of a file name: not empty, no path separator,
 // no "..", no control character. Symbols typed by the user pass through this before they become
 // part of a path.

@@ -73,7 +73,7 @@ std::string FormatResults(const CZorvanDoc& doc) {
 std::string WriteResults(const CZorvanDoc& doc) {
   const std::string bytes = Utf8ToGbk(FormatResults(doc));
   const std::string path = ResolveDataPath("\\results.txt");
-  if (!WriteFileAtomic(path, bytes)) return {};
+  if (!WriteReportFile(path, bytes)) return {};
   return bytes;
 }
 

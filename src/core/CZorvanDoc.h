@@ -121,6 +121,10 @@ class CZorvanDoc {
   // optimisation run clears.
   std::string m_optSymbol;
   int m_dailyRunning = 0;
+  // The optimal-parameter file whose records analysis runs apply (0 "\opd.txt" .. 11), and the
+  // number of days of the daily optimisation.
+  int m_optFileIndex = 0;
+  int m_dailyDays = 20;
 
   // ---- components, in construction order ----
   AnalysisPane quotes;

@@ -1,4 +1,5 @@
 #include "core/CZorvanDoc.h"
+#include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
 #include "settings/BbiWeights.h"
 #include "settings/ParameterSet.h"
@@ -14,6 +15,7 @@ void ResetSnapshot(CZorvanDoc& doc) {
 void LoadParameterFiles(CZorvanDoc& doc) {
   LoadParameterSet(doc);
   LoadExtraParameters(doc);
+  ApplyStoredOptimalParameters(doc);
   LoadBbiWeights(doc);
   LoadOptions(doc);
 }
@@ -84,6 +86,7 @@ void RunAnalysis(CZorvanDoc& doc) {
   ResetSnapshot(doc);
   doc.quotes.ClearSeries();
   doc.downloader.m_snapMerged = 0;
+  doc.m_dailyRunning = 0;
   LoadParameterFiles(doc);
   doc.m_runStamp = 8;
   LoadQuotes(doc);

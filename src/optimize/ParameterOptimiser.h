@@ -53,6 +53,18 @@ class ParameterOptimiser {
   std::array<std::string, 500> resultTable;
   int multiIndex = 0;
   std::string fileLabel;
+  // The day tables of the daily optimisation, by day d (0 = newest): the date, the optimal TXI
+  // parameters, the total-return text of the day's TXI back-test and the direction (+1 or -1)
+  // of the optimised TXI line on that day; and what its page shows above them (the number of
+  // days, symbol, quote count, price text and side text of the run).
+  struct DailyTables {
+    std::array<std::string, 400> date;
+    std::array<std::array<double, 4>, 400> params{};
+    std::array<std::string, 400> totalReturn;
+    std::array<int, 400> direction{};
+    int days = 0;
+    std::array<std::string, 4> header;
+  } daily;
 
   // Back-tests the current signals of one indicator (quiet) and keeps the candidate when its
   // score is strictly better than the best so far.

@@ -326,6 +326,11 @@ std::string ParameterSetFileName(const std::string& set) {
   return "\\param432" + set + ".txt";
 }
 
+void ParseAndCheckParameterSet(AnalysisPane& q) {
+  ParseParameterSet(q);
+  ApplyLoadChecks(q);
+}
+
 void LoadParameterSet(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
   const std::string path = ResolveDataPath(ParameterSetFileName(doc.m_paramSet));

@@ -3,6 +3,7 @@
 
 namespace tarvex {
 
+class AnalysisPane;
 class CZorvanDoc;
 
 // The ParameterSet: four files "\param4321.txt" to "\param4324.txt" of 48 indicator parameters,
@@ -16,6 +17,9 @@ std::string ParameterSetFileName(const std::string& set);
 
 // Loads the active set: defaults when the file has no record, then parsing and the load checks.
 void LoadParameterSet(CZorvanDoc& doc);
+// Parses the 48 text fields again and applies the load checks (after the texts were changed in
+// memory, as the optimal-parameter store does).
+void ParseAndCheckParameterSet(AnalysisPane& q);
 // Makes `set` (1 to 4) active, loads it and shows the parameter dialog; on OK writes the file.
 // Returns true when the file was written.
 bool EditParameterSet(CZorvanDoc& doc, int set);

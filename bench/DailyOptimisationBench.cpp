@@ -1,0 +1,168 @@
+// The daily optimisation over the last 20 days (20 TXI grid searches of 1,386 candidates on
+// 200-bar windows) of a real 400-bar history, and the allocations of one TXI grid search.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/CZorvanDoc.h"
+#include "optimize/DailyOptimisation.h"
+#include "optimize/ParameterOptimiser.h"
+#include "platform/Clock.h"
+#include "platform/DialogModel.h"
+#include "platform/Files.h"
+#include "platform/HttpClient.h"
+#include "platform/UserInterface.h"
+
+namespace {
+
+// Heap allocations while `counting` is set.
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace tarvex;
+
+class QuietUserInterface : public UserInterface {
+ public:
+  void Message(const std::string&) override {}
+  void SetProgressRange(int) override {}
+  void StepProgress() override {}
+  void OpenDocument(const std::string&) override {}
+  bool RunDialog(DialogModel&) override { return false; }
+  void ShowView(ViewKind) override {}
+  void UpdateAllViews() override {}
+};
+
+// The newest 400 complete bars of a shared history, newest first, with the built-in default
+// parameters and equal BBI weights, analysed.
+bool LoadHistory(CZorvanDoc& doc, const std::string& name) {
+  constexpr int count = 400;
+  const auto path =
+      std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes" / name;
+  std::ifstream in(path);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::stringstream s(line);
+    std::string f;
+    while (std::getline(s, f, ',')) fields.push_back(f);
+    if (fields.size() < 7 || line.find("null") != std::string::npos) continue;
+    bool complete = true;
+    for (const auto& field : fields) complete = complete && !field.empty();
+    if (complete) rows.push_back(fields);
+  }
+  if (static_cast<int>(rows.size()) < count) return false;
+  rows.erase(rows.begin(), rows.end() - count);
+  AnalysisPane& q = doc.quotes;
+  q.ClearSeries();
+  for (int i = 0; i < count; ++i) {
+    const auto& r = rows[static_cast<std::size_t>(count - 1 - i)];
+    q.dates[i] = r[0];
+    q.open[i] = std::atof(r[1].c_str());
+    q.high[i] = std::atof(r[2].c_str());
+    q.low[i] = std::atof(r[3].c_str());
+    q.close[i] = q.adjClose[i] = std::atof(r[4].c_str());
+    q.volume[i] = std::atof(r[6].c_str());
+  }
+  q.barCount = count;
+  const int defaults[41] = {5,   10, 20, 30, 50, 100, 200, 20,   20,   50, 12, 26, 9,  10,
+                            14,  10, 20, 5,  15, 7,   14,  1100, 1200, 10, 8,  10, 10, -80,
+                            -20, 14, 10, 5,  12, 12,  0,   5,    10,   3,  12, 6,  5};
+  for (int k = 0; k < 41; ++k) q.intParams[k] = defaults[k];
+  const double reals[7] = {2, 24, 22, 3, 5, 1500, 2};
+  for (int k = 0; k < 7; ++k) q.realParams[k] = reals[k];
+  q.textParams1[47] = "0";
+  for (int k = 1; k <= 15; ++k) q.bbiWeights[k] = 1;
+  AnalyseLoadedSeries(doc);
+  return true;
+}
+
+struct Fixture {
+  QuietUserInterface ui;
+  SystemClock clock;
+  OfflineHttpClient http;
+  std::unique_ptr<CZorvanDoc> doc;
+  std::string scratch;
+
+  bool Set(benchmark::State& state) {
+    scratch = (std::filesystem::temp_directory_path() / "tarvex-daily-bench").string();
+    std::filesystem::create_directories(scratch);
+    DataFolder::Set(scratch);
+    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+    if (!LoadHistory(*doc, "600519.SS.csv")) {
+      state.SkipWithError("history too short");
+      return false;
+    }
+    doc->m_btQuoteCount = 120;
+    doc->m_symbol = doc->m_optSymbol = "600519.SS";
+    return true;
+  }
+  ~Fixture() {
+    if (!scratch.empty()) std::filesystem::remove_all(scratch);
+  }
+};
+
+void RunDaily(benchmark::State& state, CandidateEvaluation how) {
+  Fixture f;
+  if (!f.Set(state)) return;
+  f.doc->m_dailyDays = 20;
+  for (auto _ : state) {
+    RunDailyOptimisation(*f.doc, how);
+    benchmark::DoNotOptimize(f.doc->optimiser.daily.direction[0]);
+  }
+}
+
+void BM_DailyOptimisation20Days(benchmark::State& state) {
+  RunDaily(state, CandidateEvaluation::Fast);
+}
+BENCHMARK(BM_DailyOptimisation20Days)->Unit(benchmark::kMillisecond);
+
+void BM_DailyOptimisation20DaysStraightforward(benchmark::State& state) {
+  RunDaily(state, CandidateEvaluation::Straightforward);
+}
+BENCHMARK(BM_DailyOptimisation20DaysStraightforward)->Unit(benchmark::kMillisecond);
+
+// One TXI grid search as each day runs it, counting heap allocations: the candidate loop must
+// allocate nothing.
+void BM_TxiGridSearchAllocations(benchmark::State& state) {
+  Fixture f;
+  if (!f.Set(state)) return;
+  long perSearch = 0;
+  for (auto _ : state) {
+    allocations = 0;
+    counting = true;
+    f.doc->optimiser.OptimiseIndicator(*f.doc, kOptTxi, CandidateEvaluation::Fast);
+    counting = false;
+    perSearch = allocations.load();
+  }
+  state.counters["allocations"] = static_cast<double>(perSearch);
+  if (perSearch != 0) state.SkipWithError("the TXI grid search allocated on the heap");
+}
+BENCHMARK(BM_TxiGridSearchAllocations)->Unit(benchmark::kMillisecond);
+
+}  // namespace

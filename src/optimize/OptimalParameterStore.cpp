@@ -1,0 +1,356 @@
+#include "optimize/OptimalParameterStore.h"
+
+#include <cctype>
+#include <filesystem>
+#include <vector>
+
+#include "core/CZorvanDoc.h"
+#include "platform/DialogModel.h"
+#include "platform/Files.h"
+#include "platform/TextEncoding.h"
+#include "platform/UserInterface.h"
+#include "settings/ParameterSet.h"
+#include "settings/SettingsFile.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr std::array<const char*, kOptimalFileCount> kFileNames = {
+    "opd.txt",  "opw.txt",  "op1.txt",  "op3.txt",  "op5.txt",   "op10.txt",
+    "op15.txt", "op20.txt", "op30.txt", "op60.txt", "op120.txt", "op240.txt"};
+constexpr std::array<const char*, kOptimalFileCount> kFileTimeFrames = {
+    "daily quotes",  "weekly quotes", "1 min quotes",   "3 min quotes",
+    "5 min quotes",  "10 min quotes", "15 min quotes",  "20 min quotes",
+    "30 min quotes", "60 min quotes", "120 min quotes", "240 min quotes"};
+
+constexpr const char* kLineEnd = "\r\n";
+constexpr std::size_t kMarkerLength = 3;
+
+int ValidIndex(int index) {
+  return index >= 0 && index < kOptimalFileCount ? index : 0;
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The path of a data-folder file without creating it (a missing file must stay missing).
+std::string DataFilePath(const std::string& name) {
+  return JoinDataPath(DataFolder::Path(), name);
+}
+
+std::string RecordKey(const std::string& upperSymbol) {
+  return kRecordMarker + upperSymbol + ",";
+}
+
+// A symbol that would break the record layout: it must not hold the marker, a comma, a line
+// break or a zero byte.
+bool StorableSymbol(const std::string& symbol) {
+  if (symbol.empty() || symbol.find(kRecordMarker) != std::string::npos) return false;
+  for (char c : symbol)
+    if (c == ',' || c == '\r' || c == '\n' || c == '\0') return false;
+  return true;
+}
+
+void AddFileChoice(DialogModel& model, const std::string& group) {
+  DialogField field;
+  field.name = "file";
+  field.label = "Optimal parameter file";
+  field.group = group;
+  field.kind = FieldKind::Radio;
+  for (int i = 0; i < kOptimalFileCount; ++i) field.choices.push_back(OptimalFileChoiceText(i));
+  field.value = "0";  // the first file is selected when the dialog opens
+  model.Add(std::move(field));
+}
+
+int ChosenIndex(const DialogModel& model) {
+  return ValidIndex(ParseInt(model.Value("file")));
+}
+
+// Reads a file that is about to be rewritten. Refuses files that the read did not reach the end of:
+// rewriting them would lose the records beyond the read size.
+bool ReadForRewrite(CZorvanDoc& doc, const std::string& path, OptimalFileText& file) {
+  file = ReadOptimalFile(path);
+  if (file.complete) return true;
+  doc.ui().Message("The file " + path + " is larger than " + std::to_string(kOptimalReadStop) +
+                   " bytes and was not changed, so that no record in it is lost.");
+  return false;
+}
+
+std::string RecordLine(const ParameterOptimiser& opt, const std::string& upperSymbol) {
+  std::string line = upperSymbol + ",";
+  for (const OptimalColumn& column : kOptimalColumns)
+    line += opt.resultTable[static_cast<std::size_t>(column.cell)] + ",";
+  return line + kLineEnd + kRecordMarker;
+}
+
+void AppendRecord(std::string& text, const std::string& record) {
+  if (text.find(kRecordMarker) == std::string::npos) {
+    text += std::string(kOptimalFileHeader) + kLineEnd + kRecordMarker;
+  } else if (text.size() < kMarkerLength ||
+             text.compare(text.size() - kMarkerLength, kMarkerLength, kRecordMarker) != 0) {
+    // A file that lost its closing marker (cut short, edited by hand) gets it back first, so
+    // that the new record stays a record of its own.
+    if (!text.empty() && text.back() != '\n') text += kLineEnd;
+    text += kRecordMarker;
+  }
+  text += record;
+}
+
+// Cuts a record of the symbol that no marker closes (the file ended inside it) back to its
+// marker, which then closes the file.
+void CutUnclosedRecord(std::string& text, const std::string& upperSymbol) {
+  const std::size_t at = text.find(RecordKey(upperSymbol));
+  if (at == std::string::npos) return;
+  if (text.find(kRecordMarker, at + kMarkerLength) != std::string::npos) return;
+  text.erase(at + kMarkerLength);
+}
+
+}  // namespace
+
+// Header column -> ParameterSet field and result-table cell (150 + 50 * k + back-test row).
+const std::array<OptimalColumn, kOptimalValues> kOptimalColumns = {{
+    {37, 150},  // BBI1
+    {38, 200},  // BBI2
+    {0, 152},   // MA1
+    {1, 202},   // MA2
+    {34, 153},  // ITA1
+    {35, 203},  // ITA2
+    {36, 253},  // ITA3
+    {10, 154},  // MACD1
+    {11, 204},  // MACD2
+    {13, 155},  // SO1
+    {17, 205},  // SO2
+    {46, 255},  // SO3
+    {14, 156},  // RSI1
+    {15, 206},  // RSI2
+    {18, 157},  // CCI1
+    {19, 207},  // CCI2
+    {20, 158},  // DMI
+    {21, 159},  // TXI1
+    {22, 209},  // TXI2
+    {23, 160},  // ROC1
+    {24, 210},  // ROC2
+    {25, 161},  // EFI1
+    {31, 211},  // EFI2
+    {26, 162},  // WMS1
+    {27, 212},  // WMS2
+    {28, 262},  // WMS3
+    {42, 163},  // PPO1
+    {43, 213},  // PPO2
+    {44, 263},  // PPO3
+    {29, 164},  // MFI1
+    {30, 214},  // MFI2
+    {32, 165},  // OBV
+    {33, 166},  // PVT
+    {39, 259},  // TXI3
+    {45, 309},  // TXI4
+}};
+
+std::string OptimalFileName(int index) {
+  return std::string("\\") + kFileNames[static_cast<std::size_t>(ValidIndex(index))];
+}
+
+std::string OptimalFileChoiceText(int index) {
+  const auto i = static_cast<std::size_t>(ValidIndex(index));
+  return std::string(kFileNames[i]) + " for " + kFileTimeFrames[i];
+}
+
+OptimalFileText ReadOptimalFile(const std::string& path) {
+  OptimalFileText file;
+  std::vector<char> buffer(kOptimalReadBuffer, '\0');
+  const long got =
+      ReadFileChunked(path, buffer.data(), buffer.size(), kOptimalReadChunk, kOptimalReadStop);
+  if (got < 0) return file;
+  file.exists = true;
+  file.text.assign(buffer.data(), static_cast<std::size_t>(got));
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  file.complete = !error && size <= static_cast<std::uintmax_t>(got);
+  return file;
+}
+
+bool FindOptimalRecord(const std::string& text, const std::string& upperSymbol,
+                       std::array<std::string, kOptimalValues>& values) {
+  const std::string key = RecordKey(upperSymbol);
+  const std::size_t at = text.find(key);
+  if (at == std::string::npos) return false;
+  const std::size_t start = at + key.size();
+  const std::size_t end = text.find(kRecordMarker, at + kMarkerLength);
+  if (end == std::string::npos) return false;
+  // The values are the texts between commas; what follows the last comma (the line end, a
+  // carriage return and line feed or a bare line feed alike) is ignored.
+  for (auto& value : values) value.clear();
+  std::size_t cursor = start;
+  for (int k = 0; k < 100; ++k) {
+    const std::size_t comma = text.find(',', cursor);
+    if (comma == std::string::npos || comma >= end) break;
+    if (k < kOptimalValues)
+      values[static_cast<std::size_t>(k)] = text.substr(cursor, comma - cursor);
+    cursor = comma + 1;
+  }
+  return true;
+}
+
+int RemoveOptimalRecords(std::string& text, const std::string& upperSymbol) {
+  const std::string key = RecordKey(upperSymbol);
+  int removed = 0;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(key, from);
+    if (at == std::string::npos) break;
+    const std::size_t next = text.find(kRecordMarker, at + kMarkerLength);
+    if (next == std::string::npos) break;
+    // Keep the text before the record's marker and everything from the next marker on: the
+    // neighbours stay separated by exactly one marker.
+    text.erase(at, next - at);
+    from = at;
+    ++removed;
+  }
+  return removed;
+}
+
+std::string ChooseOptimalFile(CZorvanDoc& doc, int index) {
+  const std::string name = OptimalFileName(index);
+  doc.optimiser.fileLabel = name.substr(1);
+  return name;
+}
+
+DialogModel MakeOptimalFileDialog() {
+  DialogModel model("Select an optimal parameter file");
+  AddFileChoice(model, "Optimal parameter file");
+  return model;
+}
+
+DialogModel MakeDeleteOptimalDialog() {
+  DialogModel model("Delete optimal parameters");
+  model.AddText("symbol", "Stock symbol", "Enter a stock symbol");
+  AddFileChoice(model, "Select a file");
+  return model;
+}
+
+bool SelectOptimalFile(CZorvanDoc& doc) {
+  DialogModel model = MakeOptimalFileDialog();
+  if (!doc.ui().RunDialog(model)) return false;
+  doc.m_optFileIndex = ChosenIndex(model);
+  ChooseOptimalFile(doc, doc.m_optFileIndex);
+  return true;
+}
+
+void ApplyStoredOptimalParameters(CZorvanDoc& doc) {
+  const std::string symbol = Upper(doc.m_symbol);
+  const std::string name = ChooseOptimalFile(doc, doc.m_optFileIndex);
+  const std::string path = DataFilePath(name);
+  if (symbol.empty() || !FileExists(path)) return;
+  // Applying only reads, so a file beyond the read size is searched in its first part.
+  const OptimalFileText file = ReadOptimalFile(path);
+  std::array<std::string, kOptimalValues> values;
+  if (!FindOptimalRecord(file.text, symbol, values)) return;
+  doc.m_paramSetName = doc.optimiser.fileLabel;
+  AnalysisPane& q = doc.quotes;
+  for (int k = 0; k < kOptimalValues; ++k) {
+    const std::string& value = values[static_cast<std::size_t>(k)];
+    if (!value.empty())
+      q.textParams1[static_cast<std::size_t>(kOptimalColumns[static_cast<std::size_t>(k)].field)] =
+          value;
+  }
+  ParseAndCheckParameterSet(q);
+}
+
+bool SaveOptimalParameters(CZorvanDoc& doc) {
+  const ParameterOptimiser& opt = doc.optimiser;
+  if (opt.resultTable[400].empty()) {
+    doc.ui().Message("There is not any optimal parameter to save.");
+    return false;
+  }
+  DialogModel model = MakeOptimalFileDialog();
+  if (!doc.ui().RunDialog(model)) return false;
+  const std::string symbol = Upper(opt.resultTable[400]);
+  if (!StorableSymbol(symbol)) {
+    doc.ui().Message("The symbol " + symbol + " cannot be stored in an optimal parameter file.");
+    return false;
+  }
+  const std::string path = ResolveDataPath(ChooseOptimalFile(doc, ChosenIndex(model)));
+  OptimalFileText file;
+  if (!ReadForRewrite(doc, path, file)) return false;
+  // Every earlier record of the symbol goes, so the new one is the only one and is found.
+  RemoveOptimalRecords(file.text, symbol);
+  CutUnclosedRecord(file.text, symbol);
+  AppendRecord(file.text, RecordLine(opt, symbol));
+  if (!WriteFileAtomic(path, file.text)) {
+    doc.ui().Message("Optimal parameters of " + symbol + " could not be saved in " + path);
+    return false;
+  }
+  doc.ui().Message("Optimal parameters of " + symbol + " were saved in " + path);
+  return true;
+}
+
+bool DeleteOptimalParameters(CZorvanDoc& doc) {
+  DialogModel model = MakeDeleteOptimalDialog();
+  if (!doc.ui().RunDialog(model)) return false;
+  const std::string symbol = Upper(model.Value("symbol"));
+  if (symbol.empty()) {
+    doc.ui().Message("You didn't enter a stock symbol.");
+    return false;
+  }
+  const std::string path = DataFilePath(ChooseOptimalFile(doc, ChosenIndex(model)));
+  OptimalFileText file;
+  if (FileExists(path) && !ReadForRewrite(doc, path, file)) return false;
+  const std::string notFound = "Optimal parameters of " + symbol + " was not found in " + path;
+  if (RemoveOptimalRecords(file.text, symbol) == 0) {
+    doc.ui().Message(notFound);
+    return false;
+  }
+  if (!WriteFileAtomic(path, file.text)) {
+    doc.ui().Message("Optimal parameters of " + symbol + " could not be deleted in " + path);
+    return false;
+  }
+  doc.ui().Message("Optimal parameters of " + symbol + " was deleted in " + path);
+  return true;
+}
+
+std::string BestParametersPage(const CZorvanDoc& doc) {
+  const auto& cell = doc.optimiser.resultTable;
+  std::string page =
+      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+      "charset=windows-1252\"><meta name=\"GENERATOR\" content=\"Microsoft FrontPage "
+      "4.0\"><meta name=\"ProgId\" "
+      "content=\"FrontPage.Editor.Document\"><title>Optimal Parameters</title></head><body><div "
+      "align=\"center\">  <center>  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
+      "width=\"780\" style=\"color: #0000FF\">    <tr>      <td>Optimal Indicator Parameters "
+      "for ";
+  page += cell[400] + ";</td>      <td>Quote Number:" + cell[401] +
+          ";</td>      <td>Buy/Sell Prices:" + cell[402] + ";</td>      <td>" + cell[403];
+  page += "</td>    </tr>  </table>";
+  page += "<table border=\"1\" width=\"780\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";
+  for (const char* head : {"No.", "Indicator", "Total Gain %", "Number of Trades", "Parameter 1",
+                           "Parameter 2", "Parameter 3", "Parameter 4", "Parameter 5"})
+    page += std::string("<td bgcolor=\"#A6D2D2\"><font color=\"#0000FF\">") + head + "</font></td>";
+  page += "</tr>";
+  int number = 0;
+  for (int row = 0; row < kSummaryRowsUsed; ++row) {
+    if (row == 1) continue;
+    const auto at = [&](int base) { return cell[static_cast<std::size_t>(base + row)]; };
+    page += "<tr><td>" + std::to_string(++number) + "</td><td>" + at(0) + "</td>";
+    page += "<td bgcolor=\"#D8EBEB\">&nbsp;" + at(50) + "</td><td bgcolor=\"#D8EBEB\">&nbsp;" +
+            at(100) + "</td>";
+    for (int base : {150, 200, 250, 300, 350}) page += "<td>&nbsp;" + at(base) + "</td>";
+    page += "</tr>";
+  }
+  page += "  </table>  </center></div></body></html>";
+  return Utf8ToWindows1252(page);
+}
+
+std::string WriteBestParameters(CZorvanDoc& doc) {
+  const std::string path = ResolveDataPath(kBestParametersFile);
+  if (!WriteFileAtomic(path, BestParametersPage(doc))) {
+    doc.ui().Message("The page " + path + " could not be written.");
+    return {};
+  }
+  doc.ui().OpenDocument(path);
+  return path;
+}
+
+}  // namespace tarvex

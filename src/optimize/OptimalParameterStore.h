@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+#include <string>
+
+namespace tarvex {
+
+class CZorvanDoc;
+class DialogModel;
+
+// The optimal-parameter store: one plain-text file per bar time frame in the data folder, each
+// holding a header line and one record per symbol. A record starts with the marker "Q-V" and
+// the symbol in upper case, followed by a comma and the 35 values of the header's columns each
+// followed by a comma, and a line end; the file ends with a marker, so that every record is
+// closed by the marker of the next one.
+inline constexpr int kOptimalFileCount = 12;
+inline constexpr const char* kRecordMarker = "Q-V";
+inline constexpr const char* kOptimalFileHeader =
+    "Symbol,BBI1,BBI2,MA1,MA2,ITA1,ITA2,ITA3,MACD1,MACD2,SO1,SO2,SO3,RSI1,RSI2,CCI1,CCI2,DMI,"
+    "TXI1,TXI2,ROC1,ROC2,EFI1,EFI2,WMS1,WMS2,WMS3,PPO1,PPO2,PPO3,MFI1,MFI2,OBV,PVT,TXI3,TXI4";
+inline constexpr int kOptimalValues = 35;
+inline constexpr const char* kBestParametersFile = "\\BestParameters.html";
+
+// A whole optimal-parameter file is read into a buffer of this size, in chunks of 10,000 bytes,
+// until more than 980,000 bytes have been read.
+inline constexpr std::size_t kOptimalReadBuffer = 1000000;
+inline constexpr std::size_t kOptimalReadChunk = 10000;
+inline constexpr std::size_t kOptimalReadStop = 980000;
+
+// The file of a choice index ("\opd.txt" for 0, "\opw.txt" for 1, "\op1.txt" ... "\op240.txt"
+// for 2 to 11; any other index means "\opd.txt") and the text of its radio button.
+std::string OptimalFileName(int index);
+std::string OptimalFileChoiceText(int index);
+
+// Where each of the 35 values of a record lives: its ParameterSet field and the result-table
+// cell of the optimiser (150 + 50 * position + back-test row).
+struct OptimalColumn {
+  int field;
+  int cell;
+};
+extern const std::array<OptimalColumn, kOptimalValues> kOptimalColumns;
+
+// What reading a whole file gave: its text (at most the read size) and whether the file ended
+// within that size. `exists` is false when the file could not be opened.
+struct OptimalFileText {
+  bool exists = false;
+  bool complete = true;
+  std::string text;
+};
+OptimalFileText ReadOptimalFile(const std::string& path);
+
+// The values of the symbol's record in a file's text (the record must be closed by a following
+// marker); false when there is none.
+bool FindOptimalRecord(const std::string& text, const std::string& upperSymbol,
+                       std::array<std::string, kOptimalValues>& values);
+
+// The file text without every closed record of the symbol: each is cut out so that exactly one
+// marker separates its neighbours. Returns how many records were removed.
+int RemoveOptimalRecords(std::string& text, const std::string& upperSymbol);
+
+// Makes `index` the chosen file: sets the optimiser's `fileLabel` ("opd.txt") and returns the
+// file name ("\opd.txt").
+std::string ChooseOptimalFile(CZorvanDoc& doc, int index);
+
+// Command "Use optimal parameter in the file": the file whose records analysis runs apply.
+// Returns false on Cancel.
+bool SelectOptimalFile(CZorvanDoc& doc);
+
+// Overlays the stored values of the symbol under analysis (file `m_optFileIndex`) on the active
+// ParameterSet and checks it again. Called by every analysis run after the parameter files.
+void ApplyStoredOptimalParameters(CZorvanDoc& doc);
+
+// Command "Save Optimal Parameters": stores the last optimisation's values of its symbol in the
+// chosen file, replacing the symbol's record. Returns true when the file was written.
+bool SaveOptimalParameters(CZorvanDoc& doc);
+
+// Command "Delete Optimal Parameters". Returns true when a record was deleted.
+bool DeleteOptimalParameters(CZorvanDoc& doc);
+
+// Command "Display Optimal Parameters": writes "\BestParameters.html" from the optimiser's
+// result table and opens it. Returns its path, or an empty text when it could not be written.
+std::string WriteBestParameters(CZorvanDoc& doc);
+// The page itself (windows-1252 bytes).
+std::string BestParametersPage(const CZorvanDoc& doc);
+
+// The dialogs (for the command-line front end and tests).
+DialogModel MakeOptimalFileDialog();
+DialogModel MakeDeleteOptimalDialog();
+
+}  // namespace tarvex

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "commands/CommandTables.h"
+#include "commands/StoreCommands.h"
 
 namespace tarvex {
 
@@ -18,6 +19,7 @@ std::vector<Command> BuildCommands() {
   AddSettingsCommands(table);
   AddDialogCommands(table);
   AddOptimisationCommands(table);
+  AddStoreCommands(table);
   return table;
 }
 

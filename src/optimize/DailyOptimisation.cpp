@@ -214,7 +214,7 @@ std::string DailyReportPage(const CZorvanDoc& doc) {
 
 std::string WriteDailyReport(CZorvanDoc& doc) {
   const std::string path = ResolveDataPath(kDailyReportFile);
-  if (!WriteFileAtomic(path, DailyReportPage(doc))) {
+  if (!WriteReportFile(path, DailyReportPage(doc))) {
     doc.ui().Message("The page " + path + " could not be written.");
     return {};
   }

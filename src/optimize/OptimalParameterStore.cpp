@@ -345,7 +345,7 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
 
 std::string WriteBestParameters(CZorvanDoc& doc) {
   const std::string path = ResolveDataPath(kBestParametersFile);
-  if (!WriteFileAtomic(path, BestParametersPage(doc))) {
+  if (!WriteReportFile(path, BestParametersPage(doc))) {
     doc.ui().Message("The page " + path + " could not be written.");
     return {};
   }

@@ -16,7 +16,9 @@
 #include "quotes/CEodReader.h"
 #include "quotes/CIntradayReader.h"
 #include "quotes/CQuoteDownloader.h"
+#include "quotes/CQuoteSaver.h"
 #include "settings/COptionsDlg.h"
+#include "settings/CUrlSettings.h"
 
 namespace tarvex {
 
@@ -138,6 +140,8 @@ class CZorvanDoc {
   CandlestickPane candles;
   CIntradayReader intradayReader;
   COptionsDlg options;
+  CUrlSettings urlSettings;
+  CQuoteSaver saver;
   CCurrencyLoader currencyLoader;
   CBackTestDlg backTest;
   ParameterOptimiser optimiser;

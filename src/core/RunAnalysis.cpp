@@ -18,6 +18,7 @@ void LoadParameterFiles(CZorvanDoc& doc) {
   ApplyStoredOptimalParameters(doc);
   LoadBbiWeights(doc);
   LoadOptions(doc);
+  if (doc.m_webUrlLoaded != "1") doc.urlSettings.LoadUrls(doc);
 }
 
 void LoadQuotes(CZorvanDoc& doc) {
@@ -90,6 +91,8 @@ void RunAnalysis(CZorvanDoc& doc) {
   LoadParameterFiles(doc);
   doc.m_runStamp = 8;
   LoadQuotes(doc);
+  // A save batch only needs the loaded quotes.
+  if (doc.saver.m_saving == 1) return;
   if (doc.quotes.barCount <= 2) return;
   AnalyseLoadedSeries(doc);
   if (doc.m_batchRun != 1) doc.ui().UpdateAllViews();

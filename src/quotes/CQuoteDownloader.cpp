@@ -145,20 +145,6 @@ std::string Get(CZorvanDoc& doc, const std::string& host, const std::string& pat
 
 }  // namespace
 
-SpecifiedUrls ReadSpecifiedUrls() {
-  static constexpr std::string_view kMarker = "dUz4,";
-  std::string text;
-  ReadFilePrefix(ResolveDataPath("\\Web-URL.txt"), 10000, text);
-  std::array<std::string, 6> fields;
-  std::size_t at = text.find(kMarker);
-  for (std::size_t k = 0; k < fields.size() && at != std::string::npos; ++k) {
-    const std::size_t start = at + kMarker.size();
-    at = text.find(kMarker, start);
-    fields[k] = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
-  }
-  return SpecifiedUrls{fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]};
-}
-
 int CQuoteDownloader::ClassifyMarket(const std::string& text) {
   const std::string upper = Upper(text);
   for (const char* suffix : {".SS", ".SZ"}) {
@@ -182,6 +168,17 @@ bool CQuoteDownloader::SplitUrl(const std::string& url, std::string& host, std::
   return true;
 }
 
+bool CQuoteDownloader::SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url, std::string& host,
+                                         std::string& prefix) {
+  if (url.find("//") == std::string::npos) {
+    host.clear();
+    prefix.clear();
+    doc.urlSettings.EditUrls(doc);  // reads "\Web-URL.txt" again before it shows the dialog
+    return false;
+  }
+  return SplitUrl(url, host, prefix);
+}
+
 void CQuoteDownloader::ResetSnapshot() {
   m_snapVolume = m_snapLow = m_snapHigh = m_snapOpen = 0.0;
   m_snapLabel.clear();
@@ -203,10 +200,11 @@ void CQuoteDownloader::Load(CZorvanDoc& doc) {
   m_market = ClassifyMarket(doc.m_entryCode);
   if (m_market != kShanghaiShenzhen) return;
 
-  const SpecifiedUrls urls = ReadSpecifiedUrls();
+  // The specified URLs are those the analysis run loaded once for this document.
+  const CUrlSettings& urls = doc.urlSettings;
   if (OptionText(doc, kHistorySourceField) == "Specified Data Source" &&
-      urls.historyUrl.find("nse-india", 1) != std::string::npos) {
-    LoadIndianPage(doc, urls);
+      urls.m_historyUrl.find("nse-india", 1) != std::string::npos) {
+    LoadIndianPage(doc);
     return;
   }
   const std::string& period = OptionText(doc, kTimeFrameField);
@@ -264,10 +262,10 @@ bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
     host = QuoteHostFor(doc, QuoteHostRole::kChart);
     path = HistoryPath(doc.m_entryLabel, daily);
   } else {
-    const SpecifiedUrls urls = ReadSpecifiedUrls();
+    const CUrlSettings& urls = doc.urlSettings;
     std::string prefix;
-    if (!SplitUrl(urls.historyUrl, host, prefix)) return false;
-    path = prefix + EncodeQueryValue(doc.m_entryLabel) + urls.historySuffix;
+    if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) return false;
+    path = prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix;
   }
   StoreText(doc.quotes.downloadBuffer, Get(doc, host, path, kHistoryReadLimit));
   return true;
@@ -388,10 +386,10 @@ void CQuoteDownloader::FetchDelayedSnapshot(CZorvanDoc& doc) {
   } else if (source == "Data Source 2" || source == "Data Source 3") {
     host = QuoteHostFor(doc, m_market == 0 ? QuoteHostRole::kUkQuote : QuoteHostRole::kMainQuote);
   } else {
-    const SpecifiedUrls urls = ReadSpecifiedUrls();
+    const CUrlSettings& urls = doc.urlSettings;
     std::string prefix;
-    if (!SplitUrl(urls.liveUrl, host, prefix)) return;
-    path = prefix + code + urls.liveSuffix;
+    if (!SplitSpecifiedUrl(doc, urls.m_liveUrl, host, prefix)) return;
+    path = prefix + code + urls.m_liveSuffix;
   }
   StoreText(doc.quotes.textBuffer, Get(doc, host, path, kSnapshotReadLimit));
   ParseDelayedSnapshot(BufferView(doc.quotes.textBuffer));
@@ -479,8 +477,8 @@ void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
   if (OptionText(doc, kIntradaySourceField) == "Data Source 1") {
     url = NextIntradayUrl(doc);
   } else {
-    const SpecifiedUrls urls = ReadSpecifiedUrls();
-    url = urls.intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.intradaySuffix;
+    const CUrlSettings& urls = doc.urlSettings;
+    url = urls.m_intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.m_intradaySuffix;
   }
   const std::string path = ResolveDataPath(kIntradayFile);
   // A failed download leaves the buffer empty rather than parsing an older file's text.
@@ -488,11 +486,12 @@ void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
   if (doc.http().DownloadToFile(url, path)) ReadFileIntoBuffer(path, doc.quotes);
 }
 
-void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc, const SpecifiedUrls& urls) {
+void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
+  const CUrlSettings& urls = doc.urlSettings;
   std::string symbol = doc.m_entryLabel;
   for (const char* exchange : {".BO", ".NS"})
     for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
-  const std::string url = urls.historyUrl + EncodeQueryValue(symbol) + urls.historySuffix;
+  const std::string url = urls.m_historyUrl + EncodeQueryValue(symbol) + urls.m_historySuffix;
   const std::string path = ResolveDataPath(kIntradayFile);
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (!doc.http().DownloadToFile(url, path)) return;

@@ -8,17 +8,6 @@ namespace tarvex {
 class CZorvanDoc;
 struct LocalDateTime;
 
-// The user-specified download URLs: part 1 and part 2 of each row of "\Web-URL.txt" (live
-// quote, history, intraday); a request is part 1 + symbol + part 2.
-struct SpecifiedUrls {
-  std::string liveUrl, liveSuffix;
-  std::string historyUrl, historySuffix;
-  std::string intradayUrl, intradaySuffix;
-};
-// Reads the six shown fields of "\Web-URL.txt" (each field preceded by "dUz4,"); a missing
-// file or field gives empty texts.
-SpecifiedUrls ReadSpecifiedUrls();
-
 // Quote source 2: daily and weekly histories, live snapshots and intraday chart data from the
 // quote service, for Shanghai and Shenzhen symbols.
 class CQuoteDownloader {
@@ -38,6 +27,10 @@ class CQuoteDownloader {
   // Splits "scheme://host/path" into the host (1 to 78 characters) and the path prefix from
   // the first "/" at least four characters after "//". False when no host results.
   static bool SplitUrl(const std::string& url, std::string& host, std::string& prefix);
+  // SplitUrl for one of the user's specified URLs: a URL without "//" is no URL at all, so the
+  // URL file is read again and the URL dialog shown instead (no host results).
+  static bool SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url, std::string& host,
+                                std::string& prefix);
 
   // The loader of quote source 2, called by the analysis run.
   void Load(CZorvanDoc& doc);
@@ -87,7 +80,7 @@ class CQuoteDownloader {
 
  private:
   void ClearForLoad();
-  void LoadIndianPage(CZorvanDoc& doc, const SpecifiedUrls& urls);
+  void LoadIndianPage(CZorvanDoc& doc);
   // The newest history line: snapshot merge and forecast bar in front of it; returns the
   // index the line occupies afterwards.
   int PutSnapshotAndForecastInFront(CZorvanDoc& doc);

@@ -1,0 +1,68 @@
+#pragma once
+#include <array>
+#include <span>
+#include <string>
+
+namespace tarvex {
+
+class AnalysisPane;
+class CZorvanDoc;
+
+// The label and code of one list slot, as the list save walks them.
+struct SaveSlot {
+  std::string label;
+  std::string code;
+};
+
+// Writes the quote series of the symbol under analysis to a text file, in one of three column
+// layouts and five date formats; the choices live in "\saveQ.txt" (the marker "qBn46PuV,"
+// before each field: layout, header flag, date format, folder, extension, closing marker).
+class CQuoteSaver {
+ public:
+  static constexpr const char* kFileName = "\\saveQ.txt";
+  static constexpr const char* kMarker = "qBn46PuV,";
+  static constexpr std::size_t kReadLimit = 1000;
+  static constexpr const char* kDialogTitle = "说明存成哪种格式";
+  // Layouts: 0 date,open,high,low,close,volume; 1 the same with the delivered close and the
+  // adjusted close; 2 date,time,open,high,low,close,volume, oldest first.
+  static constexpr std::array<const char*, 3> kLayouts = {"日期,开盘,高,低,收盘,量",
+                                                          "日期,开盘,高,低,收盘,量,已调整收盘价",
+                                                          "日期,时间,开盘,高,低,收盘,量"};
+  static constexpr std::array<const char*, 5> kDateFormats = {
+      "YYYYMMDD(20040608)", "YYMMDD(040608)", "YYYY-M-D(2004-6-8)", "D/M/YYYY(8/6/2004)",
+      "YYYY/MM/DD(2004/06/08)"};
+
+  // A normalised date text (8-Jun-04, 08-Jun-2004) in one of the five formats. A text that is
+  // not a normalised date, or a format that is none of the five, leaves the text as it is.
+  static std::string FormatDate(const std::string& date, const std::string& format);
+
+  // Reads "\saveQ.txt" into the members (a missing file or field leaves empty texts, layout 0
+  // and no header line).
+  void LoadSaveSettings();
+  // Writes the members to "\saveQ.txt". False when the file could not be written.
+  bool WriteSaveSettings() const;
+  // Reads the settings, shows the format dialog with them and writes them back on OK. True on
+  // OK.
+  bool PrepareSave(CZorvanDoc& doc);
+
+  // The text of the save file for a series, with the current layout, date format and header
+  // choice.
+  std::string QuoteFileText(const AnalysisPane& quotes) const;
+  // Writes the document's series to folder + entry label + "." + extension. When the folder is
+  // missing the next run's quote source becomes 200 and the user is told; a label that cannot
+  // be one file name is refused. True when the file was written.
+  bool SaveQuotes(CZorvanDoc& doc);
+
+  // Saves the historical quotes of every non-empty slot: web download, analysis run stopped
+  // after loading, save; then tells the user the folder.
+  void SaveListQuotes(CZorvanDoc& doc, std::span<const SaveSlot> slots);
+
+  int m_saving = 0;
+  int m_layout = 0;
+  std::string m_dateFormat;
+  std::string m_folder;
+  std::string m_extension;
+  int m_headerLine = 0;
+};
+
+}  // namespace tarvex

@@ -12,13 +12,14 @@
 
 namespace tarvex::test {
 
-// A document analysed from a real daily history (the newest `bars` rows up to the end of 2016,
-// read as a currency file), painted on a recording canvas.
+// A document analysed from a real daily history (the newest rows up to the end of 2016, read as
+// a currency file), painted on a recording canvas.
 class ChartFixture : public ::testing::Test {
  protected:
   void Analyse(int bars, int barsMode = 1) {
+    // The loader keeps every row but the oldest.
     WriteCurrencyFile(folder, "600519.SS.csv", "600519.SS", "2016-12-30",
-                      static_cast<std::size_t>(bars));
+                      static_cast<std::size_t>(bars) + 1);
     CommandContext context(doc);
     context.symbolBox = "600519.SS";
     context.AnalyseWithSource(9);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "commands/CommandTables.h"
+#include "commands/SaverCommands.h"
 #include "commands/StoreCommands.h"
 
 namespace tarvex {
@@ -20,6 +21,7 @@ std::vector<Command> BuildCommands() {
   AddDialogCommands(table);
   AddOptimisationCommands(table);
   AddStoreCommands(table);
+  AddSaverCommands(table);
   return table;
 }
 

@@ -17,6 +17,7 @@
 #include "quotes/CIntradayReader.h"
 #include "quotes/CQuoteDownloader.h"
 #include "settings/COptionsDlg.h"
+#include "signals/TaSummary.h"
 
 namespace tarvex {
 
@@ -137,6 +138,8 @@ class CZorvanDoc {
   CCurrencyLoader currencyLoader;
   CBackTestDlg backTest;
   ParameterOptimiser optimiser;
+  // The TA summary with its tables (summary grid, sort keys, row indices).
+  TASummaryPane taSummary;
 
  private:
   DocumentServices services_;

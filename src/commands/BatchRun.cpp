@@ -64,6 +64,7 @@ std::string RunBatchAnalysis(CZorvanDoc& doc, int source, const ListSlots& slots
   }
   std::string path = WriteAndOpenPage(doc);
   doc.m_batchRun = -1;
+  doc.candles.FlushCandleList();
   return path;
 }
 

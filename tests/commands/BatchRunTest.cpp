@@ -109,11 +109,16 @@ TEST(BatchRun, AnalysesEverySlotWithoutRedrawsAndWritesTheRankedPage) {
   EXPECT_EQ(Occurrences(page, "align=\"center\"> 4</td>"), 0u);
   EXPECT_EQ(Occurrences(page, "<tr>       <td valign=\"middle\" align=\"center\"> 3"), 1u);
 
-  // An ordinary run redraws: the batch is what kept the views still.
+  // An ordinary run redraws: the batch is what kept the views still. It also writes the candle
+  // list of CMB, the last symbol the batch analysed, which the batch left behind.
+  const std::string candlesAfterBatch = folder.Read("CandleList.html");
   doc.m_entryLabel = "CMB";
+  doc.m_symbol = "600036.SS";
   doc.m_quoteSource = kCurrencySource;
   RunAnalysis(doc);
   EXPECT_EQ(t.ui.redraws, 1);
+  EXPECT_FALSE(candlesAfterBatch.empty());
+  EXPECT_EQ(folder.Read("CandleList.html"), candlesAfterBatch);
 }
 
 TEST(BatchRun, CommandsShowTheQuoteListAndNeedAList) {

@@ -627,9 +627,25 @@ std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
 
 bool CandlestickPane::WriteCandleList(CZorvanDoc& doc) {
   reportPath = ResolveDataPath(kCandleListName);
+  // During a batch run every symbol's page would replace the one before; only the last one is
+  // kept and written once when the batch ends (FlushCandleList), which spares a synced file
+  // replacement per symbol.
+  if (doc.InBatchRun()) {
+    deferredPage_ = Utf8ToGbk(CandleListPage(doc));
+    pageDeferred_ = true;
+    return true;
+  }
   // When the page cannot be written it is simply not refreshed; the run goes on without a
   // message, as with every other report written during a run.
   return WriteReportFile(reportPath, Utf8ToGbk(CandleListPage(doc)));
+}
+
+bool CandlestickPane::FlushCandleList() {
+  if (!pageDeferred_) return true;
+  pageDeferred_ = false;
+  const bool written = WriteFileAtomic(reportPath, deferredPage_);
+  deferredPage_.clear();
+  return written;
 }
 
 void CandlestickPane::ShowCandleList(CZorvanDoc& doc) const {

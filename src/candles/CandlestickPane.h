@@ -31,7 +31,10 @@ class CandlestickPane {
 
   // Writes "\CandleList.html" in the data folder (GBK, replaced atomically) and stores its path
   // in `reportPath`. Returns false when the page could not be written; the old page then stays.
+  // During a batch run the page is kept and only written by FlushCandleList.
   bool WriteCandleList(CZorvanDoc& doc);
+  // Writes the page kept during a batch run, if any (the last analysed symbol's).
+  bool FlushCandleList();
 
   // The page of the newest run, as written (UTF-8; the file holds its GBK form).
   std::string CandleListPage(const CZorvanDoc& doc) const;
@@ -57,6 +60,10 @@ class CandlestickPane {
   void ComputeAverageCloses(const CZorvanDoc& doc, int n);
   void ScanBars(const CZorvanDoc& doc, int n);
   void RecogniseBar(const CZorvanDoc& doc, int i);
+
+  // The candle list page of the last symbol of a batch run, not yet written.
+  std::string deferredPage_;
+  bool pageDeferred_ = false;
 };
 
 }  // namespace tarvex

@@ -1,8 +1,29 @@
+#include "commands/BatchRun.h"
 #include "commands/CommandTables.h"
 #include "core/CZorvanDoc.h"
 
 namespace tarvex {
 
-void AddBatchCommands(std::vector<Command>&) {}
+namespace {
+
+// A batch over the displayed list with one quote source; the quote list view shows first.
+CommandRun BatchOverList(int source) {
+  return [source](CommandContext& c) {
+    c.EnsureQuoteListView();
+    RunBatchAnalysis(c.doc(), source, DisplayedListSlots(c.doc()));
+  };
+}
+
+}  // namespace
+
+void AddBatchCommands(std::vector<Command>& t) {
+  AddCommand(t, 32982, "batch-eod-files", "Analyze 40 stocks(quotes from EOD quote files)",
+             BatchOverList(1));
+  AddCommand(t, 32981, "batch-intraday-files", "Analyze 40 stocks(quotes from intraday quote file)",
+             BatchOverList(8));
+  AddCommand(t, 32983, "batch-historical-files",
+             "Analyze 40 stocks(quotes from historical quote file)", BatchOverList(6));
+  AddCommand(t, 32893, "batch-web", "Analyze up to 40 stocks (quotes from web)", BatchOverList(2));
+}
 
 }  // namespace tarvex

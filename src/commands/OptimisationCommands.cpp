@@ -1,6 +1,7 @@
 #include "commands/CommandTables.h"
 #include "core/CZorvanDoc.h"
 #include "optimize/BackTest.h"
+#include "optimize/MultiAio.h"
 #include "optimize/ParameterOptimiser.h"
 
 namespace tarvex {
@@ -12,6 +13,9 @@ void AddOptimisationCommands(std::vector<Command>& t) {
   AddCommand(
       t, 32972, "all-indicator-optimisation", "All-indicator optimisation (AIO)",
       [](CommandContext& c) { AllIndicatorOptimisationCommand(c.doc()); }, true);
+  AddCommand(
+      t, 32996, "multi-aio", "Multi-AIO", [](CommandContext& c) { MultiAioCommand(c.doc()); },
+      true);
 }
 
 }  // namespace tarvex

@@ -21,6 +21,7 @@
 #include "quotes/CQuoteSaver.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
+#include "signals/TaSummary.h"
 
 namespace tarvex {
 
@@ -149,6 +150,8 @@ class CZorvanDoc {
   CCurrencyLoader currencyLoader;
   CBackTestDlg backTest;
   ParameterOptimiser optimiser;
+  // The TA summary with its tables (summary grid, sort keys, row indices).
+  TASummaryPane taSummary;
 
  private:
   DocumentServices services_;

@@ -1,0 +1,71 @@
+#include "commands/BatchRun.h"
+
+#include "core/CZorvanDoc.h"
+#include "platform/UserInterface.h"
+#include "signals/TaSummary.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr const char* kNoListMessage = "Please choose a List, for example, 'Portfolios/List 1'";
+
+bool SlotEmpty(const ListSlot& slot) {
+  return slot.label.empty() && slot.code.empty();
+}
+
+// Loads and analyses one slot; the run leaves the views alone because the batch flag is set.
+void AnalyseSlot(CZorvanDoc& doc, int source, const ListSlot& slot) {
+  doc.m_entryLabel = slot.label;
+  doc.m_entryCode = slot.code;
+  doc.m_symbol = slot.code;
+  doc.m_quoteSource = source;
+  RunAnalysis(doc);
+}
+
+std::string WriteAndOpenPage(CZorvanDoc& doc) {
+  TASummaryPane& summary = doc.taSummary;
+  summary.Sort();
+  const std::string path = summary.WritePage(doc, kTaSummaryPage);
+  if (path.empty()) {
+    // The data folder is not writable: say so rather than open an old page.
+    doc.ui().Message("The TA summary page could not be written.");
+    return {};
+  }
+  doc.ui().OpenDocument(path);
+  return path;
+}
+
+}  // namespace
+
+ListSlots DisplayedListSlots(const CZorvanDoc&) {
+  // The document holds no symbol list yet, so no list is displayed and the batch commands
+  // report that a list must be chosen.
+  return {};
+}
+
+bool FirstSlotsEmpty(const ListSlots& slots) {
+  return SlotEmpty(slots[0]) && SlotEmpty(slots[1]) && SlotEmpty(slots[2]);
+}
+
+std::string RunBatchAnalysis(CZorvanDoc& doc, int source, const ListSlots& slots) {
+  if (FirstSlotsEmpty(slots)) {
+    doc.ui().Message(kNoListMessage);
+    return {};
+  }
+  doc.m_batchRun = 1;
+  doc.m_displayMode = -1;
+  doc.taSummary.Prepare();
+  doc.ui().SetProgressRange(kListSlotCount);
+  for (int r = 0; r < kListSlotCount; ++r) {
+    AnalyseSlot(doc, source, slots[static_cast<std::size_t>(r)]);
+    doc.taSummary.CollectRow(doc, r);
+    doc.ui().StepProgress();
+  }
+  std::string path = WriteAndOpenPage(doc);
+  doc.m_batchRun = -1;
+  doc.candles.FlushCandleList();
+  return path;
+}
+
+}  // namespace tarvex

@@ -1,0 +1,68 @@
+#include "optimize/MultiAio.h"
+
+#include "core/CZorvanDoc.h"
+#include "optimize/ParameterOptimiser.h"
+#include "platform/UserInterface.h"
+#include "settings/FilePaths.h"
+#include "signals/TaSummary.h"
+
+namespace tarvex {
+
+namespace {
+
+void BeginMultiAio(CZorvanDoc& doc) {
+  doc.m_optSymbol = doc.m_symbol;
+  doc.m_aioRunning = 1;
+  doc.m_multiAioMode = 1;
+  doc.m_paramSetName = "AIO";
+}
+
+void EndMultiAio(CZorvanDoc& doc, int savedQuoteCount) {
+  doc.m_aioRunning = 0;
+  doc.m_multiAioMode = 0;
+  doc.m_btQuoteCount = savedQuoteCount;
+}
+
+// One optimisation per usable count; its summary row is the count's position.
+void OptimiseForEachCount(CZorvanDoc& doc) {
+  TASummaryPane& summary = doc.taSummary;
+  for (int index = 0; index < TASummaryPane::kQuoteCounts; ++index) {
+    const int count = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
+    if (!doc.m_optSymbol.empty() && count > 1) {
+      doc.optimiser.multiIndex = index;
+      RunAllIndicatorOptimisation(doc);
+      summary.CollectRow(doc, index);
+    }
+    doc.ui().StepProgress();
+  }
+}
+
+}  // namespace
+
+std::string MultiAioCommand(CZorvanDoc& doc) {
+  const int savedQuoteCount = doc.m_btQuoteCount;
+  BeginMultiAio(doc);
+  // Cancel ends the command as a finished run would, so that no later analysis or optimisation
+  // believes a Multi-AIO run is still going on.
+  if (!EditMultiAioCounts(doc)) {
+    EndMultiAio(doc, savedQuoteCount);
+    return {};
+  }
+  TASummaryPane& summary = doc.taSummary;
+  summary.Prepare();
+  for (int i = 0; i < TASummaryPane::kQuoteCounts; ++i)
+    summary.quoteCounts[static_cast<std::size_t>(i)] =
+        doc.m_multiAioCounts[static_cast<std::size_t>(i)];
+  doc.ui().SetProgressRange(TASummaryPane::kQuoteCounts);
+  OptimiseForEachCount(doc);
+  // The page is written while the multi-length flag is still set: no sort, eight rows.
+  const std::string path = summary.WritePage(doc, kMultiAioPage);
+  if (path.empty())
+    doc.ui().Message("The Multi-AIO page could not be written.");
+  else
+    doc.ui().OpenDocument(path);
+  EndMultiAio(doc, savedQuoteCount);
+  return path;
+}
+
+}  // namespace tarvex

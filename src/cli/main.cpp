@@ -1,8 +1,10 @@
 // tarvex-cli: the analysis document and its commands without a window.
 //
 //   tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]
-//              [--set NAME=VALUE]... STEP...
+//              [--set NAME=VALUE]... [--chart FILE.svg] STEP...
 //   tarvex-cli --list-commands
+//
+// --chart writes the chart view of the document after the last step as an SVG page.
 //
 // A STEP is type:TEXT (TEXT goes into the symbol box), a command id or a command's name.
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "chart/CZVView.h"
+#include "chart/SvgCanvas.h"
 #include "cli/CliUserInterface.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
@@ -34,6 +38,7 @@ struct Options {
   std::string dataDir;
   std::string today;
   std::string quoteHost;
+  std::string chartFile;
   std::map<std::string, std::string> settings;
   std::vector<std::string> steps;
   bool listCommands = false;
@@ -42,7 +47,7 @@ struct Options {
 void PrintUsage() {
   std::fprintf(stderr,
                "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
-               "                  [--set NAME=VALUE]... STEP...\n"
+               "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
                "       tarvex-cli --list-commands\n"
                "A STEP is type:TEXT, a command id or a command name.\n");
 }
@@ -64,6 +69,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       if (!value(o.today)) return false;
     } else if (arg == "--quote-host") {
       if (!value(o.quoteHost)) return false;
+    } else if (arg == "--chart") {
+      if (!value(o.chartFile)) return false;
     } else if (arg == "--set") {
       std::string pair;
       if (!value(pair)) return false;
@@ -131,6 +138,17 @@ int ListCommands() {
   return 0;
 }
 
+// Paints the chart view of the document as it stands into an SVG file of the page's extent.
+bool WriteChart(CZorvanDoc& doc, const std::string& path) {
+  CZVView view;
+  view.OnInitialUpdate();
+  SvgCanvas canvas;
+  view.Paint(doc, canvas);
+  if (WriteFileAtomic(path, canvas.Document(view.scrollWidth, view.scrollHeight))) return true;
+  std::fprintf(stderr, "tarvex-cli: cannot write the chart to \"%s\"\n", path.c_str());
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -192,5 +210,6 @@ int main(int argc, char** argv) {
                    name.c_str());
     return kUsageError;
   }
+  if (!options.chartFile.empty() && !WriteChart(*doc, options.chartFile)) return 1;
   return 0;
 }

@@ -1,8 +1,58 @@
 #include "commands/CommandTables.h"
 #include "core/CZorvanDoc.h"
+#include "quotes/CListHolder.h"
+#include "settings/COptionsDlg.h"
 
 namespace tarvex {
 
-void AddListCommands(std::vector<Command>&) {}
+namespace {
+
+// Technical analysis of the next symbol of the list: from the list cursor, skips at most 40
+// empty slots, analyses the slot's code downloaded from the web, and moves the cursor on.
+void AnalyseNextListSymbol(CommandContext& c) {
+  CZorvanDoc& doc = c.doc();
+  LoadOptions(doc);
+  auto wrap = [](int cursor) { return cursor >= kListSlots || cursor < 0 ? 0 : cursor; };
+  doc.m_listCursor = wrap(doc.m_listCursor);
+  for (int k = 0; k < kListSlots && doc.lists.m_slotRows[doc.m_listCursor][0].empty(); ++k)
+    doc.m_listCursor = wrap(doc.m_listCursor + 1);
+  const int slot = doc.m_listCursor;
+  doc.m_entryLabel = doc.lists.m_slotLabels[slot];
+  doc.m_entryCode = doc.lists.m_slotRows[slot][0];
+  doc.m_symbol = doc.m_entryCode;
+  doc.m_quoteSource = 2;
+  doc.m_displayMode = -1;
+  c.EnsureChartView();
+  RunAnalysis(doc);
+  doc.m_listCursor = wrap(doc.m_listCursor + 1);
+}
+
+// Loads list n with its quotes, then shows the quote list view, which builds its rows from the
+// freshly loaded list when it is created.
+void ShowList(CommandContext& c, int n) {
+  c.doc().lists.LoadList(c.doc(), n);
+  c.EnsureQuoteListView();
+}
+
+}  // namespace
+
+void AddListCommands(std::vector<Command>& t) {
+  AddCommand(t, 32812, "technical-analysis-next", "Technical analysis (next symbol of the list)",
+             AnalyseNextListSymbol);
+  AddCommand(
+      t, 32799, "edit-symbol-list", "Create or edit a symbol list",
+      [](CommandContext& c) { c.doc().lists.EditLists(c.doc()); }, true);
+  for (int n = 1; n <= kListCount; ++n) {
+    const int id = n <= 10 ? 32801 + n : 32802 + n;
+    AddCommand(t, id, "list-" + std::to_string(n), "List " + std::to_string(n),
+               [n](CommandContext& c) { ShowList(c, n); });
+  }
+  AddCommand(t, 32801, "quotes", "Quotes", [](CommandContext& c) {
+    if (!c.doc().InBatchRun()) c.doc().lists.LoadList(c.doc(), c.doc().lists.m_listNumber);
+    c.EnsureQuoteListView();
+  });
+  AddCommand(t, 32800, "refresh-quotes", "Refresh quotes",
+             [](CommandContext& c) { ShowList(c, c.doc().lists.m_listNumber); });
+}
 
 }  // namespace tarvex

@@ -15,6 +15,8 @@
 #include "quotes/CCurrencyLoader.h"
 #include "quotes/CEodReader.h"
 #include "quotes/CIntradayReader.h"
+#include "quotes/CListHolder.h"
+#include "quotes/CListQuoteLoader.h"
 #include "quotes/CQuoteDownloader.h"
 #include "settings/COptionsDlg.h"
 
@@ -130,6 +132,8 @@ class CZorvanDoc {
   FlowPane flow;
   CompositesPane composites;
   ChartTypesPane chartTypes;
+  CListHolder lists;
+  CListQuoteLoader listQuotes;
   CEodReader eodReader;
   CandlestickPane candles;
   CIntradayReader intradayReader;

@@ -1,0 +1,166 @@
+#include "signals/PositionTracking.h"
+
+#include <cctype>
+
+#include "platform/Files.h"
+#include "platform/TextEncoding.h"
+#include "settings/SettingsFile.h"
+
+namespace tarvex {
+
+namespace {
+
+// Only the first part of a larger file is searched.
+constexpr std::size_t kTrackBufferSize = 100000;
+constexpr std::size_t kTrackReadLimit = 98000;
+constexpr std::size_t kTrackChunk = 4096;
+
+std::string TrackFolder() {
+  return JoinDataPath(DataFolder::Path(), "\\List");
+}
+
+std::string TrackPath(int n) {
+  return JoinDataPath(DataFolder::Path(), TrackFileName(n));
+}
+
+std::string WithoutBlanks(std::string text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += c;
+  return out;
+}
+
+// The code with its letter case changed: upper case when it holds a lower-case letter,
+// otherwise lower case.
+std::string OtherCase(const std::string& code) {
+  bool hasLower = false;
+  for (char c : code) hasLower = hasLower || std::islower(static_cast<unsigned char>(c));
+  std::string out = code;
+  for (char& c : out)
+    c = static_cast<char>(hasLower ? std::toupper(static_cast<unsigned char>(c))
+                                   : std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool IsLineEnd(char c) {
+  return c == '\n' || c == '\r';
+}
+
+// Up to `count` comma-separated fields after position `from` (just past a comma). A field ends
+// at the next comma or at the end of its line, so a short line never reads into the next one.
+std::vector<std::string> FieldsFrom(std::string_view text, std::size_t from, std::size_t count) {
+  std::vector<std::string> fields(count);
+  std::size_t pos = from;
+  for (std::size_t k = 0; k < count; ++k) {
+    std::size_t end = pos;
+    while (end < text.size() && text[end] != ',' && !IsLineEnd(text[end])) ++end;
+    fields[k] = std::string(text.substr(pos, end - pos));
+    if (end >= text.size() || text[end] != ',') break;
+    pos = end + 1;
+  }
+  return fields;
+}
+
+bool CreateTemplate(const std::string& path, const ListRows& rows) {
+  if (!MakeDirectory(DataFolder::Path()) || !MakeDirectory(TrackFolder())) return false;
+  std::string text = TrackingHeadingLine() + "\n";
+  for (const ListRow& row : rows)
+    if (!row[0].empty()) text += row[0] + ",,,,,,,,\n";
+  text += " \n \n";
+  return WriteFileAtomic(path, Utf8ToGbk(text));
+}
+
+void TrackRow(std::string_view text, ListRow& row) {
+  std::size_t at = text.find(row[0]);
+  if (at == std::string_view::npos) at = text.find(OtherCase(row[0]));
+  if (at == std::string_view::npos) return;
+  std::size_t comma = at;
+  while (comma < text.size() && text[comma] != ',' && !IsLineEnd(text[comma])) ++comma;
+  if (comma >= text.size() || text[comma] != ',') return;
+  const std::vector<std::string> f = FieldsFrom(text, comma + 1, 7);
+  row[1] = f[0];
+  const double shares = ParseReal(f[1]), price = ParseReal(f[2]), commission = ParseReal(f[4]);
+  const double current = ParseReal(row[5]);
+  const std::string profit = ProfitText(shares, price, commission, current);
+  if (!profit.empty()) row[21] = profit;
+  const std::string alert = AlertText(current, f[5], f[6]);
+  if (!alert.empty()) row[22] = alert;
+}
+
+}  // namespace
+
+const std::array<std::string, kTrackFieldCount>& TrackingHeadings() {
+  static const std::array<std::string, kTrackFieldCount> kHeadings = {
+      "股票代码", "股票名称", "持股数",   "购入价", "购买日",
+      "手续费",   "股价下限", "股价上限", "注记"};
+  return kHeadings;
+}
+
+std::string TrackingHeadingLine() {
+  std::string line;
+  for (const std::string& h : TrackingHeadings()) line += (line.empty() ? "" : ",") + h;
+  return line;
+}
+
+std::string TrackFileName(int n) {
+  // "%1u" below 10 and "%2u" from 10 give the plain decimal number.
+  return "\\List\\List" + std::to_string(n) + "Track.csv";
+}
+
+std::string ProfitText(double shares, double price, double commission, double current) {
+  if (shares == 0 || !(price > 0) || !(commission >= 0) || !(current > 0)) return {};
+  double profit = 0, ratio = 0;
+  if (shares > 0) {
+    profit = (current - price) * shares - commission;
+    ratio = profit / price;
+  } else {
+    profit = -(price - current) * shares - commission;
+    ratio = -profit / current;
+  }
+  const double percent = ratio / shares * 100.0;
+  return WithoutBlanks(Format("%8.6g", profit) + "(" + Format("%8.4g", percent) + "%)");
+}
+
+std::string AlertText(double current, const std::string& lowerField,
+                      const std::string& upperField) {
+  const double lower = ParseReal(lowerField), upper = ParseReal(upperField);
+  if (upper > 0 && current >= upper) return "上限" + upperField;
+  if (current <= lower && current > 0) return "下限" + lowerField;
+  return {};
+}
+
+bool TrackPositions(ListRows& rows, int n) {
+  const std::string path = TrackPath(n);
+  if (!FileExists(path)) return CreateTemplate(path, rows);
+  std::string buffer(kTrackBufferSize, '\0');
+  const long read =
+      ReadFileChunked(path, buffer.data(), buffer.size(), kTrackChunk, kTrackReadLimit + 1);
+  if (read < 0) return false;
+  buffer.resize(static_cast<std::size_t>(read));
+  const std::string text = GbkToUtf8(buffer);
+  for (ListRow& row : rows)
+    if (!row[0].empty()) TrackRow(text, row);
+  return true;
+}
+
+std::vector<std::array<std::string, kTrackFieldCount>> ReadTrackingTable(int n) {
+  std::vector<std::array<std::string, kTrackFieldCount>> table;
+  std::string bytes;
+  if (!ReadFilePrefix(TrackPath(n), kTrackBufferSize, bytes)) return table;
+  const std::string text = GbkToUtf8(bytes);
+  std::size_t pos = text.find('\n');  // the heading line is not a holding
+  while (pos != std::string::npos && pos + 1 < text.size()) {
+    const std::size_t start = pos + 1;
+    pos = text.find('\n', start);
+    std::string line = text.substr(start, pos == std::string::npos ? pos : pos - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (WithoutBlanks(line).empty()) continue;
+    const std::vector<std::string> f = FieldsFrom(line, 0, kTrackFieldCount);
+    std::array<std::string, kTrackFieldCount> row;
+    for (int k = 0; k < kTrackFieldCount; ++k) row[k] = f[k];
+    table.push_back(row);
+  }
+  return table;
+}
+
+}  // namespace tarvex

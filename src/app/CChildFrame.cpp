@@ -10,7 +10,7 @@
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
 #include "app/CMainFrame.h"
-#include "app/CZVView.h"
+#include "app/CZVViewWidget.h"
 #include "app/ModelDialog.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
@@ -73,11 +73,12 @@ QWidget* CChildFrame::CreateView(int id) {
       // The quote list is built afresh on every switch, so it reloads its rows.
       delete list_;
       list_ = new CListQuote(*doc_, this);
-      list_->LoadRows(nullptr);
+      const ListRows& rows = doc_->lists.m_displayRows;
+      list_->LoadRows([&rows](int row, int column) { return rows[row][column]; });
       return list_;
     }
     default:
-      chart_ = new CZVView(*doc_, this);
+      chart_ = new CZVViewWidget(*doc_, this);
       return chart_;
   }
 }

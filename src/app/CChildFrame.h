@@ -15,7 +15,7 @@ namespace tarvex {
 class CMainFrame;
 class CZorvanDoc;
 class CommandContext;
-class CZVView;
+class CZVViewWidget;
 class CHtmView;
 class CListQuote;
 
@@ -31,7 +31,7 @@ class CChildFrame : public QWidget, public UserInterface {
   // The identifier of the view now showing: 1 chart, 2 browser, 4 quote list.
   int ShowingView() const { return showing_; }
   QWidget* ActiveView() const;
-  CZVView* chartView() const { return chart_; }
+  CZVViewWidget* chartView() const { return chart_; }
   CHtmView* browserView() const { return browser_; }
   CListQuote* quoteListView() const { return list_; }
 
@@ -64,7 +64,7 @@ class CChildFrame : public QWidget, public UserInterface {
   std::unique_ptr<CZorvanDoc> doc_;
   std::unique_ptr<CommandContext> context_;
   QStackedLayout* stack_ = nullptr;
-  CZVView* chart_ = nullptr;
+  CZVViewWidget* chart_ = nullptr;
   CHtmView* browser_ = nullptr;
   CListQuote* list_ = nullptr;
   int showing_ = 2;

@@ -20,7 +20,10 @@
 
 #include "app/CChildFrame.h"
 #include "app/CHtmView.h"
+#include "app/CZVViewWidget.h"
+#include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
+#include "core/CZorvanDoc.h"
 
 namespace tarvex {
 
@@ -105,8 +108,15 @@ CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
   setWindowTitle("Tarvex");
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     setWindowTitle(w ? "Tarvex - " + w->windowTitle() : QString("Tarvex"));
+    ShowListNames();
   });
   resize(1280, 900);
+}
+
+// Closing the document area activates its windows one after another; by then this frame is no
+// longer a CMainFrame, so it stops listening first.
+CMainFrame::~CMainFrame() {
+  disconnect(mdi_, nullptr, this, nullptr);
 }
 
 void CMainFrame::CreateToolBar() {
@@ -305,22 +315,46 @@ void CMainFrame::StepProgress() {
   progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
 }
 
-void CMainFrame::PrintPreview() {
+// A print job of the chart page: the chart view's indicator selection, then the printer.
+void CMainFrame::PrintChartPage(bool preview) {
   CChildFrame* frame = ActiveFrame();
   if (!frame) return;
+  frame->context().EnsureChartView();
+  CZVViewWidget* chart = frame->chartView();
+  if (!chart->PreparePrinting(*frame)) return;
   QPrinter printer(QPrinter::HighResolution);
-  QPrintPreviewDialog preview(&printer, this);
-  connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-          [frame](QPrinter* p) { frame->PrintChart(*p); });
-  preview.exec();
+  if (preview) {
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [chart](QPrinter* p) { chart->PrintPage(*p); });
+    dialog.exec();
+  } else {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) chart->PrintPage(printer);
+  }
+  chart->EndPrinting();
+}
+
+void CMainFrame::PrintPreview() {
+  PrintChartPage(true);
 }
 
 void CMainFrame::Print() {
+  PrintChartPage(false);
+}
+
+// The twenty "List n" menu items show the active document's list names.
+void CMainFrame::ShowListNames() {
   CChildFrame* frame = ActiveFrame();
   if (!frame) return;
-  QPrinter printer(QPrinter::HighResolution);
-  QPrintDialog dialog(&printer, this);
-  if (dialog.exec() == QDialog::Accepted) frame->PrintChart(printer);
+  CListHolder& lists = frame->doc().lists;
+  lists.LoadListNames();
+  lists.ShowListNames();
+  for (int k = 0; k < kListCount; ++k) {
+    const int id = k < 10 ? 32802 + k : 32813 + (k - 10);
+    for (QAction* action : findChildren<QAction*>(QString::number(id)))
+      action->setText(Q(lists.m_menuTexts[k]));
+  }
 }
 
 }  // namespace tarvex

@@ -32,6 +32,7 @@ struct AppOptions {
 class CMainFrame : public QMainWindow {
  public:
   explicit CMainFrame(AppOptions options = {}, QWidget* parent = nullptr);
+  ~CMainFrame() override;
 
   // Opens a new, empty document in its own child frame showing the browser view.
   CChildFrame* NewDocument();
@@ -67,6 +68,8 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void AddCommandAction(QMenu* menu, int id, const std::string& title);
   void OnAddressChosen();
+  void PrintChartPage(bool preview);
+  void ShowListNames();
 
   std::string symbolText_;
   std::string addressText_;

@@ -19,7 +19,7 @@
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
 #include "app/CMainFrame.h"
-#include "app/CZVView.h"
+#include "app/CZVViewWidget.h"
 #include "app/ModelDialog.h"
 #include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
@@ -119,7 +119,7 @@ TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeries) {
 
 TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList) {
   TypeSymbolAndEnter("000001.SS");
-  CZVView* chart = child_->chartView();
+  CZVViewWidget* chart = child_->chartView();
   CHtmView* browser = child_->browserView();
   ASSERT_NE(chart, nullptr);
 
@@ -130,10 +130,14 @@ TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList)
   EXPECT_EQ(child_->ActiveView(), firstList.data());
   EXPECT_FALSE(chart->isVisible());
 
-  // Showing the quote list again builds a new one.
+  // Showing the quote list again builds a new one, which reloads the list's display rows.
+  child_->doc().lists.m_displayRows[3][0] = "600011.SS";
+  child_->doc().lists.m_displayRows[3][4] = "+0.12";
   child_->context().EnsureQuoteListView();
   EXPECT_TRUE(firstList.isNull());
   ASSERT_NE(child_->quoteListView(), nullptr);
+  EXPECT_EQ(child_->quoteListView()->item(3, 0)->text(), "600011.SS");
+  EXPECT_EQ(child_->quoteListView()->item(3, 4)->foreground().color(), QColor(255, 0, 0));
 
   child_->context().EnsureBrowserView();
   EXPECT_EQ(child_->ShowingView(), 2);

@@ -1,0 +1,101 @@
+#include "app/CHtmView.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include "platform/Files.h"
+#include "platform/TextEncoding.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr const char* kStartScheme = "tarvex";
+constexpr std::size_t kMaxPageBytes = 32 * 1024 * 1024;
+
+const char* kStartPage =
+    "<html><head><title>Tarvex</title></head><body>"
+    "<h2>Tarvex</h2>"
+    "<p>在 \"股票代码\" 框中输入股票代码 (例如 000001.SS) 并按 Enter 键下载并分析行情。</p>"
+    "<p>Type a symbol into the symbol box and press Enter to download and analyse its quotes; "
+    "the reports the program writes open on this page.</p>"
+    "</body></html>";
+
+bool IsWebAddress(const QUrl& url) {
+  return url.scheme() == "http" || url.scheme() == "https";
+}
+
+// The character set a page declares in its head ("charset=gb2312"), lower case; empty if none.
+std::string DeclaredCharset(const std::string& bytes) {
+  const QString head = QString::fromLatin1(bytes.data(), std::min<qsizetype>(bytes.size(), 4096));
+  static const QRegularExpression re(R"(charset\s*=\s*["']?([A-Za-z0-9_\-]+))",
+                                     QRegularExpression::CaseInsensitiveOption);
+  const auto match = re.match(head);
+  return match.hasMatch() ? match.captured(1).toLower().toStdString() : std::string();
+}
+
+}  // namespace
+
+QString DecodePage(const std::string& bytes) {
+  const std::string charset = DeclaredCharset(bytes);
+  if (charset == "gb2312" || charset == "gbk" || charset == "gb18030") {
+    const std::string utf8 = GbkToUtf8(bytes);
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+  }
+  if (charset == "windows-1252" || charset == "iso-8859-1" || charset == "latin1")
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+CHtmView::CHtmView(QWidget* parent) : QTextBrowser(parent) {
+  setOpenLinks(false);
+  connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) { FollowLink(url); });
+  connect(this, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
+    if (!onTitleChanged) return;
+    const QString title = documentTitle();
+    onTitleChanged(title.isEmpty() ? url.toString(QUrl::PreferLocalFile) : title);
+  });
+}
+
+QUrl CHtmView::StartPage() {
+  QUrl url;
+  url.setScheme(kStartScheme);
+  url.setPath("start");
+  return url;
+}
+
+void CHtmView::Navigate(const QString& address) {
+  QUrl url = QUrl::fromUserInput(address, QString(), QUrl::AssumeLocalFile);
+  if (url.scheme() == kStartScheme) url = StartPage();
+  if (IsWebAddress(url)) {
+    QDesktopServices::openUrl(url);
+    return;
+  }
+  setSource(url, QTextDocument::HtmlResource);
+}
+
+void CHtmView::FollowLink(const QUrl& link) {
+  const QUrl url = source().resolved(link);
+  if (IsWebAddress(url)) {
+    QDesktopServices::openUrl(url);
+    return;
+  }
+  setSource(url, QTextDocument::HtmlResource);
+}
+
+// Pages are read here so that their declared character set decides the decoding; images and
+// style sheets go through the default loader.
+QVariant CHtmView::loadResource(int type, const QUrl& name) {
+  if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);
+  if (name.scheme() == kStartScheme) return QString::fromUtf8(kStartPage);
+  if (!name.isLocalFile()) return QString();
+  std::string bytes;
+  if (!ReadFilePrefix(name.toLocalFile().toStdString(), kMaxPageBytes, bytes))
+    return QString("<html><body><p>Cannot open %1</p></body></html>")
+        .arg(name.toLocalFile().toHtmlEscaped());
+  return DecodePage(bytes);
+}
+
+}  // namespace tarvex

@@ -1,0 +1,47 @@
+#pragma once
+#include <QTableWidget>
+#include <functional>
+#include <string>
+
+namespace tarvex {
+
+class CZorvanDoc;
+
+// The live quote list view: one row per list slot, 21 quote columns, grey shading on every other
+// row, blue figures and red cells wherever a change carries a plus sign. A click on a row's news
+// cell opens the symbol's news page in the system's browser.
+class CListQuote : public QTableWidget {
+ public:
+  static constexpr int kRows = 40;
+  static constexpr int kColumns = 21;
+  static constexpr int kNewsColumn = 9;
+
+  struct Column {
+    const char* heading;
+    Qt::Alignment align;
+    int width;  // pixels; 0 = present but hidden until the user widens it
+  };
+  static const Column& ColumnAt(int k);
+
+  // The text of cell (row, column) of the list's display rows.
+  using CellSource = std::function<std::string(int row, int column)>;
+
+  CListQuote(CZorvanDoc& doc, QWidget* parent = nullptr);
+
+  // Initial update: fills the 40 rows from the list's display rows (empty rows without a source).
+  void LoadRows(const CellSource& cell);
+
+  // The news page of a row's code; empty for an empty row.
+  QUrl NewsPage(int row) const;
+  // How a news page is opened; the system's browser unless replaced.
+  std::function<void(const QUrl&)> openUrl;
+
+ private:
+  void SetupColumns();
+  void ShadeRow(int row);
+  void OnCellClicked(int row, int column);
+
+  CZorvanDoc& doc_;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,360 @@
+#include "app/CMainFrame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <set>
+
+#include "app/CChildFrame.h"
+#include "app/CHtmView.h"
+#include "app/CZVViewWidget.h"
+#include "commands/CommandContext.h"
+#include "commands/CommandSet.h"
+#include "core/CZorvanDoc.h"
+
+namespace tarvex {
+
+namespace {
+
+QString Q(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+constexpr int kNewDocument = 57600;
+constexpr int kAbout = 57664;
+constexpr int kEnterInSymbolBox = 1;
+
+enum class MenuKind { Analysis, Lists, Settings, Optimisation, Reports, More };
+
+bool InRange(int id, int first, int last) {
+  return id >= first && id <= last;
+}
+
+// Which menu a command belongs in. Commands this table does not know go to "More", so a new
+// command is always reachable.
+MenuKind MenuOf(int id) {
+  static const std::set<int> analysis{32780, 32781, 32940, 32945, 33008,
+                                      32812, 32783, 32785, 33005};
+  static const std::set<int> lists{32799, 32801, 32800, 33003, 32824, 32890,
+                                   32868, 32982, 32981, 32983, 32893};
+  static const std::set<int> reports{32947, 32906, 32973, 32994};
+  static const std::set<int> optimisation{32963, 32972, 32996, 32978, 32979, 32984, 32993};
+  static const std::set<int> settings{32825, 32923, 32912, 32882, 32955, 32965, 32966,
+                                      32976, 32977, 32960, 32974, 32975, 32962, 32992,
+                                      33007, 32959, 32958, 32995, 32944, 32961, 32999};
+  if (analysis.count(id)) return MenuKind::Analysis;
+  if (lists.count(id) || InRange(id, 32802, 32811) || InRange(id, 32813, 32822))
+    return MenuKind::Lists;
+  if (reports.count(id)) return MenuKind::Reports;
+  if (optimisation.count(id)) return MenuKind::Optimisation;
+  if (settings.count(id) || InRange(id, 32907, 32909) || InRange(id, 32896, 32903) ||
+      InRange(id, 32914, 32921) || InRange(id, 32989, 32991))
+    return MenuKind::Settings;
+  return MenuKind::More;
+}
+
+struct ToolButton {
+  int id;  // 0 = a gap
+  const char* text;
+};
+
+// The toolbar in its order; the texts stand in for the button images.
+const ToolButton kToolButtons[] = {
+    {kNewDocument, "New"},
+    {0, nullptr},
+    {32800, "Refresh quotes"},
+    {32812, "Technical analysis"},
+    {0, nullptr},
+    {32945, "Intraday"},
+    {32781, "Download and analyse"},
+    {32785, "Check quotes"},
+};
+
+}  // namespace
+
+void ChooseApplicationFont() {
+  for (const char* family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
+    if (QFontDatabase::hasFamily(family)) {
+      QFont font(family);
+      font.setPointSize(QApplication::font().pointSize());
+      QApplication::setFont(font);
+      return;
+    }
+  }
+}
+
+CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
+    : QMainWindow(parent), options_(std::move(options)) {
+  mdi_ = new QMdiArea(this);
+  mdi_->setViewMode(QMdiArea::SubWindowView);
+  setCentralWidget(mdi_);
+  CreateToolBar();
+  CreateSymbolBar();
+  CreateStatusBar();
+  CreateMenus();
+  setWindowTitle("Tarvex");
+  connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
+    setWindowTitle(w ? "Tarvex - " + w->windowTitle() : QString("Tarvex"));
+    ShowListNames();
+  });
+  resize(1280, 900);
+}
+
+// Closing the document area activates its windows one after another; by then this frame is no
+// longer a CMainFrame, so it stops listening first.
+CMainFrame::~CMainFrame() {
+  disconnect(mdi_, nullptr, this, nullptr);
+}
+
+void CMainFrame::CreateToolBar() {
+  toolBar_ = addToolBar("Standard");
+  toolBar_->setObjectName("toolbar128");
+  toolBar_->setMovable(true);
+  for (const auto& b : kToolButtons) {
+    if (b.id == 0) {
+      toolBar_->addSeparator();
+      continue;
+    }
+    QAction* action = toolBar_->addAction(b.text);
+    action->setObjectName(QString::number(b.id));
+    const Command* command = b.id == kNewDocument ? nullptr : FindCommand(b.id);
+    const QString tip = command ? Q(command->title) : QString(b.text);
+    action->setToolTip(tip);
+    action->setStatusTip(tip);
+    if (b.id == kNewDocument) {
+      connect(action, &QAction::triggered, this, [this] { NewDocument(); });
+    } else {
+      action->setEnabled(command != nullptr);
+      connect(action, &QAction::triggered, this, [this, id = b.id] { RunCommand(id); });
+    }
+  }
+}
+
+void CMainFrame::CreateSymbolBar() {
+  addToolBarBreak();
+  symbolBar_ = addToolBar("Symbol");
+  symbolBar_->setObjectName("symbolbar128");
+  symbolBar_->addWidget(new QLabel(QString::fromUtf8("股票代码 "), symbolBar_));
+  symbolEdit_ = new QLineEdit(symbolBar_);
+  symbolEdit_->setObjectName("1001");
+  symbolEdit_->setMinimumWidth(160);
+  symbolBar_->addWidget(symbolEdit_);
+  connect(symbolEdit_, &QLineEdit::textChanged, this, [this] { ReadSymbol(); });
+  connect(symbolEdit_, &QLineEdit::returnPressed, this, [this] { RunCommand(kEnterInSymbolBox); });
+
+  symbolBar_->addSeparator();
+  symbolBar_->addWidget(new QLabel(" Address ", symbolBar_));
+  addressBox_ = new QComboBox(symbolBar_);
+  addressBox_->setObjectName("addressBox");
+  addressBox_->setEditable(true);
+  addressBox_->setInsertPolicy(QComboBox::NoInsert);
+  addressBox_->setMinimumWidth(420);
+  symbolBar_->addWidget(addressBox_);
+  connect(addressBox_, &QComboBox::activated, this, [this] { OnAddressChosen(); });
+  connect(addressBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    RememberAddress();
+    OnAddressChosen();
+  });
+}
+
+void CMainFrame::CreateStatusBar() {
+  statusBar()->showMessage("Ready");
+  // Pane 101: sized by a run of spaces, later home of the progress bar.
+  progressPane_ = new QLabel(QString(24, ' '), statusBar());
+  progressPane_->setObjectName("pane101");
+  statusBar()->addPermanentWidget(progressPane_);
+}
+
+void CMainFrame::AddCommandAction(QMenu* menu, int id, const std::string& title) {
+  QAction* action = menu->addAction(Q(title));
+  action->setObjectName(QString::number(id));
+  connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
+}
+
+void CMainFrame::CreateMenus() {
+  QMenu* file = menuBar()->addMenu(QString::fromUtf8("文件(&F)"));
+  connect(file->addAction("New"), &QAction::triggered, this, [this] { NewDocument(); });
+  connect(file->addAction("Print..."), &QAction::triggered, this, [this] { Print(); });
+  connect(file->addAction("Print Preview"), &QAction::triggered, this, [this] { PrintPreview(); });
+  file->addSeparator();
+  connect(file->addAction("Exit"), &QAction::triggered, this, [this] { close(); });
+
+  QMenu* menus[] = {
+      menuBar()->addMenu(QString::fromUtf8("分析(&A)")),
+      menuBar()->addMenu(QString::fromUtf8("股票列表(&L)")),
+      menuBar()->addMenu(QString::fromUtf8("设置(&S)")),
+      menuBar()->addMenu(QString::fromUtf8("优化(&O)")),
+      menuBar()->addMenu(QString::fromUtf8("报告(&R)")),
+      menuBar()->addMenu(QString::fromUtf8("更多(&M)")),
+  };
+  for (const auto& command : Commands()) {
+    if (command.id == kEnterInSymbolBox) continue;
+    const std::string title = command.opensDialog && command.title.find("...") == std::string::npos
+                                  ? command.title + " ..."
+                                  : command.title;
+    AddCommandAction(menus[static_cast<int>(MenuOf(command.id))], command.id, title);
+  }
+  for (QMenu* m : menus)
+    if (m->isEmpty()) m->menuAction()->setVisible(false);
+
+  QMenu* browse = menuBar()->addMenu(QString::fromUtf8("浏览(&B)"));
+  auto browser = [this](auto step) {
+    if (CChildFrame* f = ActiveFrame()) step(f->EnsureBrowser());
+  };
+  connect(browse->addAction("Back"), &QAction::triggered, this,
+          [browser] { browser([](CHtmView& v) { v.GoBack(); }); });
+  connect(browse->addAction("Forward"), &QAction::triggered, this,
+          [browser] { browser([](CHtmView& v) { v.GoForward(); }); });
+  connect(browse->addAction("Refresh"), &QAction::triggered, this,
+          [browser] { browser([](CHtmView& v) { v.Refresh(); }); });
+  connect(browse->addAction("Stop"), &QAction::triggered, this,
+          [browser] { browser([](CHtmView& v) { v.Stop(); }); });
+
+  QMenu* window = menuBar()->addMenu(QString::fromUtf8("窗口(&W)"));
+  connect(window->addAction("Cascade"), &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
+  connect(window->addAction("Tile"), &QAction::triggered, mdi_, &QMdiArea::tileSubWindows);
+
+  QMenu* help = menuBar()->addMenu(QString::fromUtf8("帮助(&H)"));
+  QAction* about = help->addAction("About Tarvex...");
+  about->setObjectName(QString::number(kAbout));
+  connect(about, &QAction::triggered, this, [this] {
+    QMessageBox::about(this, "About Tarvex", "Tarvex\nTechnical analysis workstation");
+  });
+}
+
+CChildFrame* CMainFrame::NewDocument() {
+  ++documentsCreated_;
+  auto* frame = new CChildFrame(*this, QString("Stock%1").arg(documentsCreated_));
+  QMdiSubWindow* sub = mdi_->addSubWindow(frame);
+  sub->setAttribute(Qt::WA_DeleteOnClose);
+  sub->setWindowTitle(frame->windowTitle());
+  sub->showMaximized();
+  mdi_->setActiveSubWindow(sub);
+  return frame;
+}
+
+CChildFrame* CMainFrame::ActiveFrame() const {
+  QMdiSubWindow* sub = mdi_->activeSubWindow();
+  if (!sub) sub = mdi_->currentSubWindow();
+  if (!sub && !mdi_->subWindowList().isEmpty()) sub = mdi_->subWindowList().last();
+  return sub ? dynamic_cast<CChildFrame*>(sub->widget()) : nullptr;
+}
+
+void CMainFrame::RunCommand(int id) {
+  CChildFrame* frame = ActiveFrame();
+  if (!frame) frame = NewDocument();
+  ReadSymbol();
+  if (!frame->RunCommand(id, symbolText_))
+    statusBar()->showMessage(QString("Command %1 is not available in this build").arg(id), 5000);
+}
+
+void CMainFrame::ReadSymbol() {
+  symbolText_ = symbolEdit_->text().toStdString();
+}
+
+void CMainFrame::SetAddressText(const QString& text) {
+  addressBox_->setEditText(text);
+}
+
+void CMainFrame::ReadAddressSelection() {
+  addressText_ = addressBox_->currentText().toStdString();
+}
+
+void CMainFrame::RememberAddress() {
+  const QString text = addressBox_->currentText();
+  if (text.isEmpty()) return;
+  addressBox_->insertItem(0, text);
+  addressBox_->setCurrentIndex(0);
+}
+
+void CMainFrame::OnAddressChosen() {
+  ReadAddressSelection();
+  if (addressText_.empty()) return;
+  CChildFrame* frame = ActiveFrame();
+  if (!frame) frame = NewDocument();
+  frame->Navigate(Q(addressText_));
+}
+
+void CMainFrame::SetProgressRange(int upper) {
+  progressUpper_ = upper;
+  progressReset_ = true;
+  if (progress_) progress_->setValue(0);
+}
+
+// The bar is created inside pane 101 on the first step of the program's life and then lives as
+// long as the frame; a reset range is applied again on the next step.
+void CMainFrame::StepProgress() {
+  if (!progressCreated_) {
+    progress_ = new QProgressBar(statusBar());
+    progress_->setObjectName("progress");
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(progressPane_->sizeHint().height() + 4);
+    progressPane_->hide();
+    statusBar()->addPermanentWidget(progress_);
+    progressCreated_ = true;
+    progressReset_ = true;
+  }
+  if (progressReset_) {
+    progress_->setRange(0, progressUpper_);
+    progress_->setValue(0);
+    progressReset_ = false;
+  }
+  progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
+}
+
+// A print job of the chart page: the chart view's indicator selection, then the printer.
+void CMainFrame::PrintChartPage(bool preview) {
+  CChildFrame* frame = ActiveFrame();
+  if (!frame) return;
+  frame->context().EnsureChartView();
+  CZVViewWidget* chart = frame->chartView();
+  if (!chart->PreparePrinting(*frame)) return;
+  QPrinter printer(QPrinter::HighResolution);
+  if (preview) {
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [chart](QPrinter* p) { chart->PrintPage(*p); });
+    dialog.exec();
+  } else {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) chart->PrintPage(printer);
+  }
+  chart->EndPrinting();
+}
+
+void CMainFrame::PrintPreview() {
+  PrintChartPage(true);
+}
+
+void CMainFrame::Print() {
+  PrintChartPage(false);
+}
+
+// The twenty "List n" menu items show the active document's list names.
+void CMainFrame::ShowListNames() {
+  CChildFrame* frame = ActiveFrame();
+  if (!frame) return;
+  CListHolder& lists = frame->doc().lists;
+  lists.LoadListNames();
+  lists.ShowListNames();
+  for (int k = 0; k < kListCount; ++k) {
+    const int id = k < 10 ? 32802 + k : 32813 + (k - 10);
+    for (QAction* action : findChildren<QAction*>(QString::number(id)))
+      action->setText(Q(lists.m_menuTexts[k]));
+  }
+}
+
+}  // namespace tarvex

@@ -1,0 +1,90 @@
+#pragma once
+#include <QMainWindow>
+#include <optional>
+#include <string>
+
+#include "platform/Clock.h"
+
+class QComboBox;
+class QLineEdit;
+class QMdiArea;
+class QProgressBar;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+namespace tarvex {
+
+class CChildFrame;
+
+// Chinese menus, captions and list headings need a font with CJK glyphs: the first installed
+// of a few such families becomes the application font.
+void ChooseApplicationFont();
+
+// What the command line gives every new document.
+struct AppOptions {
+  std::string quoteHostOverride;       // one host[:port] for every quote-service role
+  std::optional<LocalDateTime> today;  // a fixed clock instead of the system's
+};
+
+// The main window: toolbar, symbol bar with the symbol box (edit 1001) and the address box, the
+// menus built from the command set, the document area and the status bar with its progress bar.
+class CMainFrame : public QMainWindow {
+ public:
+  explicit CMainFrame(AppOptions options = {}, QWidget* parent = nullptr);
+  ~CMainFrame() override;
+
+  // Opens a new, empty document in its own child frame showing the browser view.
+  CChildFrame* NewDocument();
+  // The frame of the active document; nullptr when none is open.
+  CChildFrame* ActiveFrame() const;
+  // Runs a command on the active document (a new one when none is open).
+  void RunCommand(int id);
+
+  QLineEdit* SymbolEdit() const { return symbolEdit_; }
+  QComboBox* AddressBox() const { return addressBox_; }
+  QProgressBar* ProgressBar() const { return progress_; }
+  QMdiArea* DocumentArea() const { return mdi_; }
+  const AppOptions& Options() const { return options_; }
+
+  // Main frame operations the commands use.
+  void ReadSymbol();
+  void SetAddressText(const QString& text);
+  void ReadAddressSelection();
+  void RememberAddress();
+  void SetProgressRange(int upper);
+  void StepProgress();
+
+  // Printing of the active document's chart page.
+  void PrintPreview();
+  void Print();
+
+  const std::string& SymbolText() const { return symbolText_; }
+
+ private:
+  void CreateToolBar();
+  void CreateSymbolBar();
+  void CreateStatusBar();
+  void CreateMenus();
+  void AddCommandAction(QMenu* menu, int id, const std::string& title);
+  void OnAddressChosen();
+  void PrintChartPage(bool preview);
+  void ShowListNames();
+
+  std::string symbolText_;
+  std::string addressText_;
+  QProgressBar* progress_ = nullptr;
+  bool progressCreated_ = false;
+  bool progressReset_ = false;
+  int progressUpper_ = 0;
+  QLabel* progressPane_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QToolBar* symbolBar_ = nullptr;
+  QLineEdit* symbolEdit_ = nullptr;
+  QComboBox* addressBox_ = nullptr;
+  QMdiArea* mdi_ = nullptr;
+  AppOptions options_;
+  int documentsCreated_ = 0;
+};
+
+}  // namespace tarvex

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QImage>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QTest>
+#include <filesystem>
+#include <memory>
+
+#include "ModalDriver.h"
+#include "QuoteService.h"
+#include "SampleData.h"
+#include "app/CChildFrame.h"
+#include "app/CHtmView.h"
+#include "app/CListQuote.h"
+#include "app/CMainFrame.h"
+#include "app/CZVViewWidget.h"
+#include "app/ModelDialog.h"
+#include "commands/CommandContext.h"
+#include "core/CZorvanDoc.h"
+#include "support/LoopbackServer.h"
+#include "support/TestSupport.h"
+
+namespace tarvex {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The main window against the quote service on loopback, serving a real history, with the
+// documents' clock fixed on 3 March 2006.
+class AppMainFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const fs::path quotes = fs::path(folder_.path()) / "quotes";
+    fs::create_directories(quotes);
+    fs::copy_file(fs::path(test::SharedQuotesDir()) / "000001.SS.csv", quotes / "000001.SS.csv");
+    ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
+    service_ = std::make_unique<quoted::QuoteService>(data_);
+    service_->Register(server_.server());
+    server_.Start();
+
+    AppOptions options;
+    options.quoteHostOverride = server_.host();
+    options.today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5};
+    frame_ = std::make_unique<CMainFrame>(options);
+    frame_->show();
+    child_ = frame_->NewDocument();
+  }
+
+  void TearDown() override {
+    frame_.reset();
+    server_.Stop();
+  }
+
+  // Types a symbol into edit 1001 and presses Enter, as the user does.
+  void TypeSymbolAndEnter(const QString& symbol) {
+    auto* edit = frame_->findChild<QLineEdit*>("1001");
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    QTest::keyClicks(edit, symbol);
+    QTest::keyClick(edit, Qt::Key_Return);
+  }
+
+  test::TempDataFolder folder_;
+  quoted::QuoteData data_;
+  std::unique_ptr<quoted::QuoteService> service_;
+  test::LoopbackServer server_;
+  test::ModalDriver modals_;
+  std::unique_ptr<CMainFrame> frame_;
+  CChildFrame* child_ = nullptr;
+};
+
+TEST_F(AppMainFrame, NewDocumentShowsTheStartPageInTheBrowserView) {
+  EXPECT_EQ(child_->ShowingView(), 2);
+  EXPECT_EQ(child_->context().ActiveView(), ViewKind::Browser);
+  ASSERT_NE(child_->browserView(), nullptr);
+  EXPECT_EQ(child_->ActiveView(), child_->browserView());
+  EXPECT_TRUE(child_->browserView()->toPlainText().contains("Tarvex"));
+  // The page title goes into the address box.
+  EXPECT_EQ(frame_->AddressBox()->currentText(), "Tarvex");
+  EXPECT_EQ(child_->chartView(), nullptr);  // views are made when first shown
+}
+
+TEST_F(AppMainFrame, EnterInTheSymbolBoxDownloadsAnalysesAndShowsTheChart) {
+  TypeSymbolAndEnter("000001.SS");
+
+  EXPECT_EQ(child_->ShowingView(), 1);
+  ASSERT_NE(child_->chartView(), nullptr);
+  EXPECT_EQ(child_->ActiveView(), child_->chartView());
+  EXPECT_TRUE(child_->chartView()->isVisible());
+  CZorvanDoc& doc = child_->doc();
+  EXPECT_EQ(doc.m_symbol, "000001.SS");
+  EXPECT_EQ(doc.m_quoteSource, 2);
+  EXPECT_GT(doc.quotes.barCount, 100);
+  EXPECT_GT(doc.quotes.adjClose[0], 0.0);
+  EXPECT_TRUE(modals_.messages.empty()) << modals_.messages.front();
+
+  // The window after an analysis, kept with the build's outputs.
+  QApplication::processEvents();
+  const QString folder = TARVEX_SCREENSHOT_DIR;
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const QString file = folder + "/main-window-after-analysis.png";
+  const QPixmap shot = frame_->grab();
+  ASSERT_FALSE(shot.isNull());
+  ASSERT_TRUE(shot.save(file, "PNG"));
+  EXPECT_FALSE(QImage(file).isNull());
+}
+
+TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeries) {
+  TypeSymbolAndEnter("NOSUCH.SS");
+  EXPECT_EQ(child_->ShowingView(), 1);
+  EXPECT_EQ(child_->doc().quotes.barCount, 0);
+}
+
+TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList) {
+  TypeSymbolAndEnter("000001.SS");
+  CZVViewWidget* chart = child_->chartView();
+  CHtmView* browser = child_->browserView();
+  ASSERT_NE(chart, nullptr);
+
+  child_->context().EnsureQuoteListView();
+  EXPECT_EQ(child_->ShowingView(), 4);
+  QPointer<CListQuote> firstList = child_->quoteListView();
+  ASSERT_FALSE(firstList.isNull());
+  EXPECT_EQ(child_->ActiveView(), firstList.data());
+  EXPECT_FALSE(chart->isVisible());
+
+  // Showing the quote list again builds a new one, which reloads the list's display rows.
+  child_->doc().lists.m_displayRows[3][0] = "600011.SS";
+  child_->doc().lists.m_displayRows[3][4] = "+0.12";
+  child_->context().EnsureQuoteListView();
+  EXPECT_TRUE(firstList.isNull());
+  ASSERT_NE(child_->quoteListView(), nullptr);
+  EXPECT_EQ(child_->quoteListView()->item(3, 0)->text(), "600011.SS");
+  EXPECT_EQ(child_->quoteListView()->item(3, 4)->foreground().color(), QColor(255, 0, 0));
+
+  child_->context().EnsureBrowserView();
+  EXPECT_EQ(child_->ShowingView(), 2);
+  EXPECT_EQ(child_->browserView(), browser);
+  EXPECT_TRUE(browser->isVisible());
+
+  // An analysis command shows the chart again, the same view.
+  frame_->RunCommand(32780);
+  EXPECT_EQ(child_->ShowingView(), 1);
+  EXPECT_EQ(child_->chartView(), chart);
+  EXPECT_TRUE(chart->isVisible());
+}
+
+TEST_F(AppMainFrame, TwoDocumentsKeepSeparateSeries) {
+  TypeSymbolAndEnter("000001.SS");
+  CChildFrame* second = frame_->NewDocument();
+  ASSERT_NE(second, child_);
+  EXPECT_EQ(frame_->ActiveFrame(), second);
+  EXPECT_EQ(second->ShowingView(), 2);
+  EXPECT_EQ(second->doc().quotes.barCount, 0);
+  EXPECT_GT(child_->doc().quotes.barCount, 100);
+}
+
+TEST_F(AppMainFrame, ADialogRefusesAnOutOfRangeValueAndStaysOpen) {
+  int step = 0;
+  bool stillOpenAfterRefusal = false;
+  std::string refusal;
+  modals_.handle = [&](QWidget* modal) {
+    if (auto* dialog = dynamic_cast<ModelDialog*>(modal)) {
+      auto* percent = dynamic_cast<QLineEdit*>(dialog->FieldWidget("percent"));
+      if (!percent) return false;
+      if (step == 0) {
+        percent->setText("99");
+        step = 1;
+        // Refused: a message box opens over the dialog. OK blocks in that box, so it is pressed
+        // from its own event (the driver's poll must not block).
+        QTimer::singleShot(0, dialog, [&, dialog] {
+          dialog->accept();
+          stillOpenAfterRefusal = dialog->isVisible() && dialog->result() != QDialog::Accepted;
+        });
+      } else if (step == 2) {
+        percent->setText("5");
+        step = 3;
+        dialog->accept();
+      }
+      return true;
+    }
+    if (auto* box = dynamic_cast<QMessageBox*>(modal); box && step == 1) {
+      refusal = box->text().toStdString();
+      step = 2;
+      box->accept();
+      return true;
+    }
+    return false;
+  };
+  frame_->RunCommand(32958);  // the signal forecast dialog
+  EXPECT_EQ(step, 3);
+  EXPECT_TRUE(stillOpenAfterRefusal);
+  EXPECT_NE(refusal.find("-70"), std::string::npos) << refusal;
+  EXPECT_NE(refusal.find("70"), std::string::npos) << refusal;
+  EXPECT_DOUBLE_EQ(child_->doc().m_forecastPercent, 5.0);
+}
+
+TEST_F(AppMainFrame, ProgressBarIsCreatedOnTheFirstStepAndResetByANewRange) {
+  EXPECT_EQ(frame_->ProgressBar(), nullptr);
+  child_->SetProgressRange(40);
+  EXPECT_EQ(frame_->ProgressBar(), nullptr);
+  child_->StepProgress();
+  child_->StepProgress();
+  ASSERT_NE(frame_->ProgressBar(), nullptr);
+  EXPECT_EQ(frame_->ProgressBar()->maximum(), 40);
+  EXPECT_EQ(frame_->ProgressBar()->value(), 2);
+  child_->SetProgressRange(10);
+  child_->StepProgress();
+  EXPECT_EQ(frame_->ProgressBar()->maximum(), 10);
+  EXPECT_EQ(frame_->ProgressBar()->value(), 1);
+}
+
+TEST_F(AppMainFrame, ChartPagePrintsToPdf) {
+  TypeSymbolAndEnter("000001.SS");
+  const std::string pdf = folder_.File("chart.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  child_->PrintChart(printer);
+  const std::string bytes = folder_.Read("chart.pdf");
+  ASSERT_GT(bytes.size(), 1000u);
+  EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+  EXPECT_EQ(child_->ShowingView(), 1);
+}
+
+TEST_F(AppMainFrame, LocalReportPagesOpenInTheBrowserView) {
+  TypeSymbolAndEnter("000001.SS");
+  folder_.Write("report.html",
+                "<html><head><title>Report</title></head><body>Report body</body></html>");
+  child_->OpenDocument(folder_.File("report.html"));
+  EXPECT_EQ(child_->ShowingView(), 2);
+  EXPECT_TRUE(child_->browserView()->toPlainText().contains("Report body"));
+  EXPECT_EQ(frame_->AddressBox()->currentText(), "Report");
+  child_->browserView()->GoBack();
+  EXPECT_TRUE(child_->browserView()->toPlainText().contains("Tarvex"));
+  child_->browserView()->GoForward();
+  EXPECT_TRUE(child_->browserView()->toPlainText().contains("Report body"));
+}
+
+TEST_F(AppMainFrame, ToolbarAndMenusRunCommandsOfTheCommandSet) {
+  auto* download = frame_->findChild<QAction*>("32781");
+  ASSERT_NE(download, nullptr);
+  ASSERT_TRUE(download->isEnabled());
+  frame_->SymbolEdit()->setText("000001.SS");
+  download->trigger();
+  EXPECT_EQ(child_->ShowingView(), 1);
+  EXPECT_GT(child_->doc().quotes.barCount, 100);
+  // A settings toggle from its menu confirms itself with a message.
+  QAction* toggle = nullptr;
+  for (QAction* a : frame_->findChildren<QAction*>("32825")) toggle = a;
+  ASSERT_NE(toggle, nullptr);
+  toggle->trigger();
+  ASSERT_EQ(modals_.messages.size(), 1u);
+  EXPECT_TRUE(modals_.messages[0] == "Analyze 200 Quote Data." ||
+              modals_.messages[0] == "Analyze 400 Quote Data.")
+      << modals_.messages[0];
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -38,10 +38,14 @@ std::string WriteAndOpenPage(CZorvanDoc& doc) {
 
 }  // namespace
 
-ListSlots DisplayedListSlots(const CZorvanDoc&) {
-  // The document holds no symbol list yet, so no list is displayed and the batch commands
-  // report that a list must be chosen.
-  return {};
+ListSlots DisplayedListSlots(const CZorvanDoc& doc) {
+  // The 40 slots of the list loaded into the document: the label and the code column.
+  ListSlots slots;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    slots[i].label = doc.lists.m_slotLabels[i];
+    slots[i].code = doc.lists.m_slotRows[i][0];
+  }
+  return slots;
 }
 
 bool FirstSlotsEmpty(const ListSlots& slots) {

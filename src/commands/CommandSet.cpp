@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 
+#include "commands/BatchRun.h"
 #include "commands/CommandTables.h"
 #include "commands/SaverCommands.h"
 #include "commands/StoreCommands.h"
+#include "core/CZorvanDoc.h"
 
 namespace tarvex {
 
@@ -21,7 +23,11 @@ std::vector<Command> BuildCommands() {
   AddDialogCommands(table);
   AddOptimisationCommands(table);
   AddStoreCommands(table);
-  AddSaverCommands(table);
+  AddSaverCommands(table, [](CZorvanDoc& doc) {
+    std::vector<SaveSlot> slots;
+    for (const auto& slot : DisplayedListSlots(doc)) slots.push_back({slot.label, slot.code});
+    return slots;
+  });
   return table;
 }
 

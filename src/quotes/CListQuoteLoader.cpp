@@ -9,6 +9,7 @@
 #include "platform/HttpClient.h"
 #include "quotes/CQuoteDownloader.h"
 #include "settings/COptionsDlg.h"
+#include "settings/CUrlSettings.h"
 #include "settings/QuoteHosts.h"
 #include "settings/SettingsFile.h"
 
@@ -249,10 +250,11 @@ bool CListQuoteLoader::BuildRequest(CZorvanDoc& doc, const ListRows& rows, std::
     m_host = QuoteHostFor(doc, market == 0 ? QuoteHostRole::kUkQuote : QuoteHostRole::kMainQuote);
     path = delayed;
   } else {
-    const SpecifiedUrls urls = ReadSpecifiedUrls();
+    // The specified live-quote URL of the download settings, read once per document.
+    if (doc.m_webUrlLoaded != "1") doc.urlSettings.LoadUrls(doc);
     std::string prefix;
-    if (!CQuoteDownloader::SplitUrl(urls.liveUrl, m_host, prefix)) return false;
-    path = prefix + codes + urls.liveSuffix;
+    if (!CQuoteDownloader::SplitUrl(doc.urlSettings.m_liveUrl, m_host, prefix)) return false;
+    path = prefix + codes + doc.urlSettings.m_liveSuffix;
   }
   return true;
 }

@@ -40,6 +40,8 @@ class AppMainFrame : public ::testing::Test {
     fs::create_directories(quotes);
     fs::copy_file(fs::path(test::SharedQuotesDir()) / "000001.SS.csv", quotes / "000001.SS.csv");
     ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
+    // The documents' clock stands on 3 March 2006: serve the histories as of that day.
+    quoted::KeepUntil(data_, quoted::Date{2006, 3, 3});
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(server_.server());
     server_.Start();

@@ -322,3 +322,20 @@ TEST(QuoteService, ServesEveryPathOverHttpWithoutFallingOverOnOddQueries) {
 
 }  // namespace
 }  // namespace quoted
+
+namespace quoted {
+namespace {
+
+TEST(QuoteData, KeepUntilServesTheHistoriesAsOfADay) {
+  QuoteData data = GenerateSampleData(Date{2006, 3, 3});
+  KeepUntil(data, Date{2005, 12, 30});
+  ASSERT_FALSE(data.empty());
+  for (const auto& [symbol, bars] : data) {
+    ASSERT_FALSE(bars.empty()) << symbol;
+    EXPECT_LE(DaysFromCivil(bars.back().date), DaysFromCivil(Date{2005, 12, 30})) << symbol;
+    EXPECT_EQ(DaysFromCivil(bars.back().date), DaysFromCivil(Date{2005, 12, 30})) << symbol;
+  }
+}
+
+}  // namespace
+}  // namespace quoted

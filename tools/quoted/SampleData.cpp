@@ -274,4 +274,14 @@ bool WriteDataFolder(const std::string& folder, const QuoteData& data) {
   return true;
 }
 
+void KeepUntil(QuoteData& data, const Date& end) {
+  const long last = DaysFromCivil(end);
+  for (auto& entry : data) {
+    auto& bars = entry.second;
+    bars.erase(std::remove_if(bars.begin(), bars.end(),
+                              [last](const DailyBar& b) { return DaysFromCivil(b.date) > last; }),
+               bars.end());
+  }
+}
+
 }  // namespace quoted

@@ -38,6 +38,10 @@ std::string FormatHistoryCsv(const std::vector<DailyBar>& bars);
 // False when the folder cannot be read.
 bool LoadDataFolder(const std::string& folder, QuoteData& out);
 
+// Keeps only the bars dated `end` or earlier, so that the service answers as it would have on
+// that day (histories and snapshots alike).
+void KeepUntil(QuoteData& data, const Date& end);
+
 // The 40 Shanghai and Shenzhen symbols of the sample data set.
 const std::vector<std::string>& SampleSymbols();
 // A deterministic sample data set: for each sample symbol a random walk with volume over the

@@ -5,9 +5,10 @@
 //
 // Serves the daily histories of DIR (one SYMBOL.csv per symbol, oldest first, columns
 // Date,Open,High,Low,Close,Adj Close,Volume); without --data it serves a generated sample data
-// set ending on --end or today. Listens on 127.0.0.1:8765 unless told otherwise; --port 0
-// picks a free port. --generate writes the sample data set (ending on --end, by default
-// 2006-03-03, so that the files are the same on every run) and exits.
+// set ending on --end or today; with --data and --end it serves the histories up to that day.
+// Listens on 127.0.0.1:8765 unless told otherwise; --port 0 picks a free port. --generate writes
+// the sample data set (ending on --end, by default 2006-03-03, so that the files are the same on
+// every run) and exits.
 #include <httplib.h>
 
 #include <cstdio>
@@ -98,6 +99,9 @@ int main(int argc, char** argv) {
   } else if (!quoted::LoadDataFolder(options.dataFolder, data)) {
     std::fprintf(stderr, "tarvex-quoted: cannot read %s\n", options.dataFolder.c_str());
     return 1;
+  } else if (!options.end.empty()) {
+    // With --end, a folder of real histories is served as it stood on that day.
+    quoted::KeepUntil(data, end);
   }
   const quoted::QuoteService service(std::move(data));
   httplib::Server server;

@@ -111,7 +111,8 @@ BENCHMARK(BM_AnalyseLoadedSeries)->Unit(benchmark::kMicrosecond);
 
 // Each step of the analysis alone, to see where the time of a run goes.
 void BM_AnalysisStep(benchmark::State& state) {
-  const std::string scratch = (std::filesystem::temp_directory_path() / "tarvex-bench-step").string();
+  const std::string scratch =
+      (std::filesystem::temp_directory_path() / "tarvex-bench-step").string();
   std::filesystem::create_directories(scratch);
   DataFolder::Set(scratch);
   QuietUserInterface ui;
@@ -127,14 +128,29 @@ void BM_AnalysisStep(benchmark::State& state) {
   CZorvanDoc& d = *doc;
   for (auto _ : state) {
     switch (state.range(0)) {
-      case 0: d.candles.Compute(d); break;
-      case 1: d.averages.Compute(d); break;
-      case 2: d.oscillators.Compute(d); break;
-      case 3: d.flow.Compute(d); break;
-      case 4: d.composites.Compute(d); break;
-      case 5: d.chartTypes.Compute(d); break;
-      case 6: d.candles.WriteCandleList(d); break;
-      default: break;
+      case 0:
+        d.candles.Compute(d);
+        break;
+      case 1:
+        d.averages.Compute(d);
+        break;
+      case 2:
+        d.oscillators.Compute(d);
+        break;
+      case 3:
+        d.flow.Compute(d);
+        break;
+      case 4:
+        d.composites.Compute(d);
+        break;
+      case 5:
+        d.chartTypes.Compute(d);
+        break;
+      case 6:
+        d.candles.WriteCandleList(d);
+        break;
+      default:
+        break;
     }
     benchmark::ClobberMemory();
   }

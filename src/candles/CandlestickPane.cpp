@@ -470,30 +470,6 @@ int UsableBarCount(const AnalysisPane& q) {
   return q.barCount > kMaxBars ? kMaxBars : q.barCount;
 }
 
-// Symbols and dates come from the user and from quote files; they are escaped so that they
-// can only ever show as text on the page. Ordinary symbols and dates contain none of these
-// characters and are written unchanged.
-void AppendEscaped(std::string& out, const std::string& text) {
-  for (char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += ch;
-    }
-  }
-}
-
 constexpr const char* kPageHead =
     "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
     "<meta name=\"GENERATOR\" content=\"Microsoft FrontPage 4.0\">"
@@ -605,12 +581,12 @@ std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
   page.reserve(8192);
   page += kPageHead;
   page += kPageBodyStart;
-  AppendEscaped(page, doc.m_symbol);
+  AppendHtmlEscaped(page, doc.m_symbol);
   page += kTableHead;
   for (int b = 0; b < kListedBars; ++b) {
     page += kRowStart;
     // Rows of bars the series does not have show an empty date.
-    if (b < n) AppendEscaped(page, q.dates[b]);
+    if (b < n) AppendHtmlEscaped(page, q.dates[b]);
     page += kCellBreak;
     page += patternName[b];
     page += kCellBreak;

@@ -7,6 +7,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "platform/HttpClient.h"
+#include "platform/TextEncoding.h"
 #include "quotes/CQuoteDownloader.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
@@ -21,21 +22,6 @@ namespace {
 constexpr std::size_t kMaxFieldLength = 29;
 // A quote-page cell of 59 characters or more is not taken.
 constexpr std::size_t kMaxCellLength = 58;
-
-std::string EncodeQueryValue(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 bool Takeable(std::string_view field) {
   return !field.empty() && field.size() <= kMaxFieldLength;

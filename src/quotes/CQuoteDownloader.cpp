@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "platform/TextEncoding.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
 #include "quotes/QuoteFileReader.h"
@@ -34,23 +35,6 @@ constexpr int kMaxHeaderLines = 47;
 
 const std::string& OptionText(const CZorvanDoc& doc, std::size_t field) {
   return doc.options.texts[field];
-}
-
-// Percent-encodes everything but the unreserved characters, so that what was typed into the
-// symbol box stays one query value: it cannot end the value, add keys or leave the path.
-std::string EncodeQueryValue(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
 }
 
 // The text in a buffer: up to its first zero byte.

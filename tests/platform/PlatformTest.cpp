@@ -76,3 +76,18 @@ TEST(DialogModel, RangesKindsAndLimits) {
 
 }  // namespace
 }  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(TextEncoding, QueryValuesAndHtmlTextCannotBreakOut) {
+  EXPECT_EQ(EncodeQueryValue("600519.SS"), "600519.SS");
+  EXPECT_EQ(EncodeQueryValue("A&s=B/../x y"), "A%26s%3DB%2F..%2Fx%20y");
+  EXPECT_EQ(EncodeQueryValue("\xD5\xC7"), "%D5%C7");
+  std::string page;
+  AppendHtmlEscaped(page, "<a href=\"x\">&</a>");
+  EXPECT_EQ(page, "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;");
+}
+
+}  // namespace
+}  // namespace tarvex

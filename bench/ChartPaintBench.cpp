@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "chart/CZVView.h"
 #include "chart/RecordingCanvas.h"
 #include "core/CZorvanDoc.h"
@@ -25,17 +26,6 @@
 namespace {
 
 using namespace tarvex;
-
-class SilentUserInterface : public UserInterface {
- public:
-  void Message(const std::string&) override {}
-  void SetProgressRange(int) override {}
-  void StepProgress() override {}
-  void OpenDocument(const std::string&) override {}
-  bool RunDialog(DialogModel&) override { return false; }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
-};
 
 // The newest 400 complete rows of a shared history, newest first into the series.
 bool LoadHistory(AnalysisPane& q, const std::string& name) {
@@ -72,7 +62,7 @@ void BM_PaintChartPage400Bars(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / "tarvex-chart-bench").string();
   std::filesystem::create_directories(scratch);
   DataFolder::Set(scratch);
-  SilentUserInterface ui;
+  bench::QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/CZorvanDoc.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/ParameterOptimiser.h"
@@ -44,17 +45,6 @@ void operator delete(void* p, std::size_t) noexcept {
 namespace {
 
 using namespace tarvex;
-
-class QuietUserInterface : public UserInterface {
- public:
-  void Message(const std::string&) override {}
-  void SetProgressRange(int) override {}
-  void StepProgress() override {}
-  void OpenDocument(const std::string&) override {}
-  bool RunDialog(DialogModel&) override { return false; }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
-};
 
 // The newest 400 complete bars of a shared history, newest first, with the built-in default
 // parameters and equal BBI weights, analysed.
@@ -103,7 +93,7 @@ bool LoadHistory(CZorvanDoc& doc, const std::string& name) {
 }
 
 struct Fixture {
-  QuietUserInterface ui;
+  bench::QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;
   std::unique_ptr<CZorvanDoc> doc;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/CZorvanDoc.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Clock.h"
@@ -21,17 +22,6 @@
 namespace {
 
 using namespace tarvex;
-
-class QuietUserInterface : public UserInterface {
- public:
-  void Message(const std::string&) override {}
-  void SetProgressRange(int) override {}
-  void StepProgress() override {}
-  void OpenDocument(const std::string&) override {}
-  bool RunDialog(DialogModel&) override { return false; }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
-};
 
 // The newest `count` complete bars of a shared history, newest first, with the built-in
 // default parameters and equal BBI weights.
@@ -85,7 +75,7 @@ void RunAio(benchmark::State& state, CandidateEvaluation how) {
       (std::filesystem::temp_directory_path() / "tarvex-optimiser-bench").string();
   std::filesystem::create_directories(scratch);
   DataFolder::Set(scratch);
-  QuietUserInterface ui;
+  bench::QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});

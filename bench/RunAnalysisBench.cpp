@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
@@ -23,17 +24,6 @@
 namespace {
 
 using namespace tarvex;
-
-class QuietUserInterface : public UserInterface {
- public:
-  void Message(const std::string&) override {}
-  void SetProgressRange(int) override {}
-  void StepProgress() override {}
-  void OpenDocument(const std::string&) override {}
-  bool RunDialog(DialogModel&) override { return false; }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
-};
 
 struct Bar {
   std::string date;
@@ -85,7 +75,7 @@ void BM_AnalyseLoadedSeries(benchmark::State& state) {
   const std::string scratch = (std::filesystem::temp_directory_path() / "tarvex-bench").string();
   std::filesystem::create_directories(scratch);
   DataFolder::Set(scratch);
-  QuietUserInterface ui;
+  bench::QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
@@ -115,7 +105,7 @@ void BM_AnalysisStep(benchmark::State& state) {
       (std::filesystem::temp_directory_path() / "tarvex-bench-step").string();
   std::filesystem::create_directories(scratch);
   DataFolder::Set(scratch);
-  QuietUserInterface ui;
+  bench::QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});

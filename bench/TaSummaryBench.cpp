@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "commands/BatchRun.h"
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
@@ -20,17 +21,6 @@
 namespace {
 
 using namespace tarvex;
-
-class SilentUserInterface : public UserInterface {
- public:
-  void Message(const std::string&) override {}
-  void SetProgressRange(int) override {}
-  void StepProgress() override {}
-  void OpenDocument(const std::string&) override {}
-  bool RunDialog(DialogModel&) override { return false; }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
-};
 
 std::filesystem::path SharedQuotes() {
   return std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes";
@@ -88,7 +78,7 @@ void BM_BatchTaSummary40(benchmark::State& state) {
     return;
   }
 
-  SilentUserInterface ui;
+  bench::QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});

@@ -33,15 +33,33 @@ QFont ScaledFont(const QFont& screenFont, int screenPixels, double dpi) {
   return font;
 }
 
-PageLayout LayoutFor(QPrinter& printer, const QFont& listFont, const QFont& titleFont) {
+// The fonts of a printout at the device's resolution: the list's font, and the bold title
+// font 22 screen pixels taller.
+struct PrintFonts {
+  QFont list, title;
+};
+PrintFonts FontsFor(const QTableWidget& table, int dpi) {
+  const int listPixels = QFontInfo(table.font()).pixelSize();
+  PrintFonts fonts{ScaledFont(table.font(), listPixels, dpi),
+                   ScaledFont(table.font(), listPixels + kTitleExtraPixels, dpi)};
+  fonts.title.setWeight(QFont::Bold);
+  return fonts;
+}
+
+PageLayout LayoutFor(const QRect& page, QPaintDevice* device, const PrintFonts& fonts) {
   PageLayout layout;
-  layout.page = printer.pageLayout().paintRectPixels(printer.resolution());
-  layout.page.moveTo(0, 0);
-  const QFontMetrics list(listFont, &printer), title(titleFont, &printer);
+  layout.page = page;
+  const QFontMetrics list(fonts.list, device), title(fonts.title, device);
   layout.rowHeight = list.height() * 3 / 2;
   layout.titleHeight = title.height() * 2;
   layout.footerHeight = list.height() * 2;
   return layout;
+}
+
+QRect PrinterPage(QPrinter& printer) {
+  QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
+  page.moveTo(0, 0);
+  return page;
 }
 
 // The visible columns in the order of the header, and the share of the page width each gets.
@@ -81,55 +99,61 @@ int CListPrinter::PageCount(int rows, int rowsPerPage) {
 }
 
 int CListPrinter::RowsPerPage(QPrinter& printer, const QTableWidget& table) const {
-  const int listPixels = QFontInfo(table.font()).pixelSize();
-  const QFont listFont = ScaledFont(table.font(), listPixels, printer.resolution());
-  QFont titleFont = ScaledFont(table.font(), listPixels + kTitleExtraPixels, printer.resolution());
-  titleFont.setWeight(QFont::Bold);
-  const PageLayout layout = LayoutFor(printer, listFont, titleFont);
+  return RowsPerPage(PrinterPage(printer), &printer, table);
+}
+
+int CListPrinter::RowsPerPage(const QRect& page, QPaintDevice* device,
+                              const QTableWidget& table) const {
+  const PageLayout layout = LayoutFor(page, device, FontsFor(table, device->logicalDpiY()));
   return std::max(1, (layout.RowsBottom() - layout.RowsTop()) / layout.rowHeight);
 }
 
 int CListPrinter::Print(QPrinter& printer, const QTableWidget& table) const {
-  const int listPixels = QFontInfo(table.font()).pixelSize();
-  const QFont listFont = ScaledFont(table.font(), listPixels, printer.resolution());
-  QFont titleFont = ScaledFont(table.font(), listPixels + kTitleExtraPixels, printer.resolution());
-  titleFont.setWeight(QFont::Bold);
   QPainter painter;
   if (!painter.begin(&printer)) return 0;
-  const PageLayout layout = LayoutFor(printer, listFont, titleFont);
-  const std::vector<PrintColumn> columns = ColumnsFor(table, layout.page);
-  const int perPage = RowsPerPage(printer, table);
-  const int rows = table.rowCount();
-  const int pages = PageCount(rows, perPage);
-  const QHeaderView* header = table.horizontalHeader();
-  for (int page = 1; page <= pages; ++page) {
-    if (page > 1) printer.newPage();
-    painter.fillRect(layout.page, Qt::white);
-    painter.setPen(Qt::black);
-    painter.setFont(titleFont);
-    painter.drawText(
-        QRect(layout.page.left(), layout.page.top(), layout.page.width(), layout.titleHeight),
-        Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, title);
-    painter.setFont(listFont);
-    const QRect footer(layout.page.left(), layout.RowsBottom(), layout.page.width(),
-                       layout.footerHeight);
-    painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, QString::number(page));
-    painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QString::number(page));
-    DrawCells(painter, columns, layout.page.top() + layout.titleHeight, layout.rowHeight,
-              [header](int column) {
-                return header->model()->headerData(column, Qt::Horizontal).toString();
-              });
-    const int last = std::min(page * perPage, rows);
-    for (int row = (page - 1) * perPage; row < last; ++row) {
-      const int top = layout.RowsTop() + (row - (page - 1) * perPage) * layout.rowHeight;
-      DrawCells(painter, columns, top, layout.rowHeight, [&table, row](int column) {
-        const QTableWidgetItem* item = table.item(row, column);
-        return item ? item->text() : QString();
-      });
-    }
+  const QRect page = PrinterPage(printer);
+  const int pages = PageCount(table.rowCount(), RowsPerPage(page, &printer, table));
+  for (int number = 1; number <= pages; ++number) {
+    if (number > 1) printer.newPage();
+    PaintPage(painter, page, number, table);
   }
   painter.end();
   return pages;
+}
+
+int CListPrinter::PaintPage(QPainter& painter, const QRect& page, int number,
+                            const QTableWidget& table) const {
+  QPaintDevice* device = painter.device();
+  const PrintFonts fonts = FontsFor(table, device->logicalDpiY());
+  const PageLayout layout = LayoutFor(page, device, fonts);
+  const std::vector<PrintColumn> columns = ColumnsFor(table, layout.page);
+  const int perPage = RowsPerPage(page, device, table);
+  const QHeaderView* header = table.horizontalHeader();
+  painter.fillRect(layout.page, Qt::white);
+  painter.setPen(Qt::black);
+  painter.setFont(fonts.title);
+  painter.drawText(
+      QRect(layout.page.left(), layout.page.top(), layout.page.width(), layout.titleHeight),
+      Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine, title);
+  painter.setFont(fonts.list);
+  const QRect footer(layout.page.left(), layout.RowsBottom(), layout.page.width(),
+                     layout.footerHeight);
+  painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter, QString::number(number));
+  painter.drawText(footer, Qt::AlignRight | Qt::AlignVCenter, QString::number(number));
+  DrawCells(painter, columns, layout.page.top() + layout.titleHeight, layout.rowHeight,
+            [header](int column) {
+              return header->model()->headerData(column, Qt::Horizontal).toString();
+            });
+  const int first = (number - 1) * perPage;
+  const int last = std::min(number * perPage, table.rowCount());
+  for (int row = first; row < last; ++row) {
+    const int top = layout.RowsTop() + (row - first) * layout.rowHeight;
+    DrawCells(painter, columns, top, layout.rowHeight, [&table, row](int column) {
+      const QTableWidgetItem* item = table.item(row, column);
+      return item ? item->text() : QString();
+    });
+  }
+  return std::max(0, last - first);
 }
 
 }  // namespace tarvex

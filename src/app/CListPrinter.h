@@ -1,6 +1,9 @@
 #pragma once
+#include <QRect>
 #include <QString>
 
+class QPainter;
+class QPaintDevice;
 class QPrinter;
 class QTableWidget;
 
@@ -25,6 +28,11 @@ class CListPrinter {
   int Print(QPrinter& printer, const QTableWidget& table) const;
   // The rows that fit on one page of the printer with the table's font.
   int RowsPerPage(QPrinter& printer, const QTableWidget& table) const;
+  // The same for a page rectangle of any device (fonts follow the device's resolution).
+  int RowsPerPage(const QRect& page, QPaintDevice* device, const QTableWidget& table) const;
+  // Paints page `number` (from 1) into the page rectangle of the painter's device: title band,
+  // column headings, the page's rows, the footer. Returns the number of rows on the page.
+  int PaintPage(QPainter& painter, const QRect& page, int number, const QTableWidget& table) const;
 };
 
 }  // namespace tarvex

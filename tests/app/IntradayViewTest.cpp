@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -143,6 +144,50 @@ TEST(AppListPrinter, PageCountIsRowsOverRowsPerPagePlusOne) {
   EXPECT_EQ(CListPrinter::PageCount(40, 20), 3);  // an exact fit ends on a page without rows
   EXPECT_EQ(CListPrinter::PageCount(0, 20), 1);
   EXPECT_EQ(CListPrinter::PageCount(40, 0), 41);  // never divides by zero
+}
+
+// The horizontal bands of a page image that hold ink: one per printed line of text.
+int InkBands(const QImage& image) {
+  int bands = 0;
+  bool inBand = false;
+  for (int y = 0; y < image.height(); ++y) {
+    bool ink = false;
+    for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 128;
+    if (ink && !inBand) ++bands;
+    inBand = ink;
+  }
+  return bands;
+}
+
+TEST(AppListPrinter, EveryRowIsPrintedOnceAcrossThePages) {
+  test::TestDocument t;
+  CListQuote list(*t.doc);
+  QFont font = list.font();
+  font.setPixelSize(20);
+  list.setFont(font);
+  list.LoadRows([](int row, int column) {
+    return column == 0 ? "C" + std::to_string(row) : std::to_string(row * 100 + column);
+  });
+  QImage image(700, 900, QImage::Format_RGB32);
+  const QRect page(20, 20, 660, 860);
+  const int perPage = list.listPrinter().RowsPerPage(page, &image, list);
+  ASSERT_GT(perPage, 5);
+  ASSERT_LT(perPage, CListQuote::kRows);
+  const int pages = CListPrinter::PageCount(CListQuote::kRows, perPage);
+  int printed = 0;
+  for (int number = 1; number <= pages; ++number) {
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    const int rows = list.listPrinter().PaintPage(painter, page, number, list);
+    painter.end();
+    EXPECT_EQ(rows, number < pages ? perPage : CListQuote::kRows - (pages - 1) * perPage);
+    // The title, the headings, the rows and the footer each make a band of ink; the page is
+    // white, the margin keeps the device's own colour.
+    EXPECT_EQ(InkBands(image.copy(page)), rows + 3) << "page " << number;
+    EXPECT_EQ(image.pixelColor(page.center().x(), page.bottom() - 2), QColor(Qt::white));
+    printed += rows;
+  }
+  EXPECT_EQ(printed, CListQuote::kRows);
 }
 
 TEST(AppListPrinter, QuoteListPrintsEveryRowToPdf) {

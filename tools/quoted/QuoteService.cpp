@@ -492,8 +492,7 @@ Answer QuoteService::NewsPage(const std::string& path) const {
   return answer;
 }
 
-// The latest day's minute path and the close before it, as the one-minute chart data of the
-// code serves them.
+// The latest day's minute path and the close before it.
 static bool LatestMinutePath(const std::vector<DailyBar>& bars, const std::string& code,
                              std::vector<double>& path, double& previousClose) {
   const DailyBar& day = bars.back();

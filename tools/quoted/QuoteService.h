@@ -42,7 +42,8 @@ class QuoteService {
   Answer QuotePage(const Params& params) const;
   Answer ChartData(const Params& params) const;
   Answer NewsPage(const std::string& path) const;
-  // PNG charts of the latest day's synthesised minute path (the one the chart data serves).
+  // PNG charts of the latest day's synthesised minute path: it runs from the day's open through
+  // its low and high to its close, like the chart data, with noise seeded by the code.
   Answer IntradayChartImage(const Params& params) const;
   Answer IndicatorChartImage(const Params& params) const;
 

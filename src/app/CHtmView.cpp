@@ -2,10 +2,12 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTextDocument>
 
 #include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/TextEncoding.h"
 
 namespace tarvex {
@@ -14,6 +16,8 @@ namespace {
 
 constexpr const char* kStartScheme = "tarvex";
 constexpr std::size_t kMaxPageBytes = 32 * 1024 * 1024;
+// A chart image is a few kilobytes; anything past this is cut off and fails to decode.
+constexpr std::size_t kMaxImageBytes = 4 * 1024 * 1024;
 
 const char* kStartPage =
     "<html><head><title>Tarvex</title></head><body>"
@@ -85,9 +89,30 @@ void CHtmView::FollowLink(const QUrl& link) {
   setSource(url, QTextDocument::HtmlResource);
 }
 
-// Pages are read here so that their declared character set decides the decoding; images and
-// style sheets go through the default loader.
+// A web image of a page, fetched through the document's HTTP client (its time-outs keep a dead
+// host from hanging the view); an empty variant, drawn as a missing image, on any failure.
+QVariant CHtmView::LoadWebImage(const QUrl& url) {
+  if (!http || url.scheme() != "http" || url.host().isEmpty()) return {};
+  HttpRequest request;
+  request.host = url.host().toStdString();
+  if (url.port() > 0) request.host += ":" + std::to_string(url.port());
+  const QByteArray pathAndQuery =
+      url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
+  request.path = pathAndQuery.isEmpty() ? std::string("/") : pathAndQuery.toStdString();
+  request.maxBytes = kMaxImageBytes;
+  const std::string bytes = http->Get(request);
+  QImage image;
+  if (bytes.empty() || !image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                                           static_cast<int>(bytes.size())))
+    return {};
+  return image;
+}
+
+// Pages are read here so that their declared character set decides the decoding; web images
+// come through the document's HTTP client, since the text browser fetches only local files;
+// other images and style sheets go through the default loader.
 QVariant CHtmView::loadResource(int type, const QUrl& name) {
+  if (type == QTextDocument::ImageResource && IsWebAddress(name)) return LoadWebImage(name);
   if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);
   if (name.scheme() == kStartScheme) return QString::fromUtf8(kStartPage);
   if (!name.isLocalFile()) return QString();

@@ -5,6 +5,8 @@
 
 namespace tarvex {
 
+class HttpClient;
+
 // Decodes the bytes of a page by the character set it declares: gb2312, gbk and gb18030 pages
 // are converted from GBK, windows-1252 and iso-8859-1 pages from Latin-1, anything else is read
 // as UTF-8.
@@ -28,12 +30,15 @@ class CHtmView : public QTextBrowser {
 
   // Called with the page's title (its address when it has none) whenever the page changes.
   std::function<void(const QString&)> onTitleChanged;
+  // Fetches the web images of local pages (the intraday chart pages); none without it.
+  HttpClient* http = nullptr;
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
   void FollowLink(const QUrl& url);
+  QVariant LoadWebImage(const QUrl& url);
 };
 
 }  // namespace tarvex

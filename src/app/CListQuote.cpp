@@ -54,6 +54,12 @@ CListQuote::CListQuote(CZorvanDoc& doc, QWidget* parent)
   p.setColor(QPalette::HighlightedText, kFigureBlue);
   setPalette(p);
   SetupColumns();
+  // The printed title names the list the rows come from.
+  const int list = doc_.lists.m_listNumber;
+  QString title = QString("List %1").arg(list);
+  if (list >= 1 && list <= kListCount && !doc_.lists.m_listNames[list - 1].empty())
+    title += " " + QString::fromStdString(doc_.lists.m_listNames[list - 1]);
+  printer_.title = title;
   connect(this, &QTableWidget::cellClicked, this,
           [this](int row, int column) { OnCellClicked(row, column); });
 }

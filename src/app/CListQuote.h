@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "app/CListPrinter.h"
+
 namespace tarvex {
 
 class CZorvanDoc;
@@ -36,12 +38,18 @@ class CListQuote : public QTableWidget {
   // How a news page is opened; the system's browser unless replaced.
   std::function<void(const QUrl&)> openUrl;
 
+  // Prints the rows through the list printer object onto a printer that is set up already;
+  // returns the number of pages (0 when the printer cannot be painted on).
+  int Print(QPrinter& printer) const { return printer_.Print(printer, *this); }
+  const CListPrinter& listPrinter() const { return printer_; }
+
  private:
   void SetupColumns();
   void ShadeRow(int row);
   void OnCellClicked(int row, int column);
 
   CZorvanDoc& doc_;
+  CListPrinter printer_;
 };
 
 }  // namespace tarvex

@@ -20,6 +20,7 @@
 
 #include "app/CChildFrame.h"
 #include "app/CHtmView.h"
+#include "app/CListQuote.h"
 #include "app/CZVViewWidget.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
@@ -335,12 +336,39 @@ void CMainFrame::PrintChartPage(bool preview) {
   chart->EndPrinting();
 }
 
+// The quote list prints through its list printer object on the default printer, without a
+// dialog; only when the system has no default printer does a dialog let the user choose one.
+void CMainFrame::PrintQuoteList(bool preview) {
+  CListQuote* list = ActiveFrame()->quoteListView();
+  QPrinter printer(QPrinter::HighResolution);
+  if (preview) {
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [list](QPrinter* p) { list->Print(*p); });
+    dialog.exec();
+    return;
+  }
+  if (printer.printerName().isEmpty()) {
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+  }
+  list->Print(printer);
+}
+
 void CMainFrame::PrintPreview() {
-  PrintChartPage(true);
+  CChildFrame* frame = ActiveFrame();
+  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
+    PrintQuoteList(true);
+  else
+    PrintChartPage(true);
 }
 
 void CMainFrame::Print() {
-  PrintChartPage(false);
+  CChildFrame* frame = ActiveFrame();
+  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
+    PrintQuoteList(false);
+  else
+    PrintChartPage(false);
 }
 
 // The twenty "List n" menu items show the active document's list names.

@@ -69,6 +69,7 @@ class CMainFrame : public QMainWindow {
   void AddCommandAction(QMenu* menu, int id, const std::string& title);
   void OnAddressChosen();
   void PrintChartPage(bool preview);
+  void PrintQuoteList(bool preview);
   void ShowListNames();
 
   std::string symbolText_;

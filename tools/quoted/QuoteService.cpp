@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "PngImage.h"
+
 namespace quoted {
 
 namespace {
@@ -258,6 +260,72 @@ std::string SessionStamp(const Date& d, int minute) {
   return Format("%04d/%02d/%02d %02d:%02d", d.year, d.month, d.day, clock / 60, clock % 60);
 }
 
+// The chart images: white ground, grey grid, a blue price line, red/green for the day's
+// direction, dark grey for the previous close.
+enum ChartColour : std::uint8_t { kWhite, kGrid, kBlue, kRed, kGreen, kDark };
+const std::vector<PngImage::Colour>& ChartPalette() {
+  static const std::vector<PngImage::Colour> palette = {
+      {255, 255, 255}, {210, 210, 210}, {0, 0, 255}, {220, 0, 0}, {0, 150, 0}, {80, 80, 80}};
+  return palette;
+}
+
+// Draws a series into the band y0..y1 of the image, scaled to its own range (or `lo`..`hi`
+// when given), one point per column.
+void PlotSeries(PngImage& image, const std::vector<double>& values, int y0, int y1,
+                std::uint8_t colour, double lo, double hi) {
+  if (values.size() < 2) return;
+  if (lo >= hi) {
+    lo = *std::min_element(values.begin(), values.end());
+    hi = *std::max_element(values.begin(), values.end());
+  }
+  const double range = hi - lo > 1e-9 ? hi - lo : 1.0;
+  const int w = image.width() - 1;
+  auto x = [&](std::size_t i) { return static_cast<int>(i * w / (values.size() - 1)); };
+  auto y = [&](double v) {
+    return y1 - static_cast<int>(std::lround((std::clamp(v, lo, hi) - lo) / range * (y1 - y0)));
+  };
+  for (std::size_t i = 1; i < values.size(); ++i)
+    image.Line(x(i - 1), y(values[i - 1]), x(i), y(values[i]), colour);
+}
+
+void DrawGrid(PngImage& image, int y0, int y1) {
+  for (int k = 1; k < 4; ++k) {
+    const int x = k * (image.width() - 1) / 4;
+    image.Line(x, y0, x, y1, kGrid);
+  }
+  image.Line(0, y0, image.width() - 1, y0, kGrid);
+  image.Line(0, y1, image.width() - 1, y1, kGrid);
+}
+
+// Exponential average with the usual 2 / (n + 1) weight, seeded with the first value.
+std::vector<double> Ema(const std::vector<double>& values, int n) {
+  std::vector<double> out(values.size());
+  const double k = 2.0 / (n + 1);
+  for (std::size_t i = 0; i < values.size(); ++i)
+    out[i] = i == 0 ? values[0] : out[i - 1] + k * (values[i] - out[i - 1]);
+  return out;
+}
+
+// Wilder's RSI over n minutes; 50 until there is a move.
+std::vector<double> Rsi(const std::vector<double>& values, int n) {
+  std::vector<double> out(values.size(), 50.0);
+  double up = 0, down = 0;
+  for (std::size_t i = 1; i < values.size(); ++i) {
+    const double change = values[i] - values[i - 1];
+    up += (std::max(change, 0.0) - up) / n;
+    down += (std::max(-change, 0.0) - down) / n;
+    out[i] = up + down > 1e-12 ? 100.0 * up / (up + down) : 50.0;
+  }
+  return out;
+}
+
+Answer PngAnswer(const PngImage& image) {
+  Answer answer;
+  answer.contentType = "image/png";
+  answer.body = image.Encode();
+  return answer;
+}
+
 }  // namespace
 
 QuoteService::QuoteService(QuoteData data) : data_(std::move(data)) {}
@@ -424,6 +492,87 @@ Answer QuoteService::NewsPage(const std::string& path) const {
   return answer;
 }
 
+// The latest day's minute path and the close before it.
+static bool LatestMinutePath(const std::vector<DailyBar>& bars, const std::string& code,
+                             std::vector<double>& path, double& previousClose) {
+  const DailyBar& day = bars.back();
+  path = MinutePath(day, HashText(code) ^ static_cast<std::uint64_t>(DaysFromCivil(day.date)));
+  previousClose = bars.size() > 1 ? bars[bars.size() - 2].close : day.open;
+  return !path.empty();
+}
+
+Answer QuoteService::IntradayChartImage(const Params& params) const {
+  const std::string code = Param(params, "s");
+  if (code.empty()) return BadRequest();
+  const std::vector<DailyBar>* bars = Find(code);
+  if (!bars) return NotFound();
+  std::vector<double> path;
+  double previous = 0;
+  LatestMinutePath(*bars, code, path, previous);
+  PngImage image(kChartWidth, kChartHeight, ChartPalette());
+  const int top = 4, bottom = kChartHeight - 5;
+  DrawGrid(image, top, bottom);
+  // The range covers the previous close so that its line is always inside the chart.
+  double lo = std::min(previous, *std::min_element(path.begin(), path.end()));
+  double hi = std::max(previous, *std::max_element(path.begin(), path.end()));
+  if (hi - lo < 1e-9) lo -= 0.5, hi += 0.5;
+  PlotSeries(image, {previous, previous}, top, bottom, kDark, lo, hi);
+  PlotSeries(image, path, top, bottom, path.back() >= previous ? kRed : kGreen, lo, hi);
+  return PngAnswer(image);
+}
+
+const std::vector<std::string>& QuoteService::IndicatorKinds() {
+  static const std::vector<std::string> kinds = {"macd", "rsi", "volume"};
+  return kinds;
+}
+
+Answer QuoteService::IndicatorChartImage(const Params& params) const {
+  const std::string code = Param(params, "s");
+  const std::string kind = Param(params, "k");
+  const auto& kinds = IndicatorKinds();
+  if (code.empty() || std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+    return BadRequest();
+  const std::vector<DailyBar>* bars = Find(code);
+  if (!bars) return NotFound();
+  std::vector<double> path;
+  double previous = 0;
+  LatestMinutePath(*bars, code, path, previous);
+  PngImage image(kChartWidth, kChartHeight, ChartPalette());
+  // The price over the upper half, the indicator under it.
+  const int priceTop = 2, priceBottom = kChartHeight / 2 - 2;
+  const int panelTop = kChartHeight / 2 + 2, panelBottom = kChartHeight - 3;
+  DrawGrid(image, priceTop, priceBottom);
+  DrawGrid(image, panelTop, panelBottom);
+  PlotSeries(image, path, priceTop, priceBottom, kBlue, 0, 0);
+  if (kind == "macd") {
+    const std::vector<double> fast = Ema(path, 12), slow = Ema(path, 26);
+    std::vector<double> macd(path.size());
+    for (std::size_t i = 0; i < path.size(); ++i) macd[i] = fast[i] - slow[i];
+    const std::vector<double> signal = Ema(macd, 9);
+    double extent = 1e-9;
+    for (double v : macd) extent = std::max(extent, std::fabs(v));
+    PlotSeries(image, {0, 0}, panelTop, panelBottom, kDark, -extent, extent);
+    PlotSeries(image, macd, panelTop, panelBottom, kRed, -extent, extent);
+    PlotSeries(image, signal, panelTop, panelBottom, kGreen, -extent, extent);
+  } else if (kind == "rsi") {
+    PlotSeries(image, {70, 70}, panelTop, panelBottom, kGrid, 0, 100);
+    PlotSeries(image, {30, 30}, panelTop, panelBottom, kGrid, 0, 100);
+    PlotSeries(image, Rsi(path, 14), panelTop, panelBottom, kRed, 0, 100);
+  } else {
+    // Volume by minute follows the service's own weighting of the session.
+    const int w = image.width();
+    double most = 0;
+    for (int m = 0; m < kSessionMinutes; ++m) most = std::max(most, MinuteWeight(m));
+    for (int x = 0; x < w; ++x) {
+      const int m = x * kSessionMinutes / w;
+      const int height = static_cast<int>(MinuteWeight(m) / most * (panelBottom - panelTop));
+      const bool up = path[m + 1] >= path[m];
+      image.Line(x, panelBottom, x, panelBottom - height, up ? kRed : kGreen);
+    }
+  }
+  return PngAnswer(image);
+}
+
 const std::vector<std::string>& QuoteService::ChartDataPaths() {
   static const std::vector<std::string> kPaths = {"/18467",         "/1109048763116",
                                                   "/1109048770117", "/1109048772109",
@@ -449,6 +598,14 @@ void QuoteService::Register(httplib::Server& server) const {
     server.Get(path, [this, reply](const httplib::Request& req, httplib::Response& res) {
       reply(res, ChartData(req.params));
     });
+  server.Get("/chart/intraday\\.png",
+             [this, reply](const httplib::Request& req, httplib::Response& res) {
+               reply(res, IntradayChartImage(req.params));
+             });
+  server.Get("/chart/indicators\\.png",
+             [this, reply](const httplib::Request& req, httplib::Response& res) {
+               reply(res, IndicatorChartImage(req.params));
+             });
   server.Get("/n/[^/]+/[^/]+\\.html",
              [this, reply](const httplib::Request& req, httplib::Response& res) {
                reply(res, NewsPage(req.path));

@@ -29,6 +29,8 @@ using Params = std::multimap<std::string, std::string>;
 //   GET /18467, /1109048763116, /1109048770117, /1109048772109, /1109048776100,
 //       /1109048778119 ?User=&Pswd=&DataType=DATA&Symbol=&Interval=   intraday chart data
 //   GET /n/C/CODE.html                                   news page of a symbol
+//   GET /chart/intraday.png?s=CODE                       intraday chart of the latest day
+//   GET /chart/indicators.png?s=CODE&k=macd|rsi|volume   intraday indicator chart
 // Unknown symbols answer 404 (tables, chart data, news) or an "N/A" line (snapshots, which
 // answer one line per requested code); malformed queries answer 400. Nothing throws.
 class QuoteService {
@@ -40,6 +42,16 @@ class QuoteService {
   Answer QuotePage(const Params& params) const;
   Answer ChartData(const Params& params) const;
   Answer NewsPage(const std::string& path) const;
+  // PNG charts of the latest day's synthesised minute path: it runs from the day's open through
+  // its low and high to its close, like the chart data, with noise seeded by the code.
+  Answer IntradayChartImage(const Params& params) const;
+  Answer IndicatorChartImage(const Params& params) const;
+
+  // The indicator kinds of the indicator chart, in the order pages show them.
+  static const std::vector<std::string>& IndicatorKinds();
+  // The size of both chart images.
+  static constexpr int kChartWidth = 240;
+  static constexpr int kChartHeight = 120;
 
   // The six chart-data paths (variant 1 first).
   static const std::vector<std::string>& ChartDataPaths();

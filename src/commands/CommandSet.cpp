@@ -4,6 +4,7 @@
 
 #include "commands/BatchRun.h"
 #include "commands/CommandTables.h"
+#include "commands/IntradayPageCommands.h"
 #include "commands/SaverCommands.h"
 #include "commands/StoreCommands.h"
 #include "core/CZorvanDoc.h"
@@ -23,6 +24,7 @@ std::vector<Command> BuildCommands() {
   AddDialogCommands(table);
   AddOptimisationCommands(table);
   AddStoreCommands(table);
+  AddIntradayPageCommands(table);
   AddSaverCommands(table, [](CZorvanDoc& doc) {
     std::vector<SaveSlot> slots;
     for (const auto& slot : DisplayedListSlots(doc)) slots.push_back({slot.label, slot.code});

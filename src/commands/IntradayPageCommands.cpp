@@ -3,12 +3,19 @@
 #include "commands/CommandTables.h"
 #include "core/CZorvanDoc.h"
 #include "platform/Files.h"
+#include "platform/TextEncoding.h"
 #include "quotes/CListHolder.h"
 #include "settings/QuoteHosts.h"
 
 namespace tarvex {
 
 namespace {
+
+std::string HtmlEscape(const std::string& text) {
+  std::string out;
+  AppendHtmlEscaped(out, text);
+  return out;
+}
 
 constexpr int kGridColumns = 4;
 constexpr int kGridRows = 10;
@@ -79,50 +86,6 @@ void ShowTypedSymbolIndicators(CommandContext& c) {
 
 }  // namespace
 
-std::string HtmlEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char ch : text) {
-    switch (ch) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += ch;
-    }
-  }
-  return out;
-}
-
-std::string UrlEncode(const std::string& text) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char ch : text) {
-    const bool plain = (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
-                       (ch >= '0' && ch <= '9') || ch == '-' || ch == '.' || ch == '_' || ch == '~';
-    if (plain) {
-      out += static_cast<char>(ch);
-    } else {
-      out += '%';
-      out += kHex[ch >> 4];
-      out += kHex[ch & 15];
-    }
-  }
-  return out;
-}
-
 std::string MicroChartsPage(const CZorvanDoc& doc) {
   std::string page = PageStart("Intraday  MicroCharts");
   page += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"2\">\n";
@@ -134,7 +97,7 @@ std::string MicroChartsPage(const CZorvanDoc& doc) {
       page += "<td>";
       if (!code.empty())
         page += HtmlEscape(doc.lists.m_slotLabels[slot]) + "<br>" +
-                Image(ChartUrl(doc, "/chart/intraday.png?s=" + UrlEncode(code)), code);
+                Image(ChartUrl(doc, "/chart/intraday.png?s=" + EncodeQueryValue(code)), code);
       page += "</td>";
     }
     page += "</tr>\n";
@@ -148,7 +111,7 @@ std::string IndicatorChartsPage(const CZorvanDoc& doc, const std::string& title,
   page += "<p><b>" + HtmlEscape(label) + "</b> (" + HtmlEscape(code) + ")</p>\n";
   for (const char* kind : kIndicatorKinds) {
     const std::string url =
-        ChartUrl(doc, "/chart/indicators.png?s=" + UrlEncode(code) + "&k=" + kind);
+        ChartUrl(doc, "/chart/indicators.png?s=" + EncodeQueryValue(code) + "&k=" + kind);
     page += "<p>" + Image(url, code + " " + kind) + "</p>\n";
   }
   return page + "</body></html>\n";

@@ -20,8 +20,6 @@ std::string IndicatorChartsPage(const CZorvanDoc& doc, const std::string& title,
                                 const std::string& label, const std::string& code);
 
 // Text helpers of the pages: HTML text escaping and URL query-value encoding (UTF-8 bytes).
-std::string HtmlEscape(const std::string& text);
-std::string UrlEncode(const std::string& text);
 
 // Adds "Intraday MicroCharts", "Intraday TA Indicators" and "Intraday  TA Charts".
 void AddIntradayPageCommands(std::vector<Command>& table);

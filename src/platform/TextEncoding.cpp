@@ -90,6 +90,9 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
       case '"':
         out += "&quot;";
         break;
+      case '\'':
+        out += "&#39;";
+        break;
       default:
         out += ch;
     }

@@ -16,7 +16,7 @@ std::string Utf8ToWindows1252(const std::string& utf8);
 // typed symbol can never add a parameter, leave the path or change the host.
 std::string EncodeQueryValue(std::string_view text);
 
-// Appends text to an HTML page so that it can only show as text: & < > " are escaped.
+// Appends text to an HTML page so that it can only show as text: & < > " ' are escaped.
 void AppendHtmlEscaped(std::string& out, std::string_view text);
 
 }  // namespace tarvex

@@ -142,12 +142,5 @@ TEST(IntradayPages, IndicatorPagesChartTheCursorSlotOrTheTypedSymbol) {
   EXPECT_EQ(Occurrences(page, "indicators.png?s=600016.SS&amp;k="), 3u);
 }
 
-TEST(IntradayPages, UrlEncodingKeepsOnlyUnreservedCharacters) {
-  EXPECT_EQ(UrlEncode("600000.SS"), "600000.SS");
-  EXPECT_EQ(UrlEncode("^GSPC a/b?c&d=e"), "%5EGSPC%20a%2Fb%3Fc%26d%3De");
-  EXPECT_EQ(UrlEncode("股"), "%E8%82%A1");
-  EXPECT_EQ(HtmlEscape("<a href='x'>&\"</a>"), "&lt;a href=&#39;x&#39;&gt;&amp;&quot;&lt;/a&gt;");
-}
-
 }  // namespace
 }  // namespace tarvex

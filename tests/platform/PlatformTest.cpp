@@ -85,8 +85,8 @@ TEST(TextEncoding, QueryValuesAndHtmlTextCannotBreakOut) {
   EXPECT_EQ(EncodeQueryValue("A&s=B/../x y"), "A%26s%3DB%2F..%2Fx%20y");
   EXPECT_EQ(EncodeQueryValue("\xD5\xC7"), "%D5%C7");
   std::string page;
-  AppendHtmlEscaped(page, "<a href=\"x\">&</a>");
-  EXPECT_EQ(page, "&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;");
+  AppendHtmlEscaped(page, "<a href=\"x\" title='y'>&</a>");
+  EXPECT_EQ(page, "&lt;a href=&quot;x&quot; title=&#39;y&#39;&gt;&amp;&lt;/a&gt;");
 }
 
 }  // namespace

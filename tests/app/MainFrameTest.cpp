@@ -20,6 +20,7 @@
 #include "app/CListQuote.h"
 #include "app/CMainFrame.h"
 #include "app/CZVViewWidget.h"
+#include "app/CZorvanApp.h"
 #include "app/ModelDialog.h"
 #include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
@@ -262,6 +263,38 @@ TEST_F(AppMainFrame, ToolbarAndMenusRunCommandsOfTheCommandSet) {
   EXPECT_TRUE(modals_.messages[0] == "Analyze 200 Quote Data." ||
               modals_.messages[0] == "Analyze 400 Quote Data.")
       << modals_.messages[0];
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+TEST(AppCommandLine, OptionsAreCheckedBeforeAnyWindowOpens) {
+  const struct {
+    std::vector<std::string> args;
+    bool ok;
+    const char* error;
+  } cases[] = {
+      {{"--today", "2006-03-03", "--quote-host", "127.0.0.1:8765"}, true, ""},
+      {{"--today", "2006-02-30"}, false, "--today needs a date"},
+      {{"--quote-host", "host/path"}, false, "--quote-host needs HOST"},
+      {{"--today"}, false, "needs a value"},
+      {{"--bogus", "x"}, false, "unknown option"},
+  };
+  for (const auto& c : cases) {
+    CZorvanApp app;
+    std::string error;
+    EXPECT_EQ(app.ParseCommandLine(c.args, error), c.ok) << c.error;
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+  CZorvanApp app;
+  std::string error;
+  ASSERT_TRUE(app.ParseCommandLine({"--today", "2006-03-03", "--quote-host", "h:1"}, error));
+  EXPECT_EQ(app.options().quoteHostOverride, "h:1");
+  ASSERT_TRUE(app.options().today.has_value());
+  EXPECT_EQ(app.options().today->day, 3);
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+#include "app/CZorvanApp.h"
+
+#include <filesystem>
+
+#include "platform/CurlHttpClient.h"
+#include "platform/Files.h"
+
+namespace tarvex {
+
+bool CZorvanApp::ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg != "--data-dir" && arg != "--quote-host" && arg != "--today") {
+      error = "unknown option " + arg;
+      return false;
+    }
+    if (i + 1 >= args.size()) {
+      error = arg + " needs a value";
+      return false;
+    }
+    const std::string& value = args[++i];
+    if (arg == "--quote-host") {
+      if (!IsPlainHostPort(value)) {
+        error = "--quote-host needs HOST or HOST:PORT";
+        return false;
+      }
+      options_.quoteHostOverride = value;
+    } else if (arg == "--today") {
+      LocalDateTime today;
+      if (!ParseIsoDate(value, today)) {
+        error = "--today needs a date YYYY-MM-DD";
+        return false;
+      }
+      options_.today = today;
+    } else {
+      std::error_code ignored;
+      std::filesystem::create_directories(value, ignored);
+      DataFolder::Set(std::filesystem::absolute(value).string());
+    }
+  }
+  return true;
+}
+
+void CZorvanApp::Start() {
+  ChooseApplicationFont();
+  frame_ = std::make_unique<CMainFrame>(options_);
+  frame_->NewDocument();
+  frame_->showMaximized();
+}
+
+}  // namespace tarvex

@@ -8,10 +8,18 @@
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
+#include "indicators/PaneAccess.h"
 
 namespace tarvex {
 
 namespace {
+
+using pane::BarCount;
+using pane::Get;
+using pane::LastScanBound;
+using pane::Period;
+using pane::Set;
+using pane::TrendOf;
 
 // Parameter indices of the component.
 constexpr int kObvAverage = 32;
@@ -44,39 +52,11 @@ constexpr int kTurnScanLimit = 190;
 constexpr int kNoSignal = 100000;
 constexpr int kBbiMembers = 15;
 
-// A period as read from a user's file can be anything. Limiting it keeps the bound arithmetic
-// free of overflow; every period beyond the limit already makes the loops empty.
-constexpr int kPeriodLimit = 100000;
-int Period(const CZorvanDoc& doc, int index) {
-  return std::clamp(doc.quotes.intParams[static_cast<std::size_t>(index)], -kPeriodLimit,
-                    kPeriodLimit);
-}
 // Real parameters that stand for periods are truncated to integers.
 int RealPeriod(const CZorvanDoc& doc, int index) {
   const double value = doc.quotes.realParams[static_cast<std::size_t>(index)];
   if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1.0 * kPeriodLimit, 1.0 * kPeriodLimit));
-}
-
-int BarCount(const CZorvanDoc& doc) {
-  return std::clamp(doc.quotes.barCount, 0, kMaxBars);
-}
-
-// Reads past either end of a series give 0.0; writes past them are dropped.
-inline double Get(const Line& line, int i) {
-  return ValueAt(line, i);
-}
-inline void Set(Line& line, int i, double value) {
-  if (i >= 0 && i < kMaxBars) line[static_cast<std::size_t>(i)] = value;
-}
-
-// A scan compares bar i with bar i+1, so it never goes beyond the second-oldest slot.
-inline int ScanEnd(int bound) {
-  return std::min(bound, kMaxBars - 1);
-}
-
-const char* TrendOf(const Line& line, const Line& reference) {
-  return line[0] > reference[0] ? kTrendUp : kTrendDown;
+  return static_cast<int>(std::clamp(value, -1.0 * kParamLimit, 1.0 * kParamLimit));
 }
 
 // Highest and lowest of x[i..i+w-1].
@@ -266,14 +246,14 @@ void CompositesPane::ComputeObv(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanObvBuys(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - kObvScanMargin);
+  const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
     if (obv[i] > obvMa[i] && obv[i + 1] <= obvMa[i + 1]) obvSignals.AddBuy(i, obvMa[i], kObvScore);
   }
 }
 
 void CompositesPane::ScanObvSells(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - kObvScanMargin);
+  const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
     if (obv[i] < obvMa[i] && obv[i + 1] >= obvMa[i + 1]) {
       obvSignals.AddSell(i, obvMa[i], kObvScore);
@@ -306,14 +286,14 @@ void CompositesPane::ComputePvt(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanPvtBuys(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - Period(doc, kPvtAverage) - 3);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, kPvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
     if (pvt[i] > pvtMa[i] && pvt[i + 1] <= pvtMa[i + 1]) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
   }
 }
 
 void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - Period(doc, kPvtAverage) - 3);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, kPvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
     if (pvt[i] < pvtMa[i] && pvt[i + 1] >= pvtMa[i + 1]) {
       pvtSignals.AddSell(i, pvtMa[i], kPvtScore);
@@ -356,7 +336,7 @@ void CompositesPane::ComputeIta(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanIta(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - RealPeriod(doc, kItaT3Period));
+  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, kItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
   for (int i = 0; i < end; ++i) {
     const double newer = ita[i], turn = ita[i + 1], older = Get(ita, i + 2);
@@ -403,7 +383,7 @@ void CompositesPane::ComputePpo(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanPpo(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - Period(doc, kPpoSlow));
+  const int end = LastScanBound(BarCount(doc) - Period(doc, kPpoSlow));
   // PPO signals carry no score: a signal today only counts for today.
   for (int i = 0; i < end; ++i) {
     if (ppo[i] >= ppoSignal[i] && ppo[i + 1] < ppoSignal[i + 1]) {
@@ -479,7 +459,7 @@ void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanBbi(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - RealPeriod(doc, kBbiLongPeriod) - 5);
+  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, kBbiLongPeriod) - 5);
   for (int i = 0; i < end; ++i) {
     if (bbiShort[i] > bbiLong[i] && bbiShort[i + 1] <= bbiLong[i + 1]) {
       bbiSignals.AddBuy(i, bbiLong[i + 1], kBbiScore);

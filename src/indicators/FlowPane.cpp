@@ -5,10 +5,18 @@
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
+#include "indicators/PaneAccess.h"
 
 namespace tarvex {
 
 namespace {
+
+using pane::BarCount;
+using pane::Get;
+using pane::LastScanBound;
+using pane::Period;
+using pane::Set;
+using pane::TrendOf;
 
 // Parameter indices of the component.
 constexpr int kCciPeriod = 18;
@@ -28,31 +36,6 @@ constexpr int kDefaultDmiPeriod = 14;
 // The CCI scans look at every bar but the 30 oldest, whatever the periods.
 constexpr int kCciScanMargin = 30;
 
-// A period as read from a user's file can be anything. Limiting it keeps the bound arithmetic
-// free of overflow; every period beyond the limit already makes the loops empty.
-constexpr int kPeriodLimit = 100000;
-int Period(const CZorvanDoc& doc, int index) {
-  return std::clamp(doc.quotes.intParams[static_cast<std::size_t>(index)], -kPeriodLimit,
-                    kPeriodLimit);
-}
-
-int BarCount(const CZorvanDoc& doc) {
-  return std::clamp(doc.quotes.barCount, 0, kMaxBars);
-}
-
-// Reads past either end of a series give 0.0; writes past them are dropped.
-inline double Get(const Line& line, int i) {
-  return ValueAt(line, i);
-}
-inline void Set(Line& line, int i, double value) {
-  if (i >= 0 && i < kMaxBars) line[static_cast<std::size_t>(i)] = value;
-}
-
-// A scan compares bar i with bar i+1, so it never goes beyond the second-oldest slot.
-inline int ScanEnd(int bound) {
-  return std::min(bound, kMaxBars - 1);
-}
-
 inline double TypicalPrice(const AnalysisPane& q, int i) {
   return (Get(q.high, i) + Get(q.low, i) + Get(q.adjClose, i)) / 3.0;
 }
@@ -65,10 +48,6 @@ void AverageForward(const Line& in, int period, int last, Line& out) {
     for (int j = i; j < i + period; ++j) sum += Get(in, j);
     Set(out, i, sum / period);
   }
-}
-
-const char* TrendOf(const Line& line, const Line& reference) {
-  return line[0] > reference[0] ? kTrendUp : kTrendDown;
 }
 
 }  // namespace
@@ -137,14 +116,14 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanMfiBuys(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  const int end = LastScanBound(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
     if (mfi[i] > mfiMa[i] && mfi[i + 1] <= mfiMa[i + 1]) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
   }
 }
 
 void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  const int end = LastScanBound(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
     if (mfi[i] < mfiMa[i] && mfi[i + 1] >= mfiMa[i + 1]) {
       mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
@@ -177,7 +156,7 @@ void FlowPane::ComputeEfi(CZorvanDoc& doc) {
   SeededEma(n - 3 - f - g, g, efiMa, efiSignal);
 
   // EFI signals carry no score: a signal today only counts for today.
-  const int end = ScanEnd(n - 4 - f - g);
+  const int end = LastScanBound(n - 4 - f - g);
   for (int i = 0; i < end; ++i) {
     if (efiMa[i] > efiSignal[i] && efiMa[i + 1] <= efiSignal[i + 1]) {
       efiSignals.AddBuy(i, efiSignal[i]);
@@ -269,7 +248,7 @@ bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
     if (diPlus[i] >= diMinus[i] && diPlus[i + 1] < diMinus[i + 1]) {
       dmiSignals.AddBuy(i, diPlus[i], kDmiScore);
@@ -278,7 +257,7 @@ void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
     if (diPlus[i] <= diMinus[i] && diPlus[i + 1] > diMinus[i + 1]) {
       dmiSignals.AddSell(i, diMinus[i], kDmiScore);
@@ -318,14 +297,14 @@ void FlowPane::ComputeCci(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanCciBuys(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - kCciScanMargin);
+  const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
   for (int i = 0; i < end; ++i) {
     if (cci[i] > cciMa[i] && cci[i + 1] < cciMa[i + 1]) cciSignals.AddBuy(i, cciMa[i], kCciScore);
   }
 }
 
 void FlowPane::ScanCciSells(CZorvanDoc& doc) {
-  const int end = ScanEnd(BarCount(doc) - kCciScanMargin);
+  const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
   for (int i = 0; i < end; ++i) {
     if (cci[i] < cciMa[i] && cci[i + 1] > cciMa[i + 1]) {
       cciSignals.AddSell(i, cciMa[i], kCciScore);

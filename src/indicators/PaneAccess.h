@@ -1,0 +1,42 @@
+#pragma once
+// Safe access to the document's series and parameters for the indicator components whose
+// steps the optimiser calls with any parameter a user's file may hold.
+#include <algorithm>
+
+#include "core/CZorvanDoc.h"
+#include "core/Series.h"
+#include "core/Trend.h"
+#include "indicators/Engine.h"
+
+namespace tarvex::pane {
+
+// An integer parameter of the active set, limited so that bound arithmetic cannot overflow;
+// every period beyond the limit already makes the loops empty.
+inline int Period(const CZorvanDoc& doc, int index) {
+  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(index)]);
+}
+
+// The bars a component may read: barCount kept within 0..400.
+inline int BarCount(const CZorvanDoc& doc) {
+  return UsableBars(doc.quotes.barCount);
+}
+
+// Reads past either end of a series give 0.0; writes past them are dropped.
+inline double Get(const Line& line, int i) {
+  return ValueAt(line, i);
+}
+inline void Set(Line& line, int i, double value) {
+  if (i >= 0 && i < kMaxBars) line[static_cast<std::size_t>(i)] = value;
+}
+
+// A scan compares bar i with bar i+1, so it never goes beyond the second-oldest slot.
+inline int LastScanBound(int bound) {
+  return std::min(bound, kMaxBars - 1);
+}
+
+// The trend of a line against its reference: rising only when strictly above.
+inline const char* TrendOf(const Line& line, const Line& reference) {
+  return line[0] > reference[0] ? kTrendUp : kTrendDown;
+}
+
+}  // namespace tarvex::pane

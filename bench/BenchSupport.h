@@ -1,9 +1,19 @@
 #pragma once
-// What the benchmarks share: a user interface that shows nothing.
+// What the benchmarks share: a user interface that shows nothing, the built-in parameter files
+// and the real histories of the shared folder.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/UserInterface.h"
+#include "settings/BbiWeights.h"
+#include "settings/COptionsDlg.h"
+#include "settings/ParameterSet.h"
 
 namespace tarvex::bench {
 
@@ -17,5 +27,49 @@ class QuietUserInterface : public UserInterface {
   void ShowView(ViewKind) override {}
   void UpdateAllViews() override {}
 };
+
+// The parameter files as an analysis run loads them; in an empty data folder these are the
+// built-in defaults.
+inline void LoadParameterFiles(CZorvanDoc& doc) {
+  LoadParameterSet(doc);
+  LoadExtraParameters(doc);
+  LoadBbiWeights(doc);
+  LoadOptions(doc);
+}
+
+// The newest `count` complete bars of a shared history (oldest first in the file, rows with
+// "null" or an empty field left out), stored newest first. False when there are fewer.
+inline bool LoadSharedHistory(AnalysisPane& q, const std::string& name, int count) {
+  const auto path =
+      std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes" / name;
+  std::ifstream in(path);
+  std::vector<std::vector<std::string>> rows;
+  std::string line;
+  std::getline(in, line);
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::stringstream s(line);
+    std::string f;
+    while (std::getline(s, f, ',')) fields.push_back(f);
+    if (fields.size() < 7 || line.find("null") != std::string::npos) continue;
+    bool complete = true;
+    for (const auto& field : fields) complete = complete && !field.empty();
+    if (complete) rows.push_back(fields);
+  }
+  if (static_cast<int>(rows.size()) < count) return false;
+  rows.erase(rows.begin(), rows.end() - count);
+  q.ClearSeries();
+  for (int i = 0; i < count; ++i) {
+    const auto& r = rows[static_cast<std::size_t>(count - 1 - i)];
+    q.dates[i] = r[0];
+    q.open[i] = std::atof(r[1].c_str());
+    q.high[i] = std::atof(r[2].c_str());
+    q.low[i] = std::atof(r[3].c_str());
+    q.close[i] = q.adjClose[i] = std::atof(r[4].c_str());
+    q.volume[i] = std::atof(r[6].c_str());
+  }
+  q.barCount = count;
+  return true;
+}
 
 }  // namespace tarvex::bench

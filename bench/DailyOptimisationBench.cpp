@@ -46,48 +46,10 @@ namespace {
 
 using namespace tarvex;
 
-// The newest 400 complete bars of a shared history, newest first, with the built-in default
-// parameters and equal BBI weights, analysed.
+// The newest 400 complete bars of a shared history with the built-in parameters, analysed.
 bool LoadHistory(CZorvanDoc& doc, const std::string& name) {
-  constexpr int count = 400;
-  const auto path =
-      std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes" / name;
-  std::ifstream in(path);
-  std::vector<std::vector<std::string>> rows;
-  std::string line;
-  std::getline(in, line);
-  while (std::getline(in, line)) {
-    std::vector<std::string> fields;
-    std::stringstream s(line);
-    std::string f;
-    while (std::getline(s, f, ',')) fields.push_back(f);
-    if (fields.size() < 7 || line.find("null") != std::string::npos) continue;
-    bool complete = true;
-    for (const auto& field : fields) complete = complete && !field.empty();
-    if (complete) rows.push_back(fields);
-  }
-  if (static_cast<int>(rows.size()) < count) return false;
-  rows.erase(rows.begin(), rows.end() - count);
-  AnalysisPane& q = doc.quotes;
-  q.ClearSeries();
-  for (int i = 0; i < count; ++i) {
-    const auto& r = rows[static_cast<std::size_t>(count - 1 - i)];
-    q.dates[i] = r[0];
-    q.open[i] = std::atof(r[1].c_str());
-    q.high[i] = std::atof(r[2].c_str());
-    q.low[i] = std::atof(r[3].c_str());
-    q.close[i] = q.adjClose[i] = std::atof(r[4].c_str());
-    q.volume[i] = std::atof(r[6].c_str());
-  }
-  q.barCount = count;
-  const int defaults[41] = {5,   10, 20, 30, 50, 100, 200, 20,   20,   50, 12, 26, 9,  10,
-                            14,  10, 20, 5,  15, 7,   14,  1100, 1200, 10, 8,  10, 10, -80,
-                            -20, 14, 10, 5,  12, 12,  0,   5,    10,   3,  12, 6,  5};
-  for (int k = 0; k < 41; ++k) q.intParams[k] = defaults[k];
-  const double reals[7] = {2, 24, 22, 3, 5, 1500, 2};
-  for (int k = 0; k < 7; ++k) q.realParams[k] = reals[k];
-  q.textParams1[47] = "0";
-  for (int k = 1; k <= 15; ++k) q.bbiWeights[k] = 1;
+  if (!bench::LoadSharedHistory(doc.quotes, name, 400)) return false;
+  bench::LoadParameterFiles(doc);
   AnalyseLoadedSeries(doc);
   return true;
 }

@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/CZorvanDoc.h"
+#include "platform/Clock.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/UserInterface.h"
 #include "settings/BbiWeights.h"
 #include "settings/COptionsDlg.h"
@@ -70,6 +74,46 @@ inline bool LoadSharedHistory(AnalysisPane& q, const std::string& name, int coun
   }
   q.barCount = count;
   return true;
+}
+
+// A document for one benchmark: its own scratch data folder (removed afterwards), a quiet user
+// interface, no network, and the built-in parameter files loaded.
+struct BenchDocument {
+  explicit BenchDocument(const std::string& folderName)
+      : scratch((std::filesystem::temp_directory_path() / folderName).string()) {
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    DataFolder::Set(scratch);
+    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+    LoadParameterFiles(*doc);
+  }
+  ~BenchDocument() {
+    doc.reset();
+    DataFolder::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+  }
+  BenchDocument(const BenchDocument&) = delete;
+  BenchDocument& operator=(const BenchDocument&) = delete;
+
+  std::string scratch;
+  QuietUserInterface ui;
+  SystemClock clock;
+  OfflineHttpClient http;
+  std::unique_ptr<CZorvanDoc> doc;
+};
+
+// Copies the bars of one series into another (the loaders' fields only).
+inline void CopyBars(const AnalysisPane& from, AnalysisPane& to) {
+  to.ClearSeries();
+  to.dates = from.dates;
+  to.open = from.open;
+  to.high = from.high;
+  to.low = from.low;
+  to.close = from.close;
+  to.adjClose = from.adjClose;
+  to.volume = from.volume;
+  to.barCount = from.barCount;
 }
 
 }  // namespace tarvex::bench

@@ -46,36 +46,20 @@ namespace {
 
 using namespace tarvex;
 
-// The newest 400 complete bars of a shared history with the built-in parameters, analysed.
-bool LoadHistory(CZorvanDoc& doc, const std::string& name) {
-  if (!bench::LoadSharedHistory(doc.quotes, name, 400)) return false;
-  bench::LoadParameterFiles(doc);
-  AnalyseLoadedSeries(doc);
-  return true;
-}
-
+// 400 bars of a real history with the built-in parameters, analysed, ready for the daily run.
 struct Fixture {
-  bench::QuietUserInterface ui;
-  SystemClock clock;
-  OfflineHttpClient http;
-  std::unique_ptr<CZorvanDoc> doc;
-  std::string scratch;
+  bench::BenchDocument b{"tarvex-daily-bench"};
+  std::unique_ptr<CZorvanDoc>& doc = b.doc;
 
   bool Set(benchmark::State& state) {
-    scratch = (std::filesystem::temp_directory_path() / "tarvex-daily-bench").string();
-    std::filesystem::create_directories(scratch);
-    DataFolder::Set(scratch);
-    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
-    if (!LoadHistory(*doc, "600519.SS.csv")) {
+    if (!bench::LoadSharedHistory(doc->quotes, "600519.SS.csv", 400)) {
       state.SkipWithError("history too short");
       return false;
     }
+    AnalyseLoadedSeries(*doc);
     doc->m_btQuoteCount = 120;
     doc->m_symbol = doc->m_optSymbol = "600519.SS";
     return true;
-  }
-  ~Fixture() {
-    if (!scratch.empty()) std::filesystem::remove_all(scratch);
   }
 };
 

@@ -24,14 +24,8 @@ namespace {
 using namespace tarvex;
 
 void RunAio(benchmark::State& state, CandidateEvaluation how) {
-  const std::string scratch =
-      (std::filesystem::temp_directory_path() / "tarvex-optimiser-bench").string();
-  std::filesystem::create_directories(scratch);
-  DataFolder::Set(scratch);
-  bench::QuietUserInterface ui;
-  SystemClock clock;
-  OfflineHttpClient http;
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+  bench::BenchDocument b("tarvex-optimiser-bench");
+  auto& doc = b.doc;
   if (!bench::LoadSharedHistory(doc->quotes, "600519.SS.csv", 400)) {
     state.SkipWithError("history too short");
     return;
@@ -47,7 +41,6 @@ void RunAio(benchmark::State& state, CandidateEvaluation how) {
     RunAllIndicatorOptimisation(*doc, how);
     benchmark::DoNotOptimize(doc->optimiser.bestScore);
   }
-  std::filesystem::remove_all(scratch);
 }
 
 void BM_AllIndicatorOptimisation(benchmark::State& state) {

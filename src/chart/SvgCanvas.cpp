@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/TextEncoding.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -57,28 +58,11 @@ std::string XmlEscapeUtf8(const std::string& text) {
     }
     if (n == 1) {
       const char c = text[i];
-      switch (c) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&quot;";
-          break;
-        case '\'':
-          out += "&apos;";
-          break;
-        default:
-          if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
-            out += "\xEF\xBF\xBD";
-          else
-            out += c;
-      }
+      // Control characters other than blanks are not allowed in XML text.
+      if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r')
+        out += "\xEF\xBF\xBD";
+      else
+        AppendHtmlEscaped(out, std::string_view(&c, 1));
     } else {
       out.append(text, i, n);
     }

@@ -26,7 +26,7 @@ std::string CheckWellFormed(const std::string& xml) {
       const std::size_t semi = xml.find(';', i);
       if (semi == std::string::npos) return "open entity";
       const std::string e = xml.substr(i, semi - i + 1);
-      if (e != "&amp;" && e != "&lt;" && e != "&gt;" && e != "&quot;" && e != "&apos;")
+      if (e != "&amp;" && e != "&lt;" && e != "&gt;" && e != "&quot;" && e != "&#39;")
         return "bad entity " + e;
       i = semi + 1;
       continue;
@@ -69,7 +69,7 @@ TEST(SvgCanvas, TextsAreEscapedAndStayValidUtf8) {
   };
   const std::vector<Case> cases = {
       {"涨跌趋势:", "涨跌趋势:"},
-      {"A&B <C> \"d\" 'e'", "A&amp;B &lt;C&gt; &quot;d&quot; &apos;e&apos;"},
+      {"A&B <C> \"d\" 'e'", "A&amp;B &lt;C&gt; &quot;d&quot; &#39;e&#39;"},
       {std::string("x\xB9\xC9y"), "x\xEF\xBF\xBD\xEF\xBF\xBDy"},  // GBK bytes, not UTF-8
       {std::string("a\x01"
                    "b"),

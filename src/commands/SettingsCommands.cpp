@@ -77,37 +77,33 @@ void AddSettingsCommands(std::vector<Command>& t) {
                    },
                    [slot](CZorvanDoc&) { return "Use end of day quote file path " + slot + "."; }));
   }
+  // The folder choices of historical and intraday files; the title is the message without its
+  // full stop.
   struct PathChoice {
     int id;
     const char* name;
-    const char* title;
+    std::string CZorvanDoc::*setting;
     const char* choice;
     const char* message;
   };
-  const PathChoice hist[] = {
-      {32976, "use-hist-path-kq-hist", "Use K-Q\\HIST\\ historical quote file path", "0",
+  const PathChoice paths[] = {
+      {32976, "use-hist-path-kq-hist", &CZorvanDoc::m_histPathChoice, "0",
        "Use K-Q\\HIST\\ historical quote file path."},
-      {32977, "use-hist-path-kq-amip", "Use K-Q\\amiP\\ historical quote file path", "1",
+      {32977, "use-hist-path-kq-amip", &CZorvanDoc::m_histPathChoice, "1",
        "Use K-Q\\amiP\\ historical quote file path."},
-      {32960, "use-hist-path-specified", "Use specified historical quote file path", "2",
-       "Use specified historical quote file path."}};
-  for (const auto& p : hist) {
-    std::string choice = p.choice, message = p.message;
-    AddCommand(t, p.id, p.name, p.title,
-               Confirm([choice](CZorvanDoc& d) { d.m_histPathChoice = choice; },
-                       [message](CZorvanDoc&) { return message; }));
-  }
-  const PathChoice intra[] = {
-      {32974, "use-intraday-path-kq-metap", "Use K-Q\\metaP\\ intraday quote file path", "0",
+      {32960, "use-hist-path-specified", &CZorvanDoc::m_histPathChoice, "2",
+       "Use specified historical quote file path."},
+      {32974, "use-intraday-path-kq-metap", &CZorvanDoc::m_intradayPathChoice, "0",
        "Use K-Q\\metaP\\ intraday quote file path."},
-      {32975, "use-intraday-path-kq-amip", "Use K-Q\\amiP\\ intraday quote file path", "1",
+      {32975, "use-intraday-path-kq-amip", &CZorvanDoc::m_intradayPathChoice, "1",
        "Use K-Q\\amiP\\ intraday quote file path."},
-      {32962, "use-intraday-path-specified", "Use specified intraday quote file path", "2",
+      {32962, "use-intraday-path-specified", &CZorvanDoc::m_intradayPathChoice, "2",
        "Use specified intraday quote file path."}};
-  for (const auto& p : intra) {
-    std::string choice = p.choice, message = p.message;
-    AddCommand(t, p.id, p.name, p.title,
-               Confirm([choice](CZorvanDoc& d) { d.m_intradayPathChoice = choice; },
+  for (const auto& p : paths) {
+    const std::string message = p.message;
+    const std::string choice = p.choice;
+    AddCommand(t, p.id, p.name, message.substr(0, message.size() - 1),
+               Confirm([setting = p.setting, choice](CZorvanDoc& d) { d.*setting = choice; },
                        [message](CZorvanDoc&) { return message; }));
   }
   for (int n = 1; n <= 3; ++n) {

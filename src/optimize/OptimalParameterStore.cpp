@@ -7,6 +7,7 @@
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "settings/ParameterSet.h"
@@ -29,11 +30,6 @@ constexpr std::size_t kMarkerLength = 3;
 
 int ValidIndex(int index) {
   return index >= 0 && index < kOptimalFileCount ? index : 0;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // The path of a data-folder file without creating it (a missing file must stay missing).
@@ -240,7 +236,7 @@ bool SelectOptimalFile(CZorvanDoc& doc) {
 }
 
 void ApplyStoredOptimalParameters(CZorvanDoc& doc) {
-  const std::string symbol = Upper(doc.m_symbol);
+  const std::string symbol = ToUpper(doc.m_symbol);
   const std::string name = ChooseOptimalFile(doc, doc.m_optFileIndex);
   const std::string path = DataFilePath(name);
   if (symbol.empty() || !FileExists(path)) return;
@@ -267,7 +263,7 @@ bool SaveOptimalParameters(CZorvanDoc& doc) {
   }
   DialogModel model = MakeOptimalFileDialog();
   if (!doc.ui().RunDialog(model)) return false;
-  const std::string symbol = Upper(opt.resultTable[400]);
+  const std::string symbol = ToUpper(opt.resultTable[400]);
   if (!StorableSymbol(symbol)) {
     doc.ui().Message("The symbol " + symbol + " cannot be stored in an optimal parameter file.");
     return false;
@@ -290,7 +286,7 @@ bool SaveOptimalParameters(CZorvanDoc& doc) {
 bool DeleteOptimalParameters(CZorvanDoc& doc) {
   DialogModel model = MakeDeleteOptimalDialog();
   if (!doc.ui().RunDialog(model)) return false;
-  const std::string symbol = Upper(model.Value("symbol"));
+  const std::string symbol = ToUpper(model.Value("symbol"));
   if (symbol.empty()) {
     doc.ui().Message("You didn't enter a stock symbol.");
     return false;

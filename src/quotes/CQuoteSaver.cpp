@@ -8,6 +8,7 @@
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
 
@@ -62,15 +63,8 @@ bool SplitNormalisedDate(std::string_view text, DateParts& parts) {
   return true;
 }
 
-std::string WithoutBlanks(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 std::string Price(double value) {
-  return WithoutBlanks(Format("%6.6g", value));
+  return RemoveChar(Format("%6.6g", value), ' ');
 }
 
 // The volume as a whole number of shares. A volume that does not fit 32 bits is written in full
@@ -79,7 +73,7 @@ std::string Volume(double value) {
   unsigned long long whole = 0;
   if (std::isfinite(value) && value > 0)
     whole = value >= 1.8e19 ? 18000000000000000000ULL : static_cast<unsigned long long>(value);
-  return WithoutBlanks(Format("%12llu", whole));
+  return RemoveChar(Format("%12llu", whole), ' ');
 }
 
 // Field k of a marker file: the text between the k-th and the (k+1)-th marker.

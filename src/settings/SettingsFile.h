@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace tarvex {
 
 // Every settings file holds one record: a length-prefixed string "qBn46PuV," followed by each
@@ -48,8 +50,5 @@ bool WriteSettingsRecord(const std::string& path, std::span<const std::string> f
 // number gives 0; integers are truncated toward zero and clamped to the 32-bit range.
 double ParseReal(const std::string& text);
 int ParseInt(const std::string& text);
-
-// printf-style formatting into a string.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace tarvex

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "settings/SettingsFile.h"
 
@@ -21,13 +22,6 @@ std::string TrackFolder() {
 
 std::string TrackPath(int n) {
   return JoinDataPath(DataFolder::Path(), TrackFileName(n));
-}
-
-std::string WithoutBlanks(std::string text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
 }
 
 // The code with its letter case changed: upper case when it holds a lower-case letter,
@@ -118,7 +112,7 @@ std::string ProfitText(double shares, double price, double commission, double cu
     ratio = -profit / current;
   }
   const double percent = ratio / shares * 100.0;
-  return WithoutBlanks(Format("%8.6g", profit) + "(" + Format("%8.4g", percent) + "%)");
+  return RemoveChar(Format("%8.6g", profit) + "(" + Format("%8.4g", percent) + "%)", ' ');
 }
 
 std::string AlertText(double current, const std::string& lowerField,
@@ -154,7 +148,7 @@ std::vector<std::array<std::string, kTrackFieldCount>> ReadTrackingTable(int n) 
     pos = text.find('\n', start);
     std::string line = text.substr(start, pos == std::string::npos ? pos : pos - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (WithoutBlanks(line).empty()) continue;
+    if (RemoveChar(line, ' ').empty()) continue;
     const std::vector<std::string> f = FieldsFrom(line, 0, kTrackFieldCount);
     std::array<std::string, kTrackFieldCount> row;
     for (int k = 0; k < kTrackFieldCount; ++k) row[k] = f[k];

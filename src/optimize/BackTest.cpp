@@ -266,7 +266,7 @@ void CBackTestDlg::ReadModel(const DialogModel& model) {
 
 void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
   std::array<std::string, 100> fields;
-  ReadSettingsFields(ResolveDataPath(kSettingsFile), fields.size(), 0, fields);
+  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0, fields);
   dlg.quoteCount = ParseInt(fields[0]);
   dlg.priceMode = ParseInt(fields[1]);
   dlg.sideMode = ParseInt(fields[2]);
@@ -296,7 +296,7 @@ bool EditBackTestSettings(CZorvanDoc& doc) {
       Format("%3u", static_cast<unsigned>(dlg.sideMode)),
       Format("%3u", static_cast<unsigned>(dlg.indicator)),
       Format("%3u", static_cast<unsigned>(dlg.performanceMode))};
-  WriteSettingsRecord(ResolveDataPath(kSettingsFile), fields);
+  WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields);
   // Only an analysed series can be back-tested; the page of an earlier symbol is not shown
   // again when nothing new was written.
   if (doc.m_runStamp == 8) {
@@ -438,7 +438,7 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
             row[3] + "</td></tr>";
   }
   page += "  </table>  </center></div></body></html>";
-  const std::string path = ResolveDataPath(kReportFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kReportFile);
   if (!WriteReportFile(path, Utf8ToWindows1252(page))) return {};
   return path;
 }

@@ -32,11 +32,6 @@ int ValidIndex(int index) {
   return index >= 0 && index < kOptimalFileCount ? index : 0;
 }
 
-// The path of a data-folder file without creating it (a missing file must stay missing).
-std::string DataFilePath(const std::string& name) {
-  return JoinDataPath(DataFolder::Path(), name);
-}
-
 std::string RecordKey(const std::string& upperSymbol) {
   return kRecordMarker + upperSymbol + ",";
 }
@@ -238,7 +233,7 @@ bool SelectOptimalFile(CZorvanDoc& doc) {
 void ApplyStoredOptimalParameters(CZorvanDoc& doc) {
   const std::string symbol = ToUpper(doc.m_symbol);
   const std::string name = ChooseOptimalFile(doc, doc.m_optFileIndex);
-  const std::string path = DataFilePath(name);
+  const std::string path = doc.dataFolder().File(name);
   if (symbol.empty() || !FileExists(path)) return;
   // Applying only reads, so a file beyond the read size is searched in its first part.
   const OptimalFileText file = ReadOptimalFile(path);
@@ -268,7 +263,8 @@ bool SaveOptimalParameters(CZorvanDoc& doc) {
     doc.ui().Message("The symbol " + symbol + " cannot be stored in an optimal parameter file.");
     return false;
   }
-  const std::string path = ResolveDataPath(ChooseOptimalFile(doc, ChosenIndex(model)));
+  const std::string path =
+      ResolveDataPath(doc.dataFolder(), ChooseOptimalFile(doc, ChosenIndex(model)));
   OptimalFileText file;
   if (!ReadForRewrite(doc, path, file)) return false;
   // Every earlier record of the symbol goes, so the new one is the only one and is found.
@@ -291,7 +287,7 @@ bool DeleteOptimalParameters(CZorvanDoc& doc) {
     doc.ui().Message("You didn't enter a stock symbol.");
     return false;
   }
-  const std::string path = DataFilePath(ChooseOptimalFile(doc, ChosenIndex(model)));
+  const std::string path = doc.dataFolder().File(ChooseOptimalFile(doc, ChosenIndex(model)));
   OptimalFileText file;
   if (FileExists(path) && !ReadForRewrite(doc, path, file)) return false;
   const std::string notFound = "Optimal parameters of " + symbol + " was not found in " + path;
@@ -340,7 +336,7 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
 }
 
 std::string WriteBestParameters(CZorvanDoc& doc) {
-  const std::string path = ResolveDataPath(kBestParametersFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kBestParametersFile);
   if (!WriteReportFile(path, BestParametersPage(doc))) {
     doc.ui().Message("The page " + path + " could not be written.");
     return {};

@@ -86,9 +86,9 @@ void NameDayFile(CEodReader& reader, const CZorvanDoc& doc, const WalkDay& day,
 std::string DayFilePath(const CEodReader& reader, const CZorvanDoc& doc) {
   if (doc.m_eodPathChoice != "0") return reader.m_specifiedPath;
   // Without a drive C the day files lie directly in the data folder.
-  const std::string data = DataFolder::Path();
-  MakeDirectory(data);
-  return JoinDataPath(data, "\\" + reader.m_fileKey + ".txt");
+  const DataFolder& data = doc.dataFolder();
+  MakeDirectory(data.Path());
+  return data.File("\\" + reader.m_fileKey + ".txt");
 }
 
 bool IsAsciiAlnum(char c) {

@@ -413,7 +413,7 @@ std::string CQuoteDownloader::NextIntradayUrl(CZorvanDoc& doc) {
     }
   }
   const int variant = m_intradayVariant >= 1 && m_intradayVariant <= 6 ? m_intradayVariant : 6;
-  const QuoteHostSettings settings = LoadQuoteHosts();
+  const QuoteHostSettings settings = LoadQuoteHosts(doc.dataFolder());
   const std::string host =
       QuoteHostFor(doc, variant == 1 ? QuoteHostRole::kChartData1 : QuoteHostRole::kChartData2);
   std::string url = "http://" + host + kPaths[variant - 1] +
@@ -433,7 +433,7 @@ void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
     const CUrlSettings& urls = doc.urlSettings;
     url = urls.m_intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.m_intradaySuffix;
   }
-  const std::string path = ResolveDataPath(kIntradayFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   // A failed download leaves the buffer empty rather than parsing an older file's text.
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (doc.http().DownloadToFile(url, path)) ReadFileIntoBuffer(path, doc.quotes);
@@ -445,7 +445,7 @@ void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
   for (const char* exchange : {".BO", ".NS"})
     for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
   const std::string url = urls.m_historyUrl + EncodeQueryValue(symbol) + urls.m_historySuffix;
-  const std::string path = ResolveDataPath(kIntradayFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (!doc.http().DownloadToFile(url, path)) return;
   ReadFileIntoBuffer(path, doc.quotes);

@@ -114,9 +114,9 @@ std::string CQuoteSaver::FormatDate(const std::string& date, const std::string& 
   return date;
 }
 
-void CQuoteSaver::LoadSaveSettings() {
+void CQuoteSaver::LoadSaveSettings(const DataFolder& folder) {
   std::string text;
-  ReadFilePrefix(ResolveDataPath(kFileName), kReadLimit, text);
+  ReadFilePrefix(ResolveDataPath(folder, kFileName), kReadLimit, text);
   const auto fields = MarkerFields(text);
   m_layout = ValidLayout(ParseInt(fields[0]));
   m_headerLine = fields[1] == "1" ? 1 : 0;
@@ -125,17 +125,17 @@ void CQuoteSaver::LoadSaveSettings() {
   m_extension = fields[4];
 }
 
-bool CQuoteSaver::WriteSaveSettings() const {
+bool CQuoteSaver::WriteSaveSettings(const DataFolder& folder) const {
   const std::string marker(kMarkerText);
   const std::string text = marker + std::to_string(ValidLayout(m_layout)) + marker +
                            (m_headerLine == 1 ? "1" : "0") + marker + WithoutMarker(m_dateFormat) +
                            marker + WithoutMarker(m_folder) + marker + WithoutMarker(m_extension) +
                            marker;
-  return WriteFileAtomic(ResolveDataPath(kFileName), text);
+  return WriteFileAtomic(ResolveDataPath(folder, kFileName), text);
 }
 
 bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
-  LoadSaveSettings();
+  LoadSaveSettings(doc.dataFolder());
   DialogModel model(kDialogTitle);
   DialogField layout;
   layout.name = "layout";
@@ -165,7 +165,8 @@ bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
   m_folder = model.Value("folder");
   m_extension = model.Value("extension");
   m_headerLine = model.Value("header-line") == "1" ? 1 : 0;
-  if (!WriteSaveSettings()) doc.ui().Message("The save settings could not be saved.");
+  if (!WriteSaveSettings(doc.dataFolder()))
+    doc.ui().Message("The save settings could not be saved.");
   return true;
 }
 

@@ -10,10 +10,9 @@
 
 namespace tarvex {
 
-std::string ResolveDataPath(const std::string& name) {
-  const std::string folder = DataFolder::Path();
-  MakeDirectory(folder);
-  const std::string path = JoinDataPath(folder, name);
+std::string ResolveDataPath(const DataFolder& folder, const std::string& name) {
+  MakeDirectory(folder.Path());
+  const std::string path = folder.File(name);
   if (!FileExists(path) && !DirectoryExists(path)) {
     if (std::FILE* f = std::fopen(path.c_str(), "ab")) std::fclose(f);
   }

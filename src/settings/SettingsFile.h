@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 namespace tarvex {
@@ -27,7 +28,7 @@ inline constexpr SettingsReadRules kFilePathRules{999, 240, false};
 // The full path of a data-folder file name ("\param450.txt"). Creates the data folder (one
 // level) and an empty file at that path when they are missing, so that every later open for
 // reading succeeds.
-std::string ResolveDataPath(const std::string& name);
+std::string ResolveDataPath(const DataFolder& folder, const std::string& name);
 
 // Reads the record of a settings file and stores up to `capacity` fields into
 // fields[firstIndex...] (never beyond the end of `fields`). Fields not present in the file keep

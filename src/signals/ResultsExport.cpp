@@ -69,7 +69,7 @@ std::string FormatResults(const CZorvanDoc& doc) {
 
 std::string WriteResults(const CZorvanDoc& doc) {
   const std::string bytes = Utf8ToGbk(FormatResults(doc));
-  const std::string path = ResolveDataPath("\\results.txt");
+  const std::string path = ResolveDataPath(doc.dataFolder(), "\\results.txt");
   if (!WriteReportFile(path, bytes)) return {};
   return bytes;
 }

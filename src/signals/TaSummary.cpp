@@ -334,7 +334,7 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
 
 std::string TASummaryPane::WritePage(const CZorvanDoc& doc, const std::string& fileName) {
   MarkFallingWords();
-  const std::string path = ResolveDataPath(fileName);
+  const std::string path = ResolveDataPath(doc.dataFolder(), fileName);
   if (!WriteFileAtomic(path, Utf8ToGbk(PageText(doc)))) return {};
   return path;
 }

@@ -5,6 +5,7 @@
 
 #include "chart/ReadoutColumn.h"
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"
 
@@ -161,9 +162,7 @@ int IndicatorPanels::Height(Panel panel) {
 
 PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
   // The legends show the ParameterSet texts as typed; the readout labels are fixed texts.
-  const auto t = [&doc](int field) -> const std::string& {
-    return doc.quotes.textParams1[static_cast<std::size_t>(field)];
-  };
+  const auto t = [&doc](Param field) -> const std::string& { return ParamText(doc.quotes, field); };
   const OscillatorsPane& o = doc.oscillators;
   const FlowPane& f = doc.flow;
   const CompositesPane& c = doc.composites;
@@ -178,8 +177,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
                  {&c.bbiLong, colour::kViolet}};
       p.signals = &c.bbiSignals;
       p.legend = {{colour::kOlive, "BBI"},
-                  {colour::kLightGreen, "EMA(" + t(37) + ") of BBI"},
-                  {colour::kViolet, "EMA(" + t(38) + ") of BBI"}};
+                  {colour::kLightGreen, "EMA(" + t(Param::BbiShort) + ") of BBI"},
+                  {colour::kViolet, "EMA(" + t(Param::BbiLong) + ") of BBI"}};
       p.readoutHeader = "Bullish-Bearish Indicator (BBI)";
       p.trend = c.bbiTrend;
       break;
@@ -187,7 +186,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "智能技术分析(ITA)";
       p.lines = {{&c.ita, colour::kBlue}};
       p.signals = &c.itaSignals;
-      p.legend = {{colour::kBlue, "ITA(" + t(34) + "," + t(35) + "," + t(36) + ")"}};
+      p.legend = {{colour::kBlue, "ITA(" + t(Param::ItaT3Period) + "," + t(Param::ItaSmoothWindow) +
+                                      "," + t(Param::ItaConfirmWindow) + ")"}};
       p.readoutHeader = "Intelligent TA (ITA)";
       p.trend = c.itaTrend;
       break;
@@ -196,8 +196,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.lines = {
           {&o.macdHist, colour::kViolet, true}, {&o.dea, colour::kRed}, {&o.dif, colour::kBlue}};
       p.signals = &o.macdSignals;
-      p.legend = {{colour::kBlue, "MACD(" + t(10) + "," + t(11) + ")"},
-                  {colour::kRed, "MACD EMA(" + t(12) + ")"},
+      p.legend = {{colour::kBlue, "MACD(" + t(Param::MacdFast) + "," + t(Param::MacdSlow) + ")"},
+                  {colour::kRed, "MACD EMA(" + t(Param::MacdSignal) + ")"},
                   {colour::kViolet, "Divergence"}};
       p.readoutHeader = "MACD";
       p.readouts = {{"MACD(12,26):  ", o.dif[0]},
@@ -211,8 +211,9 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.lines = {
           {&o.stochK, colour::kViolet}, {&o.stochD, colour::kGreen}, {&o.stochJ, colour::kBlue}};
       p.signals = &o.soSignals;
-      p.legend = {{colour::kViolet, "Fast %K(" + t(13) + "," + t(17) + ")"},
-                  {colour::kGreen, "Slow %D(" + t(46) + ")"}};
+      p.legend = {
+          {colour::kViolet, "Fast %K(" + t(Param::SoWindow) + "," + t(Param::SoKSmoothing) + ")"},
+          {colour::kGreen, "Slow %D(" + t(Param::SoDSmoothing) + ")"}};
       p.readoutHeader = "Stochastic Oscillator (SO)";
       p.readouts = {{"Fast %K:  ", o.stochK[0]}, {"Slow %D:  ", o.stochD[0]}};
       p.trend = o.soTrend;
@@ -221,8 +222,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "相对强弱指标(Relative Strength Index)RSI";
       p.lines = {{&o.rsi, colour::kGreen}, {&o.rsiMa, colour::kOrange}};
       p.signals = &o.rsiSignals;
-      p.legend = {{colour::kGreen, "RSI(" + t(14) + ")"},
-                  {colour::kOrange, "RSI MA(" + t(15) + ")"}};
+      p.legend = {{colour::kGreen, "RSI(" + t(Param::RsiPeriod) + ")"},
+                  {colour::kOrange, "RSI MA(" + t(Param::RsiAverage) + ")"}};
       p.readoutHeader = "RSI";
       p.readouts = {{"RSI(7):  ", o.rsi[0]}, {"RSI(14):  ", o.rsiMa[0]}};
       p.trend = o.rsiTrend;
@@ -231,7 +232,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "商品通道指标(Commodity Channel Index)CCI";
       p.lines = {{&f.cci, colour::kBlue}, {&f.cciMa, colour::kGreen}};
       p.signals = &f.cciSignals;
-      p.legend = {{colour::kBlue, "CCI(" + t(18) + ")"}, {colour::kGreen, "CCI MA(" + t(19) + ")"}};
+      p.legend = {{colour::kBlue, "CCI(" + t(Param::CciPeriod) + ")"},
+                  {colour::kGreen, "CCI MA(" + t(Param::CciAverage) + ")"}};
       p.readoutHeader = "CCI";
       p.readouts = {{"CCI(15):  ", f.cci[0]}, {"CCI MA:  ", f.cciMa[0]}};
       p.trend = f.cciTrend;
@@ -241,9 +243,9 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.lines = {
           {&f.diPlus, colour::kBlue}, {&f.diMinus, colour::kRed}, {&f.adx, colour::kBrightGreen}};
       p.signals = &f.dmiSignals;
-      p.legend = {{colour::kBlue, "DMI+(" + t(20) + ")"},
-                  {colour::kRed, "DMI-(" + t(20) + ")"},
-                  {colour::kBrightGreen, "ADX(" + t(20) + ")"}};
+      p.legend = {{colour::kBlue, "DMI+(" + t(Param::DmiPeriod) + ")"},
+                  {colour::kRed, "DMI-(" + t(Param::DmiPeriod) + ")"},
+                  {colour::kBrightGreen, "ADX(" + t(Param::DmiPeriod) + ")"}};
       p.readoutHeader = "DMI";
       p.readouts = {
           {"DMI+(14):  ", f.diPlus[0]}, {"DMI-(14):  ", f.diMinus[0]}, {"ADX(14):   ", f.adx[0]}};
@@ -253,8 +255,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "Tarvex指标TXI";
       p.lines = {{&o.txi, colour::kViolet}};
       p.signals = &o.txiSignals;
-      p.legend = {
-          {colour::kViolet, "TXI(" + t(21) + "," + t(22) + "," + t(39) + "," + t(45) + ")"}};
+      p.legend = {{colour::kViolet, "TXI(" + t(Param::TxiAlpha) + "," + t(Param::TxiBeta) + "," +
+                                        t(Param::TxiGamma) + "," + t(Param::TxiInputPeriod) + ")"}};
       p.readoutHeader = "MTM";
       p.readouts = {{"MTM(12):  ", o.txi[0]}, {"MTM MA(8):  ", o.txiInput[0]}};
       p.trend = o.txiTrend;
@@ -263,8 +265,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "价格变动率(Price Rate-of-Change)ROC";
       p.lines = {{&o.roc, colour::kBlue}, {&o.rocMa, colour::kOrange}};
       p.signals = &o.rocSignals;
-      p.legend = {{colour::kBlue, "ROC(" + t(23) + ")"},
-                  {colour::kOrange, "ROC MA(" + t(24) + ")"}};
+      p.legend = {{colour::kBlue, "ROC(" + t(Param::RocPeriod) + ")"},
+                  {colour::kOrange, "ROC MA(" + t(Param::RocAverage) + ")"}};
       p.readoutHeader = "ROC";
       p.readouts = {{"ROC(10):  ", o.roc[0]}, {"ROC MA(7):  ", o.rocMa[0]}};
       p.trend = o.rocTrend;
@@ -273,14 +275,16 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "爱德劲道指标(Elder Force Index)EFI";
       p.lines = {{&f.efiMa, colour::kBlue}, {&f.efiSignal, colour::kDarkRed}};
       p.signals = &f.efiSignals;
-      p.legend = {{colour::kBlue, "EFI MA(" + t(25) + ")"},
-                  {colour::kDarkRed, "EMA(" + t(31) + ") of EFI MA(" + t(25) + ")"}};
+      p.legend = {{colour::kBlue, "EFI MA(" + t(Param::EfiAverage) + ")"},
+                  {colour::kDarkRed,
+                   "EMA(" + t(Param::EfiSignal) + ") of EFI MA(" + t(Param::EfiAverage) + ")"}};
       break;
     case kWms:
       p.title = "威廉指标(William's %R)WMS";
       p.lines = {{&o.wms, colour::kLightGreen}};
       p.signals = &o.wmsSignals;
-      p.legend = {{colour::kLightGreen, "WMS(" + t(26) + "," + t(27) + "," + t(28) + ")"}};
+      p.legend = {{colour::kLightGreen, "WMS(" + t(Param::WmsWindow) + "," + t(Param::WmsLower) +
+                                            "," + t(Param::WmsUpper) + ")"}};
       p.readoutHeader = "William's %R (WMS)";
       p.readouts = {{"William's %R:  ", o.wms[0]}};
       p.trend = o.wmsTrend;
@@ -290,16 +294,16 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.lines = {
           {&c.ppo, colour::kBlue}, {&c.ppoSignal, colour::kRed}, {&c.ppoHist, colour::kViolet}};
       p.signals = &c.ppoSignals;
-      p.legend = {{colour::kBlue, "PPO(" + t(42) + "," + t(43) + ")"},
-                  {colour::kRed, "PPO EMA(" + t(44) + ")"},
+      p.legend = {{colour::kBlue, "PPO(" + t(Param::PpoFast) + "," + t(Param::PpoSlow) + ")"},
+                  {colour::kRed, "PPO EMA(" + t(Param::PpoSignal) + ")"},
                   {colour::kViolet, "PPO - (PPO EMA)"}};
       break;
     case kMfi:
       p.title = "资金流量指标(Money Flow Index)MFI";
       p.lines = {{&f.mfi, colour::kBlue}, {&f.mfiMa, colour::kViolet}};
       p.signals = &f.mfiSignals;
-      p.legend = {{colour::kBlue, "MFI(" + t(29) + ")"},
-                  {colour::kViolet, "MFI MA(" + t(30) + ")"}};
+      p.legend = {{colour::kBlue, "MFI(" + t(Param::MfiPeriod) + ")"},
+                  {colour::kViolet, "MFI MA(" + t(Param::MfiAverage) + ")"}};
       p.readoutHeader = "MFI";
       p.readouts = {{"MFI(14):  ", f.mfi[0]}};
       p.trend = f.mfiTrend;
@@ -308,7 +312,7 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "成交量净额指标(On Balance Volume)OBV";
       p.lines = {{&c.obv, colour::kRed}, {&c.obvMa, colour::kGreen}};
       p.signals = &c.obvSignals;
-      p.legend = {{colour::kRed, "OBV"}, {colour::kGreen, "OBV MA(" + t(32) + ")"}};
+      p.legend = {{colour::kRed, "OBV"}, {colour::kGreen, "OBV MA(" + t(Param::ObvAverage) + ")"}};
       p.readoutHeader = "OBV";
       p.readouts = {{"OBV(12):  ", c.obv[0]}, {"OBV MA(12):  ", c.obvMa[0]}};
       p.trend = c.obvTrend;
@@ -317,7 +321,8 @@ PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
       p.title = "价量趋势指标(Price & Volume Trend)PVT";
       p.lines = {{&c.pvt, colour::kViolet}, {&c.pvtMa, colour::kBlue}};
       p.signals = &c.pvtSignals;
-      p.legend = {{colour::kViolet, "PVT"}, {colour::kBlue, "PVT MA(" + t(33) + ")"}};
+      p.legend = {{colour::kViolet, "PVT"},
+                  {colour::kBlue, "PVT MA(" + t(Param::PvtAverage) + ")"}};
       p.readoutHeader = "PVT";
       p.readouts = {{"PVT(12):  ", c.pvt[0]}, {"PVT MA(12):  ", c.pvtMa[0]}};
       p.trend = c.pvtTrend;

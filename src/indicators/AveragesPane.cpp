@@ -5,6 +5,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
+#include "indicators/PaneAccess.h"
 
 namespace tarvex {
 
@@ -12,12 +13,12 @@ namespace {
 
 using Index = long long;
 
-// Indices of the parameters in the active ParameterSet.
-constexpr std::array<int, 7> kMaPeriod = {0, 1, 2, 3, 4, 5, 6};
-constexpr int kBollWindow = 7;
-constexpr int kBollMiddle = 16;
-constexpr std::array<int, 4> kVolumePeriod = {35, 36, 8, 9};
-constexpr int kMaKindField = 47;
+using pane::Period;
+
+constexpr std::array<Param, 7> kMaPeriod = {Param::Ma1, Param::Ma2, Param::Ma3, Param::Ma4,
+                                            Param::Ma5, Param::Ma6, Param::Ma7};
+constexpr std::array<Param, 4> kVolumePeriod = {Param::VolMa1, Param::VolMa2, Param::VolMa3,
+                                                Param::VolMa4};
 
 // The envelope: its width comes from the newest 31 bars and a 10-bar average of the price.
 constexpr int kEnvelopeBars = 30;
@@ -25,10 +26,6 @@ constexpr int kEnvelopeAverage = 10;
 constexpr double kEnvelopeScale = 0.9;
 constexpr int kEnvelopeMinBars = 40;  // the envelope scans need more bars than this
 constexpr double kBollingerFactor = 1.8;
-
-int Param(const CZorvanDoc& doc, int k) {
-  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(k)]);
-}
 
 double At(const Line& line, Index i) {
   return (i >= 0 && i < kMaxBars) ? line[static_cast<std::size_t>(i)] : 0.0;
@@ -53,7 +50,7 @@ double PercentChange(double now, double base) {
 // (not the middle line's) plus 25 bars.
 Index BollingerScanEnd(const CZorvanDoc& doc) {
   return ScanEnd(Index{UsableBars(doc.quotes.barCount)} -
-                 (Index{Param(doc, kBollWindow)} + Param(doc, kMaPeriod[2]) + 25));
+                 (Index{Period(doc, Param::BollWindow)} + Period(doc, Param::Ma3) + 25));
 }
 
 // Last index of the window j = i..i+p-1 that lies inside the line; the rest reads 0.0.
@@ -103,9 +100,9 @@ void AveragesPane::ComputeChanges(const CZorvanDoc& doc) {
 void AveragesPane::ComputeMovingAverages(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
-  const bool simple = q.textParams1[kMaKindField] == "0";
+  const bool simple = ParamText(q, Param::MaKind) == "0";
   for (std::size_t k = 0; k < ma.size(); ++k) {
-    const int p = Param(doc, kMaPeriod[k]);
+    const int p = Period(doc, kMaPeriod[k]);
     // The line is cleared here too, so that a re-run with a period too long for the data (the
     // seeded EMA then leaves its output untouched) shows no line rather than the previous one.
     ma[k].fill(0.0);
@@ -118,7 +115,7 @@ void AveragesPane::ComputeMovingAverages(const CZorvanDoc& doc) {
 
 void AveragesPane::ScanMaCross(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Param(doc, kMaPeriod[1]));
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(doc, Param::Ma2));
   const Line& fast = ma[0];
   const Line& slow = ma[1];
   for (Index i = 0; i < end; ++i) {
@@ -135,8 +132,8 @@ void AveragesPane::ScanMaCross(const CZorvanDoc& doc) {
 void AveragesPane::ComputeBollinger(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
-  const int w = Param(doc, kBollWindow);
-  const int m = Param(doc, kBollMiddle);
+  const int w = Period(doc, Param::BollWindow);
+  const int m = Period(doc, Param::BollMiddle);
   bollUpper.fill(0.0);
   bollLower.fill(0.0);
   bollMiddle_.fill(0.0);
@@ -236,7 +233,7 @@ void AveragesPane::ComputeVolumeAverages(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
   for (std::size_t k = 0; k < volMa.size(); ++k) {
-    const int p = Param(doc, kVolumePeriod[k]);
+    const int p = Period(doc, kVolumePeriod[k]);
     Line& out = volMa[k];
     out.fill(0.0);
     // Unlike the price averages, bars with volume 0 count in the average.

@@ -18,20 +18,9 @@ using pane::BarCount;
 using pane::Get;
 using pane::LastScanBound;
 using pane::Period;
+using pane::RealPeriod;
 using pane::Set;
 using pane::TrendOf;
-
-// Parameter indices of the component.
-constexpr int kObvAverage = 32;
-constexpr int kPvtAverage = 33;
-constexpr int kPpoFast = 37;
-constexpr int kPpoSlow = 38;
-constexpr int kPpoSignal = 39;
-constexpr int kItaT3Period = 0;       // realParams
-constexpr int kItaSmoothWindow = 1;   // realParams
-constexpr int kItaConfirmWindow = 2;  // realParams
-constexpr int kBbiShortPeriod = 3;    // realParams
-constexpr int kBbiLongPeriod = 4;     // realParams
 
 constexpr double kObvScore = 0.1;
 constexpr double kPvtScore = 0.1;
@@ -51,13 +40,6 @@ constexpr int kTurnScanLimit = 190;
 // BBI: the member scan returns this for "no signal at or before the bar".
 constexpr int kNoSignal = 100000;
 constexpr int kBbiMembers = 15;
-
-// Real parameters that stand for periods are truncated to integers.
-int RealPeriod(const CZorvanDoc& doc, int index) {
-  const double value = doc.quotes.realParams[static_cast<std::size_t>(index)];
-  if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1.0 * kParamLimit, 1.0 * kParamLimit));
-}
 
 // Highest and lowest of x[i..i+w-1].
 void WindowRange(const Line& x, int i, int w, double& highest, double& lowest) {
@@ -212,7 +194,7 @@ void CompositesPane::Compute(CZorvanDoc& doc) {
 void CompositesPane::ComputeObv(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kObvAverage);
+  const int p = Period(doc, Param::ObvAverage);
   obv.fill(0.0);
   obvMa.fill(0.0);
   if (n < 1) return;
@@ -255,7 +237,7 @@ void CompositesPane::ScanObvSells(CZorvanDoc& doc) {
 void CompositesPane::ComputePvt(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kPvtAverage);
+  const int p = Period(doc, Param::PvtAverage);
   pvt.fill(0.0);
   pvtMa.fill(0.0);
   if (n < 1) return;
@@ -274,14 +256,14 @@ void CompositesPane::ComputePvt(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanPvtBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kPvtAverage) - 3);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
     if (pvt[i] > pvtMa[i] && pvt[i + 1] <= pvtMa[i + 1]) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
   }
 }
 
 void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kPvtAverage) - 3);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
     if (pvt[i] < pvtMa[i] && pvt[i + 1] >= pvtMa[i + 1]) {
       pvtSignals.AddSell(i, pvtMa[i], kPvtScore);
@@ -295,9 +277,9 @@ void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
 void CompositesPane::ComputeIta(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int t = RealPeriod(doc, kItaT3Period);
-  const int u = RealPeriod(doc, kItaSmoothWindow);
-  const int v = RealPeriod(doc, kItaConfirmWindow);
+  const int t = RealPeriod(doc, Param::ItaT3Period);
+  const int u = RealPeriod(doc, Param::ItaSmoothWindow);
+  const int v = RealPeriod(doc, Param::ItaConfirmWindow);
   for (Line* line : {&itaT3, &itaSmooth, &itaConfirm, &itaFiltered, &ita}) line->fill(0.0);
   // A period or window below one bar is meaningless: the whole ITA then stays 0.
   if (t < 1 || u < 1 || v < 1) return;
@@ -324,7 +306,7 @@ void CompositesPane::ComputeIta(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanIta(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, kItaT3Period));
+  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::ItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
   for (int i = 0; i < end; ++i) {
     const double newer = ita[i], turn = ita[i + 1], older = Get(ita, i + 2);
@@ -352,9 +334,9 @@ void CompositesPane::ScanIta(CZorvanDoc& doc) {
 void CompositesPane::ComputePpo(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int fast = Period(doc, kPpoFast);
-  const int slow = Period(doc, kPpoSlow);
-  const int signal = Period(doc, kPpoSignal);
+  const int fast = Period(doc, Param::PpoFast);
+  const int slow = Period(doc, Param::PpoSlow);
+  const int signal = Period(doc, Param::PpoSignal);
   for (Line* line : {&ppo, &ppoSignal, &ppoHist, &ppoFast_, &ppoSlow_}) line->fill(0.0);
   // An average over fewer than one bar is meaningless; such periods compute nothing.
   if (fast < 1 || slow < 1 || signal < 1) return;
@@ -371,7 +353,7 @@ void CompositesPane::ComputePpo(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanPpo(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kPpoSlow));
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PpoSlow));
   // PPO signals carry no score: a signal today only counts for today.
   for (int i = 0; i < end; ++i) {
     if (ppo[i] >= ppoSignal[i] && ppo[i + 1] < ppoSignal[i + 1]) {
@@ -387,8 +369,8 @@ void CompositesPane::ScanPpo(CZorvanDoc& doc) {
 // ---- BBI ----
 
 void CompositesPane::ComputeBbi(CZorvanDoc& doc) {
-  const double shortPeriod = doc.quotes.realParams[kBbiShortPeriod];
-  const double longPeriod = doc.quotes.realParams[kBbiLongPeriod];
+  const double shortPeriod = RealParam(doc.quotes, Param::BbiShort);
+  const double longPeriod = RealParam(doc.quotes, Param::BbiLong);
   // Within an optimisation the member signals do not change between BBI candidates, so the
   // vote is built once, for the candidate 1/2, and reused by the others.
   const bool firstCandidate =
@@ -435,8 +417,8 @@ void CompositesPane::BuildBbiVote(CZorvanDoc& doc) {
 
 void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
   const int n = BarCount(doc);
-  const int shortPeriod = RealPeriod(doc, kBbiShortPeriod);
-  const int longPeriod = RealPeriod(doc, kBbiLongPeriod);
+  const int shortPeriod = RealPeriod(doc, Param::BbiShort);
+  const int longPeriod = RealPeriod(doc, Param::BbiLong);
   bbiShort.fill(0.0);
   bbiLong.fill(0.0);
   // An average over fewer than one bar is meaningless; it then stays 0.
@@ -447,7 +429,7 @@ void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanBbi(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, kBbiLongPeriod) - 5);
+  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::BbiLong) - 5);
   for (int i = 0; i < end; ++i) {
     if (bbiShort[i] > bbiLong[i] && bbiShort[i + 1] <= bbiLong[i + 1]) {
       bbiSignals.AddBuy(i, bbiLong[i + 1], kBbiScore);

@@ -18,15 +18,6 @@ using pane::Period;
 using pane::Set;
 using pane::TrendOf;
 
-// Parameter indices of the component.
-constexpr int kCciPeriod = 18;
-constexpr int kCciAverage = 19;
-constexpr int kDmiPeriod = 20;
-constexpr int kEfiAverage = 25;
-constexpr int kMfiPeriod = 29;
-constexpr int kMfiAverage = 30;
-constexpr int kEfiSignal = 31;
-
 constexpr double kMfiScore = 0.2;
 constexpr double kDmiScore = 0.2;
 constexpr double kCciScore = 0.3;
@@ -88,8 +79,8 @@ void FlowPane::Compute(CZorvanDoc& doc) {
 void FlowPane::ComputeMfi(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kMfiPeriod);
-  const int a = Period(doc, kMfiAverage);
+  const int p = Period(doc, Param::MfiPeriod);
+  const int a = Period(doc, Param::MfiAverage);
   mfi.fill(0.0);
   mfiMa.fill(0.0);
   // A window of no bars has no money flow; such a period computes nothing.
@@ -116,14 +107,14 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanMfiBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
     if (mfi[i] > mfiMa[i] && mfi[i + 1] <= mfiMa[i + 1]) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
   }
 }
 
 void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
     if (mfi[i] < mfiMa[i] && mfi[i + 1] >= mfiMa[i + 1]) {
       mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
@@ -137,8 +128,8 @@ void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
 void FlowPane::ComputeEfi(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int f = Period(doc, kEfiAverage);
-  const int g = Period(doc, kEfiSignal);
+  const int f = Period(doc, Param::EfiAverage);
+  const int g = Period(doc, Param::EfiSignal);
   efiForce.fill(0.0);
   efiMa.fill(0.0);
   efiSignal.fill(0.0);
@@ -173,7 +164,7 @@ void FlowPane::ComputeEfi(CZorvanDoc& doc) {
 bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  int p = Period(doc, kDmiPeriod);
+  int p = Period(doc, Param::DmiPeriod);
   diPlus.fill(0.0);
   diMinus.fill(0.0);
   adx.fill(0.0);
@@ -182,7 +173,7 @@ bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
   if (n - 2 < 2 * p + 5) return false;
   if (p < 1 || p > 100) {
     p = kDefaultDmiPeriod;
-    q.intParams[kDmiPeriod] = kDefaultDmiPeriod;
+    IntParam(q, Param::DmiPeriod) = kDefaultDmiPeriod;
   }
   const int m = n - 2;
   // A repaired period can be too long for a short series that passed the test with the stored
@@ -248,7 +239,7 @@ bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
     if (diPlus[i] >= diMinus[i] && diPlus[i + 1] < diMinus[i + 1]) {
       dmiSignals.AddBuy(i, diPlus[i], kDmiScore);
@@ -257,7 +248,7 @@ void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
     if (diPlus[i] <= diMinus[i] && diPlus[i + 1] > diMinus[i + 1]) {
       dmiSignals.AddSell(i, diMinus[i], kDmiScore);
@@ -271,8 +262,8 @@ void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
 void FlowPane::ComputeCci(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kCciPeriod);
-  const int a = Period(doc, kCciAverage);
+  const int p = Period(doc, Param::CciPeriod);
+  const int a = Period(doc, Param::CciAverage);
   cci.fill(0.0);
   cciMa.fill(0.0);
   typicalAverage_.fill(0.0);

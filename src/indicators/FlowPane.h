@@ -17,25 +17,25 @@ class FlowPane {
   // Computes every line, signal list and trend of the component from the document's series.
   void Compute(CZorvanDoc& doc);
 
-  // Money flow index over intParams[29] bars and its average over intParams[30] bars.
+  // Money flow index over MfiPeriod bars and its average over MfiAverage bars.
   void ComputeMfi(CZorvanDoc& doc);
   void ScanMfiBuys(CZorvanDoc& doc);
   // Also sets `mfiTrend`.
   void ScanMfiSells(CZorvanDoc& doc);
 
-  // Force index, its average (intParams[25]) and signal (intParams[31]), the signals and the
+  // Force index, its average (EfiAverage) and signal (EfiSignal), the signals and the
   // trend, in one step.
   void ComputeEfi(CZorvanDoc& doc);
 
-  // Directional movement over intParams[20] bars. Returns false when the series is too short for
+  // Directional movement over DmiPeriod bars. Returns false when the series is too short for
   // the period, in which case nothing is computed and the scans should not run. An out-of-range
-  // period becomes 14, also in intParams[20].
+  // period becomes 14, also in the parameter.
   bool ComputeDmi(CZorvanDoc& doc);
   void ScanDmiBuys(CZorvanDoc& doc);
   // Also sets `dmiTrend`.
   void ScanDmiSells(CZorvanDoc& doc);
 
-  // Commodity channel index over intParams[18] bars and its average over intParams[19] bars.
+  // Commodity channel index over CciPeriod bars and its average over CciAverage bars.
   void ComputeCci(CZorvanDoc& doc);
   void ScanCciBuys(CZorvanDoc& doc);
   // Also sets `cciTrend`.

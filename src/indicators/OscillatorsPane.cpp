@@ -4,6 +4,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
+#include "indicators/PaneAccess.h"
 
 namespace tarvex {
 
@@ -11,22 +12,13 @@ namespace {
 
 using Index = long long;
 
-// Indices of the parameters in the active ParameterSet (intParams unless noted).
-constexpr int kMacdFast = 10, kMacdSlow = 11, kMacdSignal = 12;
-constexpr int kRsiPeriod = 14, kRsiAverage = 15;
-constexpr int kSoWindow = 13, kSoKSmoothing = 17, kSoDSmoothing = 40;
-constexpr int kWmsWindow = 26, kWmsLower = 27, kWmsUpper = 28;
-constexpr int kTxiAlpha = 21, kTxiBeta = 22;
-constexpr int kTxiGamma = 5, kTxiInputPeriod = 6;  // realParams
-constexpr int kRocPeriod = 23, kRocAverage = 24;
+using pane::Period;
+using pane::RealPeriod;
+
 // The ROC sells are looked for only on bars newer than this many bars before the oldest.
 constexpr int kRocSellMargin = 19;
 constexpr double kTxiMarkOffset = 0.01;
 constexpr double kStochasticSeed = 50.0;
-
-int Param(const CZorvanDoc& doc, int k) {
-  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(k)]);
-}
 
 double At(const Line& line, Index i) {
   return (i >= 0 && i < kMaxBars) ? line[static_cast<std::size_t>(i)] : 0.0;
@@ -110,9 +102,9 @@ void OscillatorsPane::Reset() {
 void OscillatorsPane::ComputeMacd(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
-  const double alphaF = EmaAlpha(Param(doc, kMacdFast));
-  const double alphaS = EmaAlpha(Param(doc, kMacdSlow));
-  const double alphaG = EmaAlpha(Param(doc, kMacdSignal));
+  const double alphaF = EmaAlpha(Period(doc, Param::MacdFast));
+  const double alphaS = EmaAlpha(Period(doc, Param::MacdSlow));
+  const double alphaG = EmaAlpha(Period(doc, Param::MacdSignal));
   dif.fill(0.0);
   dea.fill(0.0);  // dea[n-1], the signal line's seed, is 0
   macdHist.fill(0.0);
@@ -130,13 +122,15 @@ void OscillatorsPane::ComputeMacd(const CZorvanDoc& doc) {
 }
 
 void OscillatorsPane::ScanMacdBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kMacdSignal));
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
   for (Index i = 0; i < end; ++i)
     if (CrossesUp(dif, dea, i)) macdSignals.AddBuy(static_cast<int>(i), At(dea, i), kMacdIncrement);
 }
 
 void OscillatorsPane::ScanMacdSells(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kMacdSignal));
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
   for (Index i = 0; i < end; ++i)
     if (CrossesDown(dif, dea, i))
       macdSignals.AddSell(static_cast<int>(i), At(dea, i), kMacdIncrement);
@@ -149,8 +143,8 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int p = Param(doc, kRsiPeriod);
-  const int average = Param(doc, kRsiAverage);
+  const int p = Period(doc, Param::RsiPeriod);
+  const int average = Period(doc, Param::RsiAverage);
   rsi.fill(0.0);
   const Index last = std::min<Index>(Index{n} - p - 1, kMaxBars - 1);
   for (Index i = 0; i <= last; ++i) {
@@ -180,8 +174,8 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
 }
 
 void OscillatorsPane::ScanRsiBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kRsiPeriod) -
-                            Param(doc, kRsiAverage));
+  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiPeriod) -
+                            Period(doc, Param::RsiAverage));
   for (Index i = 0; i < end; ++i)
     if (At(rsi, i) > At(rsiMa, i) && At(rsi, i + 1) <= At(rsiMa, i + 1))
       rsiSignals.AddBuy(static_cast<int>(i), At(rsiMa, i + 1), kRsiIncrement);
@@ -189,7 +183,8 @@ void OscillatorsPane::ScanRsiBuys(const CZorvanDoc& doc) {
 
 void OscillatorsPane::ScanRsiSells(const CZorvanDoc& doc) {
   // The sells look further back than the buys: only the average period bounds them.
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kRsiAverage));
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiAverage));
   for (Index i = 0; i < end; ++i)
     if (At(rsi, i) < At(rsiMa, i) && At(rsi, i + 1) >= At(rsiMa, i + 1))
       rsiSignals.AddSell(static_cast<int>(i), At(rsiMa, i + 1), kRsiIncrement);
@@ -202,9 +197,9 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int w = Param(doc, kSoWindow);
-  const double alphaK = EmaAlpha(Param(doc, kSoKSmoothing));
-  const double alphaD = EmaAlpha(Param(doc, kSoDSmoothing));
+  const int w = Period(doc, Param::SoWindow);
+  const double alphaK = EmaAlpha(Period(doc, Param::SoKSmoothing));
+  const double alphaD = EmaAlpha(Period(doc, Param::SoDSmoothing));
   stochK.fill(0.0);
   stochD.fill(0.0);
   stochJ.fill(0.0);
@@ -234,7 +229,7 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
 }
 
 void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kSoWindow));
+  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::SoWindow));
   for (Index i = 0; i < end; ++i)
     if (CrossesUp(stochK, stochD, i))
       soSignals.AddBuy(static_cast<int>(i), At(stochD, i), kStochasticIncrement);
@@ -253,7 +248,7 @@ void OscillatorsPane::ComputeWms(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int w = Param(doc, kWmsWindow);
+  const int w = Period(doc, Param::WmsWindow);
   wms.fill(0.0);
   if (w < 1) return;  // a window of no bars has no highest or lowest price
   for (Index i = Index{n} - w; i >= 0; --i) {
@@ -266,9 +261,10 @@ void OscillatorsPane::ComputeWms(const CZorvanDoc& doc) {
 // The level scan can in principle find more than 200 crossings on one side (two levels can be
 // crossed upwards on consecutive bars); a full side records nothing more while the pass goes on.
 void OscillatorsPane::ScanWms(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kWmsWindow) - 2);
-  const double lower = Param(doc, kWmsLower);
-  const double upper = Param(doc, kWmsUpper);
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::WmsWindow) - 2);
+  const double lower = Period(doc, Param::WmsLower);
+  const double upper = Period(doc, Param::WmsUpper);
   auto upwards = [this](double level, Index i) {
     return level <= At(wms, i) && level > At(wms, i + 1);
   };
@@ -297,10 +293,10 @@ void OscillatorsPane::ComputeTxi(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
   // The gains are stored coded as whole numbers.
-  const double alpha = (q.intParams[kTxiAlpha] - 900.0) / 1000;
-  const double beta = (q.intParams[kTxiBeta] - 400.0) / 10000;
-  const double gamma = (q.realParams[kTxiGamma] - 700) / 1000000;
-  const int e = TruncateParam(q.realParams[kTxiInputPeriod]);
+  const double alpha = (IntParam(q, Param::TxiAlpha) - 900.0) / 1000;
+  const double beta = (IntParam(q, Param::TxiBeta) - 400.0) / 10000;
+  const double gamma = (RealParam(q, Param::TxiGamma) - 700) / 1000000;
+  const int e = RealPeriod(doc, Param::TxiInputPeriod);
   txi.fill(0.0);
   txiInput.fill(0.0);
   const Index s = Index{n} - e - 1;
@@ -324,7 +320,7 @@ void OscillatorsPane::ComputeTxi(const CZorvanDoc& doc) {
 
 void OscillatorsPane::ScanTxi(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
-  const int e = TruncateParam(q.realParams[kTxiInputPeriod]);
+  const int e = RealPeriod(doc, Param::TxiInputPeriod);
   const Index end = ScanEnd(Index{UsableBars(q.barCount)} - e - 5);
   SignalList& list = txiSignals;
   enum class Kind { kNone, kBuy, kSell } previous = Kind::kNone;
@@ -364,8 +360,8 @@ void OscillatorsPane::ComputeRoc(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int period = Param(doc, kRocPeriod);
-  const int average = Param(doc, kRocAverage);
+  const int period = Period(doc, Param::RocPeriod);
+  const int average = Period(doc, Param::RocAverage);
   roc.fill(0.0);
   rocMa.fill(0.0);
   // The reference lies period - 1 bars back; a missing reference leaves the entry at 0.
@@ -383,8 +379,8 @@ void OscillatorsPane::ComputeRoc(const CZorvanDoc& doc) {
 }
 
 void OscillatorsPane::ScanRocBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kRocPeriod) -
-                            Param(doc, kRocAverage));
+  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RocPeriod) -
+                            Period(doc, Param::RocAverage));
   for (Index i = 0; i < end; ++i)
     if (At(roc, i) > At(rocMa, i) && At(roc, i + 1) < At(rocMa, i + 1))
       rocSignals.AddBuy(static_cast<int>(i), At(rocMa, i), kRocIncrement);

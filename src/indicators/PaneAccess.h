@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "core/Series.h"
 #include "core/Trend.h"
 #include "indicators/Engine.h"
@@ -12,8 +13,14 @@ namespace tarvex::pane {
 
 // An integer parameter of the active set, limited so that bound arithmetic cannot overflow;
 // every period beyond the limit already makes the loops empty.
-inline int Period(const CZorvanDoc& doc, int index) {
-  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(index)]);
+inline int Period(const CZorvanDoc& doc, Param p) {
+  return LimitParam(IntParam(doc.quotes, p));
+}
+
+// A real parameter of the active set that stands for a period, truncated to a whole number and
+// limited like Period.
+inline int RealPeriod(const CZorvanDoc& doc, Param p) {
+  return TruncateParam(RealParam(doc.quotes, p));
 }
 
 // The bars a component may read: barCount kept within 0..400.

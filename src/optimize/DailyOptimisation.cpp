@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "optimize/BackTest.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
@@ -105,8 +106,8 @@ void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEval
     t.direction[d] = day + 1 < kMaxBars ? t.direction[d + 1] : 0;
   RescanTxi(doc);
   BackTestTxi(doc, settings);
-  t.params[d] = {static_cast<double>(q.intParams[21]), static_cast<double>(q.intParams[22]),
-                 q.realParams[5], q.realParams[6]};
+  t.params[d] = {ParamValue(q, Param::TxiAlpha), ParamValue(q, Param::TxiBeta),
+                 ParamValue(q, Param::TxiGamma), ParamValue(q, Param::TxiInputPeriod)};
   t.totalReturn[d] = doc.m_btSummary[kTxiRow][1];
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "indicators/Engine.h"
 #include "optimize/BackTest.h"
 #include "platform/Text.h"
@@ -136,52 +137,29 @@ void ForEachCandidate(int indicator, F&& f) {
   }
 }
 
-// The ParameterSet fields of each indicator's grid, in grid order (-1: none).
-constexpr std::array<std::array<int, 4>, 16> kGridFields = {{
-    {0, 1, -1, -1},    // MA
-    {34, 35, 36, -1},  // ITA
-    {10, 11, -1, -1},  // MACD
-    {13, 17, 46, -1},  // SO
-    {14, 15, -1, -1},  // RSI
-    {18, 19, -1, -1},  // CCI
-    {20, -1, -1, -1},  // DMI
-    {21, 22, 39, -1},  // TXI
-    {23, 24, -1, -1},  // ROC
-    {25, 31, -1, -1},  // EFI
-    {26, 27, 28, -1},  // WMS
-    {42, 43, 44, -1},  // PPO
-    {29, 30, -1, -1},  // MFI
-    {32, -1, -1, -1},  // OBV
-    {33, -1, -1, -1},  // PVT
-    {37, 38, -1, -1},  // BBI
+// The ParameterSet fields of each indicator's grid, in grid order.
+struct GridFields {
+  std::array<Param, 3> fields;
+  int count;
+};
+constexpr std::array<GridFields, 16> kGridFields = {{
+    {{Param::Ma1, Param::Ma2}, 2},
+    {{Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}, 3},
+    {{Param::MacdFast, Param::MacdSlow}, 2},
+    {{Param::SoWindow, Param::SoKSmoothing, Param::SoDSmoothing}, 3},
+    {{Param::RsiPeriod, Param::RsiAverage}, 2},
+    {{Param::CciPeriod, Param::CciAverage}, 2},
+    {{Param::DmiPeriod}, 1},
+    {{Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma}, 3},
+    {{Param::RocPeriod, Param::RocAverage}, 2},
+    {{Param::EfiAverage, Param::EfiSignal}, 2},
+    {{Param::WmsWindow, Param::WmsLower, Param::WmsUpper}, 3},
+    {{Param::PpoFast, Param::PpoSlow, Param::PpoSignal}, 3},
+    {{Param::MfiPeriod, Param::MfiAverage}, 2},
+    {{Param::ObvAverage}, 1},
+    {{Param::PvtAverage}, 1},
+    {{Param::BbiShort, Param::BbiLong}, 2},
 }};
-
-// Where a ParameterSet field lives in memory: fields 0..33 in intParams at the same index,
-// 40..44 at 35..39, 46 at 40; fields 34..39 in realParams at 0..5 and 45 at 6.
-bool FieldIsReal(int field) {
-  return (field >= 34 && field <= 39) || field == 45;
-}
-int FieldSlot(int field) {
-  if (field <= 33) return field;
-  if (field <= 39) return field - 34;
-  if (field <= 44) return field - 5;
-  if (field == 45) return 6;
-  return 40;
-}
-
-void WriteField(AnalysisPane& q, int field, int value) {
-  if (field < 0) return;
-  const auto slot = static_cast<std::size_t>(FieldSlot(field));
-  if (FieldIsReal(field))
-    q.realParams[slot] = value;
-  else
-    q.intParams[slot] = value;
-}
-
-double ReadField(const AnalysisPane& q, int field) {
-  const auto slot = static_cast<std::size_t>(FieldSlot(field));
-  return FieldIsReal(field) ? q.realParams[slot] : q.intParams[slot];
-}
 
 // ---- straightforward recomputation with the components' own steps ----
 
@@ -362,7 +340,7 @@ void ComputeMaLine(const CZorvanDoc& doc, int p, Line& out) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
   out.fill(0.0);
-  if (q.textParams1[47] == "0")
+  if (ParamText(q, Param::MaKind) == "0")
     SmaOfPrice(q.adjClose, n, p, out);
   else
     SeededEma(n - p, p, q.adjClose, out);
@@ -466,10 +444,11 @@ void ParameterOptimiser::EvaluateCandidate(CZorvanDoc& doc, int indicator, int p
 }
 
 void WriteCandidate(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4) {
-  const auto& fields = kGridFields[static_cast<std::size_t>(std::clamp(indicator, 0, 15))];
-  const int values[4] = {p1, p2, p3, p4};
-  for (int k = 0; k < 4; ++k)
-    WriteField(doc.quotes, fields[static_cast<std::size_t>(k)], values[k]);
+  const GridFields& grid = kGridFields[static_cast<std::size_t>(std::clamp(indicator, 0, 15))];
+  const int values[3] = {p1, p2, p3};
+  for (int k = 0; k < grid.count; ++k)
+    SetParamValue(doc.quotes, grid.fields[static_cast<std::size_t>(k)], values[k]);
+  (void)p4;
 }
 
 void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateEvaluation how) {
@@ -593,10 +572,10 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
           os.ComputeTxi(doc);
           txiInputReady = true;
         } else {
-          const double alpha = (q.intParams[21] - 900.0) / 1000;
-          const double beta = (q.intParams[22] - 400.0) / 10000;
-          const double gamma = (q.realParams[5] - 700) / 1000000;
-          const int e = TruncateParam(q.realParams[6]);
+          const double alpha = (IntParam(q, Param::TxiAlpha) - 900.0) / 1000;
+          const double beta = (IntParam(q, Param::TxiBeta) - 400.0) / 10000;
+          const double gamma = (RealParam(q, Param::TxiGamma) - 700) / 1000000;
+          const int e = TruncateParam(RealParam(q, Param::TxiInputPeriod));
           os.txi.fill(0.0);
           const long long s = static_cast<long long>(n) - e - 1;
           const long long t = s - 2;
@@ -698,6 +677,15 @@ int SelectionFlag(int indicator) {
   return kFlag[static_cast<std::size_t>(indicator)];
 }
 
+// A parameter's text as an optimisation publishes it (padded; the blanks go afterwards). The
+// WMS levels are negative; the TXI's third gain and input period are shown in full.
+std::string PublishedText(Param p, double value) {
+  if (p == Param::WmsLower || p == Param::WmsUpper) return Format("%6d", static_cast<int>(value));
+  if (p == Param::TxiGamma || p == Param::TxiInputPeriod) return Format("%6g", value);
+  if (FieldOf(p).storage == ParamStorage::Real) return Format("%6.3g", value);
+  return Format("%6u", static_cast<unsigned>(static_cast<int>(value)));
+}
+
 bool PricesUsable(const AnalysisPane& q) {
   for (int i = 1; i <= 9; ++i) {
     const double close = q.adjClose[static_cast<std::size_t>(i)];
@@ -769,26 +757,19 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
     opt.resultTable[static_cast<std::size_t>(50 + r)] = row[1];
     opt.resultTable[static_cast<std::size_t>(100 + r)] = row[2];
   }
-  auto text = [&](int field) -> std::string& {
-    return q.textParams1[static_cast<std::size_t>(field)];
-  };
-  auto whole = [&](int field) { return static_cast<int>(ReadField(q, field)); };
-  for (int f = 0; f <= 26; ++f) text(f) = Format("%6u", static_cast<unsigned>(whole(f)));
-  for (int f = 29; f <= 33; ++f) text(f) = Format("%6u", static_cast<unsigned>(whole(f)));
-  for (int f = 27; f <= 28; ++f) text(f) = Format("%6d", whole(f));
-  for (int f = 40; f <= 44; ++f) text(f) = Format("%6u", static_cast<unsigned>(whole(f)));
-  for (int f = 34; f <= 38; ++f) text(f) = Format("%6.3g", ReadField(q, f));
-  for (int f : {39, 45}) text(f) = Format("%6g", ReadField(q, f));
-  text(46) = Format("%6u", static_cast<unsigned>(whole(46)));
+  for (int f = 0; f < kParameterSetFields; ++f) {
+    const Param p = static_cast<Param>(f);
+    if (FieldOf(p).storage == ParamStorage::Text) continue;
+    ParamText(q, p) = PublishedText(p, ParamValue(q, p));
+  }
   for (auto& t : q.textParams1) t = RemoveChar(t, ' ');
   for (int indicator = 0; indicator < 16; ++indicator) {
     if (!opt.optimised[static_cast<std::size_t>(indicator)]) continue;
     const int row = SummaryRowOfIndicator(indicator);
-    const auto& fields = kGridFields[static_cast<std::size_t>(indicator)];
-    for (int k = 0; k < 4; ++k) {
-      const int field = fields[static_cast<std::size_t>(k)];
-      if (field >= 0) opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] = text(field);
-    }
+    const GridFields& grid = kGridFields[static_cast<std::size_t>(indicator)];
+    for (int k = 0; k < grid.count; ++k)
+      opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] =
+          ParamText(q, grid.fields[static_cast<std::size_t>(k)]);
   }
   opt.resultTable[400] = doc.m_optSymbol;
   opt.resultTable[401] = doc.m_btHeaderQuotes;

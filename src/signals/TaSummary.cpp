@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "core/Trend.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -51,10 +52,6 @@ enum Column {
 // Extra cells: 0 to 16 the back-test gains, 17 the parameter-set label.
 constexpr int kGainCells = 17;
 constexpr int kLabelCell = 17;
-
-// The WMS levels are parameter fields 28 (upper) and 27 (lower) of the ParameterSet.
-constexpr std::size_t kWmsUpperField = 28;
-constexpr std::size_t kWmsLowerField = 27;
 
 std::string BuyMarker(int count) {
   return Format("%3u", static_cast<unsigned>(count)) + ".";
@@ -212,9 +209,9 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
     else if (cci <= -100)
       mark(4, ".os");
     const double wms = os.wms[0];
-    if (wms >= static_cast<double>(q.intParams[kWmsUpperField]))
+    if (wms >= static_cast<double>(IntParam(q, Param::WmsUpper)))
       mark(5, "ob.");
-    else if (wms <= static_cast<double>(q.intParams[kWmsLowerField]))
+    else if (wms <= static_cast<double>(IntParam(q, Param::WmsLower)))
       mark(6, ".os");
     const double mfi = fl.mfi[0];
     if (mfi >= 80)

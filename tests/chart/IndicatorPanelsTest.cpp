@@ -45,8 +45,8 @@ using P = IndicatorPanels;
 TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  for (int f = 0; f < 48; ++f)
-    doc.quotes.textParams1[static_cast<std::size_t>(f)] = "p" + std::to_string(f);
+  for (int f = 0; f < kParameterSetFields; ++f)
+    ParamText(doc.quotes, static_cast<Param>(f)) = "p" + std::to_string(f);
   struct Case {
     P::Panel panel;
     Line* line;  // one line of the panel, filled so that the panel has a range
@@ -142,8 +142,8 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   auto& o = doc.oscillators;
-  doc.quotes.textParams1[14] = "9";
-  doc.quotes.textParams1[15] = "10";
+  ParamText(doc.quotes, Param::RsiPeriod) = "9";
+  ParamText(doc.quotes, Param::RsiAverage) = "10";
   for (int i = 0; i < 12; ++i) {
     o.rsi[static_cast<std::size_t>(i)] = i % 2 ? 80 : 20;
     o.rsiMa[static_cast<std::size_t>(i)] = 50;

@@ -92,7 +92,7 @@ TEST(ParameterOptimiser, FastEvaluationEqualsStraightforwardOnRealHistories) {
 struct GridCase {
   int indicator;
   std::size_t candidates;
-  std::vector<int> fields;  // ParameterSet storage written: intParams index, or 100 + real index
+  std::vector<Param> fields;
 };
 
 TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
@@ -102,14 +102,22 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
   doc.m_btQuoteCount = 200;
   const std::vector<GridCase> cases = {
-      {kOptMa, 406, {0, 1}},        {kOptIta, 5376, {100, 101, 102}},
-      {kOptMacd, 174, {10, 11}},    {kOptSo, 2860, {13, 17, 40}},
-      {kOptRsi, 288, {14, 15}},     {kOptCci, 442, {18, 19}},
-      {kOptDmi, 19, {20}},          {kOptTxi, 1386, {21, 22, 105}},
-      {kOptRoc, 209, {23, 24}},     {kOptEfi, 209, {25, 31}},
-      {kOptWms, 336, {26, 27, 28}}, {kOptPpo, 294, {37, 38, 39}},
-      {kOptMfi, 209, {29, 30}},     {kOptObv, 38, {32}},
-      {kOptPvt, 36, {33}},          {kOptBbi, 161, {103, 104}}};
+      {kOptMa, 406, {Param::Ma1, Param::Ma2}},
+      {kOptIta, 5376, {Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}},
+      {kOptMacd, 174, {Param::MacdFast, Param::MacdSlow}},
+      {kOptSo, 2860, {Param::SoWindow, Param::SoKSmoothing, Param::SoDSmoothing}},
+      {kOptRsi, 288, {Param::RsiPeriod, Param::RsiAverage}},
+      {kOptCci, 442, {Param::CciPeriod, Param::CciAverage}},
+      {kOptDmi, 19, {Param::DmiPeriod}},
+      {kOptTxi, 1386, {Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma}},
+      {kOptRoc, 209, {Param::RocPeriod, Param::RocAverage}},
+      {kOptEfi, 209, {Param::EfiAverage, Param::EfiSignal}},
+      {kOptWms, 336, {Param::WmsWindow, Param::WmsLower, Param::WmsUpper}},
+      {kOptPpo, 294, {Param::PpoFast, Param::PpoSlow, Param::PpoSignal}},
+      {kOptMfi, 209, {Param::MfiPeriod, Param::MfiAverage}},
+      {kOptObv, 38, {Param::ObvAverage}},
+      {kOptPvt, 36, {Param::PvtAverage}},
+      {kOptBbi, 161, {Param::BbiShort, Param::BbiLong}}};
   for (const GridCase& c : cases) {
     SCOPED_TRACE(c.indicator);
     std::vector<double> scores;
@@ -123,14 +131,12 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
       if (scores[k] > scores[best]) best = k;
     EXPECT_EQ(doc.optimiser.bestScore, scores[best]);
     for (std::size_t k = 0; k < c.fields.size(); ++k) {
-      const int slot = c.fields[k];
-      const double value =
-          slot >= 100 ? doc.quotes.realParams[slot - 100] : doc.quotes.intParams[slot];
-      EXPECT_EQ(value, doc.optimiser.bestParams[k]) << "parameter " << k;
+      EXPECT_EQ(ParamValue(doc.quotes, c.fields[k]), doc.optimiser.bestParams[k])
+          << "parameter " << k;
     }
   }
   // The Williams %R thresholds stay mirror images of each other.
-  EXPECT_EQ(doc.quotes.intParams[28], -100 - doc.quotes.intParams[27]);
+  EXPECT_EQ(IntParam(doc.quotes, Param::WmsUpper), -100 - IntParam(doc.quotes, Param::WmsLower));
 }
 
 TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
@@ -197,8 +203,8 @@ TEST(ParameterOptimiser, RunStopsOnAbsurdPricesAndKeepsParametersWithoutSelectio
   EXPECT_EQ(doc.optimiser.resultTable[2], "MA");
   EXPECT_NE(doc.optimiser.resultTable[52], "");
   EXPECT_EQ(doc.optimiser.resultTable[152], "");
-  EXPECT_EQ(doc.quotes.textParams1[27], "-80");
-  EXPECT_EQ(doc.quotes.textParams1[34], "2");
+  EXPECT_EQ(ParamText(doc.quotes, Param::WmsLower), "-80");
+  EXPECT_EQ(ParamText(doc.quotes, Param::ItaT3Period), "2");
   EXPECT_EQ(t.ui.progressUpper, 20);
   EXPECT_EQ(t.ui.progressSteps, 16);
 }
@@ -215,16 +221,16 @@ TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {
   RunAllIndicatorOptimisation(doc);
   const auto& q = doc.quotes;
   const auto& table = doc.optimiser.resultTable;
-  EXPECT_EQ(table[152], std::to_string(q.intParams[0]));
-  EXPECT_EQ(table[202], std::to_string(q.intParams[1]));
+  EXPECT_EQ(table[152], std::to_string(IntParam(q, Param::Ma1)));
+  EXPECT_EQ(table[202], std::to_string(IntParam(q, Param::Ma2)));
   EXPECT_EQ(table[252], "");
-  EXPECT_EQ(table[162], std::to_string(q.intParams[26]));
-  EXPECT_EQ(table[212], std::to_string(q.intParams[27]));
-  EXPECT_EQ(table[262], std::to_string(q.intParams[28]));
-  EXPECT_EQ(table[159], std::to_string(q.intParams[21]));
-  EXPECT_EQ(table[259], Format("%g", q.realParams[5]));
+  EXPECT_EQ(table[162], std::to_string(IntParam(q, Param::WmsWindow)));
+  EXPECT_EQ(table[212], std::to_string(IntParam(q, Param::WmsLower)));
+  EXPECT_EQ(table[262], std::to_string(IntParam(q, Param::WmsUpper)));
+  EXPECT_EQ(table[159], std::to_string(IntParam(q, Param::TxiAlpha)));
+  EXPECT_EQ(table[259], Format("%g", RealParam(q, Param::TxiGamma)));
   EXPECT_EQ(table[153], "");  // ITA was not optimised
-  EXPECT_EQ(q.textParams1[0], std::to_string(q.intParams[0]));
+  EXPECT_EQ(ParamText(q, Param::Ma1), std::to_string(IntParam(q, Param::Ma1)));
 }
 
 }  // namespace

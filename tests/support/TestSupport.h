@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
@@ -78,6 +79,12 @@ struct TestDocument {
   DataFolder dataFolder;
   std::unique_ptr<CZorvanDoc> doc;
 };
+
+// The built-in defaults of the active ParameterSet's numbers, with simple moving averages; the
+// field texts other than the MA kind are left as they are.
+void SetDefaultParameters(AnalysisPane& q);
+// Every ParameterSet field held as a whole number.
+std::vector<Param> IntegerParams();
 
 // The project folder and the real histories it carries (tests/data/quotes, see SOURCES.md there).
 std::string SourceDir();

@@ -7,6 +7,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
+#include "indicators/Formulas.h"
 #include "indicators/PaneAccess.h"
 #include "platform/Text.h"
 
@@ -15,12 +16,9 @@ namespace tarvex {
 namespace {
 
 using pane::BarCount;
-using pane::Get;
 using pane::LastScanBound;
 using pane::Period;
 using pane::RealPeriod;
-using pane::Set;
-using pane::TrendOf;
 
 constexpr double kObvScore = 0.1;
 constexpr double kPvtScore = 0.1;
@@ -30,59 +28,11 @@ constexpr double kBbiScore = 0.6;
 constexpr int kObvScanMargin = 15;
 // The OBV starts from the average volume of the 20 bars before its oldest bar.
 constexpr int kObvSeedBars = 20;
-// ITA: volume factor of its T3, weight of the previous value in its smoother, the confirmation
-// level beyond which a move against the price is held back, and the list size that ends its
-// turning-point scan.
-constexpr double kItaVolumeFactor = 0.618;
-constexpr double kItaSmootherWeight = 3.0;
-constexpr double kItaConfirmLevel = 20.0;
+// ITA: the list size that ends its turning-point scan.
 constexpr int kTurnScanLimit = 190;
 // BBI: the member scan returns this for "no signal at or before the bar".
 constexpr int kNoSignal = 100000;
 constexpr int kBbiMembers = 15;
-
-// Highest and lowest of x[i..i+w-1].
-void WindowRange(const Line& x, int i, int w, double& highest, double& lowest) {
-  highest = lowest = Get(x, i);
-  for (int j = i + 1; j < i + w; ++j) {
-    highest = std::max(highest, Get(x, j));
-    lowest = std::min(lowest, Get(x, j));
-  }
-}
-
-// A stochastic of x over w bars, exponentially smoothed with weight k of 6 for the previous
-// value, started from 50 at bar s+1 and centred on 0 (range -50..+50). Nothing when s+1 is
-// before bar 0.
-void StochasticSmoother(int s, int w, double k, const Line& x, Line& y) {
-  if (s + 1 < 0 || s + 1 >= kMaxBars || w < 1) return;
-  y[s + 1] = 50.0;
-  for (int i = s; i >= 0; --i) {
-    double highest, lowest;
-    WindowRange(x, i, w, highest, lowest);
-    if (highest != lowest) {
-      const double raw = (x[i] - lowest) * 100.0 / (highest - lowest);
-      y[i] = (k * y[i + 1] + (6.0 - k) * raw) / 6.0;
-    } else {
-      y[i] = y[i + 1];
-    }
-  }
-  for (int i = s; i >= 0; --i) y[i] -= 50.0;
-}
-
-// Where x stands in its w-bar range: +50 at the window high, -50 at the window low. A flat
-// window keeps the entry's previous value (before the shift by 50).
-void ClampedStochastic(int s, int w, const Line& x, Line& y) {
-  if (w < 1) return;
-  s = std::min(s, kMaxBars - 1);
-  for (int i = s; i >= 0; --i) {
-    double highest, lowest;
-    WindowRange(x, i, w, highest, lowest);
-    if (highest != lowest) {
-      y[i] = std::clamp((x[i] - highest) * 100.0 / (highest - lowest), -100.0, 0.0);
-    }
-  }
-  for (int i = s; i >= 0; --i) y[i] += 50.0;
-}
 
 // Records a turning point. Of consecutive turning points of the same kind only the oldest is
 // kept: it overwrites the one recorded just before. Returns false when the side already holds
@@ -218,18 +168,18 @@ void CompositesPane::ComputeObv(CZorvanDoc& doc) {
 void CompositesPane::ScanObvBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (obv[i] > obvMa[i] && obv[i + 1] <= obvMa[i + 1]) obvSignals.AddBuy(i, obvMa[i], kObvScore);
+    if (CrossesUp(obv, obvMa, i, Touch::Older)) obvSignals.AddBuy(i, obvMa[i], kObvScore);
   }
 }
 
 void CompositesPane::ScanObvSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (obv[i] < obvMa[i] && obv[i + 1] >= obvMa[i + 1]) {
+    if (CrossesDown(obv, obvMa, i, Touch::Older)) {
       obvSignals.AddSell(i, obvMa[i], kObvScore);
     }
   }
-  obvTrend = TrendOf(obv, obvMa);
+  obvTrend = TrendAbove(obv, obvMa);
 }
 
 // ---- PVT ----
@@ -258,18 +208,18 @@ void CompositesPane::ComputePvt(CZorvanDoc& doc) {
 void CompositesPane::ScanPvtBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
-    if (pvt[i] > pvtMa[i] && pvt[i + 1] <= pvtMa[i + 1]) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
+    if (CrossesUp(pvt, pvtMa, i, Touch::Older)) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
   }
 }
 
 void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
-    if (pvt[i] < pvtMa[i] && pvt[i + 1] >= pvtMa[i + 1]) {
+    if (CrossesDown(pvt, pvtMa, i, Touch::Older)) {
       pvtSignals.AddSell(i, pvtMa[i], kPvtScore);
     }
   }
-  pvtTrend = TrendOf(pvt, pvtMa);
+  pvtTrend = TrendAbove(pvt, pvtMa);
 }
 
 // ---- ITA ----
@@ -285,31 +235,16 @@ void CompositesPane::ComputeIta(CZorvanDoc& doc) {
   if (t < 1 || u < 1 || v < 1) return;
 
   T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, itaT3);
-  StochasticSmoother(n - t - u, u, kItaSmootherWeight, itaT3, itaSmooth);
-  ClampedStochastic(n - v, v, q.adjClose, itaConfirm);
-
-  // The oscillator follows its smoothed stochastic, but holds its value while the price
-  // stochastic contradicts a move, or while a move has not yet passed the held value.
-  const int f = std::min(std::max(n - t - u, n - v), kMaxBars - 1);
-  for (int i = f; i >= 0; --i) {
-    const double held = Get(itaFiltered, i + 1);
-    const double smooth = itaSmooth[i];
-    const double olderSmooth = Get(itaSmooth, i + 1);
-    const double confirm = itaConfirm[i];
-    const bool hold = (confirm > kItaConfirmLevel && smooth < held) ||
-                      (confirm < -kItaConfirmLevel && smooth > held) ||
-                      (smooth > olderSmooth && smooth < held) ||
-                      (smooth < olderSmooth && smooth > held);
-    itaFiltered[i] = hold ? held : smooth;
-  }
-  for (int i = 0; i < n; ++i) ita[i] = itaFiltered[i];
+  StochasticSmoother(n - t - u, u, kItaSmootherWeight, itaT3, extremes_, itaSmooth);
+  ClampedStochastic(n - v, v, q.adjClose, extremes_, itaConfirm);
+  ItaFilter(n, t, u, v, itaSmooth, itaConfirm, itaFiltered, ita);
 }
 
 void CompositesPane::ScanIta(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::ItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
   for (int i = 0; i < end; ++i) {
-    const double newer = ita[i], turn = ita[i + 1], older = Get(ita, i + 2);
+    const double newer = ita[i], turn = ita[i + 1], older = ValueAt(ita, i + 2);
     // ITA signals carry no score: a signal today only counts for today.
     if (newer > turn && turn <= older) {
       if (!RecordTurn(itaSignals, true, last == kBuy, i, turn)) return;
@@ -356,14 +291,14 @@ void CompositesPane::ScanPpo(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PpoSlow));
   // PPO signals carry no score: a signal today only counts for today.
   for (int i = 0; i < end; ++i) {
-    if (ppo[i] >= ppoSignal[i] && ppo[i + 1] < ppoSignal[i + 1]) {
+    if (CrossesUp(ppo, ppoSignal, i, Touch::Newer)) {
       ppoSignals.AddBuy(i, ppoSignal[i]);
     }
-    if (ppo[i] <= ppoSignal[i] && ppo[i + 1] > ppoSignal[i + 1]) {
+    if (CrossesDown(ppo, ppoSignal, i, Touch::Newer)) {
       ppoSignals.AddSell(i, ppoSignal[i]);
     }
   }
-  ppoTrend = TrendOf(ppo, ppoSignal);
+  ppoTrend = TrendAbove(ppo, ppoSignal);
 }
 
 // ---- BBI ----
@@ -431,14 +366,14 @@ void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
 void CompositesPane::ScanBbi(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::BbiLong) - 5);
   for (int i = 0; i < end; ++i) {
-    if (bbiShort[i] > bbiLong[i] && bbiShort[i + 1] <= bbiLong[i + 1]) {
+    if (CrossesUp(bbiShort, bbiLong, i, Touch::Older)) {
       bbiSignals.AddBuy(i, bbiLong[i + 1], kBbiScore);
     }
-    if (bbiShort[i] < bbiLong[i] && bbiShort[i + 1] >= bbiLong[i + 1]) {
+    if (CrossesDown(bbiShort, bbiLong, i, Touch::Older)) {
       bbiSignals.AddSell(i, bbiLong[i + 1], kBbiScore);
     }
   }
-  bbiTrend = TrendOf(bbiShort, bbiLong);
+  bbiTrend = TrendAbove(bbiShort, bbiLong);
 }
 
 // ---- Trend tally ----

@@ -4,6 +4,7 @@
 #include "core/Series.h"
 #include "core/SignalList.h"
 #include "core/Trend.h"
+#include "indicators/Engine.h"
 
 namespace tarvex {
 
@@ -83,8 +84,9 @@ class CompositesPane {
   // Steps 5 and 6: the two averages of the vote.
   void AverageBbiVote(CZorvanDoc& doc);
 
-  // Work series of the PPO step, kept here so that no step allocates.
+  // Work series of the PPO and ITA steps, kept here so that no step allocates.
   Line ppoFast_{}, ppoSlow_{};
+  WindowExtremes extremes_;
 };
 
 }  // namespace tarvex

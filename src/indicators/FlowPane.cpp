@@ -12,11 +12,9 @@ namespace tarvex {
 namespace {
 
 using pane::BarCount;
-using pane::Get;
 using pane::LastScanBound;
 using pane::Period;
 using pane::Set;
-using pane::TrendOf;
 
 constexpr double kMfiScore = 0.2;
 constexpr double kDmiScore = 0.2;
@@ -28,20 +26,18 @@ constexpr int kDefaultDmiPeriod = 14;
 constexpr int kCciScanMargin = 30;
 
 inline double TypicalPrice(const AnalysisPane& q, int i) {
-  return (Get(q.high, i) + Get(q.low, i) + Get(q.adjClose, i)) / 3.0;
-}
-
-// Simple average of in[i..i+period-1] for bars 0..last; a period below 1 averages nothing.
-void AverageForward(const Line& in, int period, int last, Line& out) {
-  if (period < 1) return;
-  for (int i = 0; i <= std::min(last, kMaxBars - 1); ++i) {
-    double sum = 0.0;
-    for (int j = i; j < i + period; ++j) sum += Get(in, j);
-    Set(out, i, sum / period);
-  }
+  return (ValueAt(q.high, i) + ValueAt(q.low, i) + ValueAt(q.adjClose, i)) / 3.0;
 }
 
 }  // namespace
+
+void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa) {
+  SmaOfSeries(n - period - average - 1, average, mfi, mfiMa);
+}
+
+void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa) {
+  SmaOfSeries(n - period - average - 2, average, cci, cciMa);
+}
 
 void FlowPane::Reset() {
   for (Line* line :
@@ -93,8 +89,8 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
       const double tp = TypicalPrice(q, j);
       const double older = TypicalPrice(q, j + 1);
       // Equal typical prices count on neither side.
-      if (tp > older) positive += tp * Get(q.volume, j);
-      if (tp < older) negative += tp * Get(q.volume, j);
+      if (tp > older) positive += tp * ValueAt(q.volume, j);
+      if (tp < older) negative += tp * ValueAt(q.volume, j);
     }
     if (negative != 0.0) {
       const double ratio = positive / negative;
@@ -103,24 +99,24 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
       Set(mfi, i, 100.0);
     }
   }
-  AverageForward(mfi, a, n - p - a - 1, mfiMa);
+  AverageMfi(n, p, a, mfi, mfiMa);
 }
 
 void FlowPane::ScanMfiBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
-    if (mfi[i] > mfiMa[i] && mfi[i + 1] <= mfiMa[i + 1]) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
+    if (CrossesUp(mfi, mfiMa, i, Touch::Older)) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
   }
 }
 
 void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
-    if (mfi[i] < mfiMa[i] && mfi[i + 1] >= mfiMa[i + 1]) {
+    if (CrossesDown(mfi, mfiMa, i, Touch::Older)) {
       mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
     }
   }
-  mfiTrend = TrendOf(mfi, mfiMa);
+  mfiTrend = TrendAbove(mfi, mfiMa);
 }
 
 // ---- EFI ----
@@ -135,12 +131,12 @@ void FlowPane::ComputeEfi(CZorvanDoc& doc) {
   efiSignal.fill(0.0);
 
   for (int i = 0; i <= n - 2; ++i) {
-    Set(efiForce, i, (Get(q.adjClose, i) - Get(q.adjClose, i + 1)) * Get(q.volume, i));
+    Set(efiForce, i, (ValueAt(q.adjClose, i) - ValueAt(q.adjClose, i + 1)) * ValueAt(q.volume, i));
   }
   // An average over fewer than one bar is meaningless: both averages then stay 0 and nothing
   // crosses.
   if (f < 1 || g < 1) {
-    efiTrend = TrendOf(efiMa, efiSignal);
+    efiTrend = TrendAbove(efiMa, efiSignal);
     return;
   }
   SeededEma(n - 2 - f, f, efiForce, efiMa);
@@ -149,14 +145,14 @@ void FlowPane::ComputeEfi(CZorvanDoc& doc) {
   // EFI signals carry no score: a signal today only counts for today.
   const int end = LastScanBound(n - 4 - f - g);
   for (int i = 0; i < end; ++i) {
-    if (efiMa[i] > efiSignal[i] && efiMa[i + 1] <= efiSignal[i + 1]) {
+    if (CrossesUp(efiMa, efiSignal, i, Touch::Older)) {
       efiSignals.AddBuy(i, efiSignal[i]);
     }
-    if (efiMa[i] < efiSignal[i] && efiMa[i + 1] >= efiSignal[i + 1]) {
+    if (CrossesDown(efiMa, efiSignal, i, Touch::Older)) {
       efiSignals.AddSell(i, efiSignal[i]);
     }
   }
-  efiTrend = TrendOf(efiMa, efiSignal);
+  efiTrend = TrendAbove(efiMa, efiSignal);
 }
 
 // ---- DMI ----
@@ -241,7 +237,7 @@ bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
 void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
-    if (diPlus[i] >= diMinus[i] && diPlus[i + 1] < diMinus[i + 1]) {
+    if (CrossesUp(diPlus, diMinus, i, Touch::Newer)) {
       dmiSignals.AddBuy(i, diPlus[i], kDmiScore);
     }
   }
@@ -250,11 +246,11 @@ void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
 void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
-    if (diPlus[i] <= diMinus[i] && diPlus[i + 1] > diMinus[i + 1]) {
+    if (CrossesDown(diPlus, diMinus, i, Touch::Newer)) {
       dmiSignals.AddSell(i, diMinus[i], kDmiScore);
     }
   }
-  dmiTrend = TrendOf(diPlus, diMinus);
+  dmiTrend = TrendAbove(diPlus, diMinus);
 }
 
 // ---- CCI ----
@@ -284,24 +280,24 @@ void FlowPane::ComputeCci(CZorvanDoc& doc) {
       cci[i] = (TypicalPrice(q, i) - typicalAverage_[i]) / 0.015 / deviation;
     }
   }
-  AverageForward(cci, a, n - p - a - 2, cciMa);
+  AverageCci(n, p, a, cci, cciMa);
 }
 
 void FlowPane::ScanCciBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (cci[i] > cciMa[i] && cci[i + 1] < cciMa[i + 1]) cciSignals.AddBuy(i, cciMa[i], kCciScore);
+    if (CrossesUp(cci, cciMa, i, Touch::Neither)) cciSignals.AddBuy(i, cciMa[i], kCciScore);
   }
 }
 
 void FlowPane::ScanCciSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (cci[i] < cciMa[i] && cci[i + 1] > cciMa[i + 1]) {
+    if (CrossesDown(cci, cciMa, i, Touch::Neither)) {
       cciSignals.AddSell(i, cciMa[i], kCciScore);
     }
   }
-  cciTrend = TrendOf(cci, cciMa);
+  cciTrend = TrendAbove(cci, cciMa);
 }
 
 }  // namespace tarvex

@@ -7,6 +7,11 @@ namespace tarvex {
 
 class CZorvanDoc;
 
+// The MFI and CCI averages: out[i] is the mean of in[i..i+average-1] for bars 0..n-period-
+// average-1 (MFI) and 0..n-period-average-2 (CCI).
+void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa);
+void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa);
+
 // MFI, EFI, DMI/ADX and CCI.
 //
 // Every step reads its periods from the document's parameter arrays when it is called, so the

@@ -28,10 +28,7 @@ inline int BarCount(const CZorvanDoc& doc) {
   return UsableBars(doc.quotes.barCount);
 }
 
-// Reads past either end of a series give 0.0; writes past them are dropped.
-inline double Get(const Line& line, int i) {
-  return ValueAt(line, i);
-}
+// Writes past either end of a series are dropped (reads give 0.0: ValueAt).
 inline void Set(Line& line, int i, double value) {
   if (i >= 0 && i < kMaxBars) line[static_cast<std::size_t>(i)] = value;
 }
@@ -39,11 +36,6 @@ inline void Set(Line& line, int i, double value) {
 // A scan compares bar i with bar i+1, so it never goes beyond the second-oldest slot.
 inline int LastScanBound(int bound) {
   return std::min(bound, kMaxBars - 1);
-}
-
-// The trend of a line against its reference: rising only when strictly above.
-inline const char* TrendOf(const Line& line, const Line& reference) {
-  return line[0] > reference[0] ? kTrendUp : kTrendDown;
 }
 
 }  // namespace tarvex::pane

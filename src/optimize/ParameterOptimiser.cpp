@@ -6,6 +6,7 @@
 #include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
 #include "indicators/Engine.h"
+#include "indicators/Formulas.h"
 #include "optimize/BackTest.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
@@ -286,135 +287,9 @@ struct OptimiserWork {
   std::array<bool, 31> itaConfirmReady{};
   // Stochastic: the raw stochastic of the window and whether the window was flat.
   Line soRaw{};
-  std::array<bool, kMaxBars> soFlat{};
-  // Window extremes and the index queues of the sliding window.
-  Line highest{}, lowest{};
-  std::array<int, 1024> maxQueue{}, minQueue{};
+  FlatBars soFlat{};
+  WindowExtremes extremes;
 };
-
-namespace {
-
-// Highest and lowest of x[i..i+w-1] for i = 0..last (entries beyond the line read 0.0), with
-// a monotone queue: each bar enters and leaves once. The extremes are exact, so every result
-// that uses them equals a window-by-window search.
-void SlidingRange(const Line& x, int w, int last, OptimiserWork& work) {
-  last = std::min(last, kMaxBars - 1);
-  if (last < 0 || w < 1) return;
-  const int first = last + w - 1;
-  if (first + 1 > static_cast<int>(work.maxQueue.size())) {
-    for (int i = 0; i <= last; ++i) {
-      double hi = ValueAt(x, i), lo = hi;
-      for (int j = i + 1; j < i + w; ++j) {
-        hi = std::max(hi, ValueAt(x, j));
-        lo = std::min(lo, ValueAt(x, j));
-      }
-      work.highest[static_cast<std::size_t>(i)] = hi;
-      work.lowest[static_cast<std::size_t>(i)] = lo;
-    }
-    return;
-  }
-  int* maxQ = work.maxQueue.data();
-  int* minQ = work.minQueue.data();
-  int maxHead = 0, maxTail = 0, minHead = 0, minTail = 0;
-  for (int j = first; j >= 0; --j) {
-    const double v = ValueAt(x, j);
-    while (maxTail > maxHead && ValueAt(x, maxQ[maxTail - 1]) <= v) --maxTail;
-    maxQ[maxTail++] = j;
-    while (minTail > minHead && ValueAt(x, minQ[minTail - 1]) >= v) --minTail;
-    minQ[minTail++] = j;
-    if (j > last) continue;
-    const int oldest = j + w - 1;
-    while (maxQ[maxHead] > oldest) ++maxHead;
-    while (minQ[minHead] > oldest) ++minHead;
-    work.highest[static_cast<std::size_t>(j)] = ValueAt(x, maxQ[maxHead]);
-    work.lowest[static_cast<std::size_t>(j)] = ValueAt(x, minQ[minHead]);
-  }
-}
-
-double EmaAlpha(int p) {
-  return 2.0 / (std::max(p, 1) + 1.0);
-}
-
-// The moving average of one period, as the averages component computes its lines.
-void ComputeMaLine(const CZorvanDoc& doc, int p, Line& out) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = UsableBars(q.barCount);
-  out.fill(0.0);
-  if (ParamText(q, Param::MaKind) == "0")
-    SmaOfPrice(q.adjClose, n, p, out);
-  else
-    SeededEma(n - p, p, q.adjClose, out);
-}
-
-// The ITA's smoothed stochastic of its T3 line (weight 3 of 6 for the previous value).
-void ItaSmoother(int s, int w, const Line& x, Line& y, OptimiserWork& work) {
-  constexpr double k = 3.0;
-  y.fill(0.0);
-  if (s + 1 < 0 || s + 1 >= kMaxBars || w < 1) return;
-  y[static_cast<std::size_t>(s + 1)] = 50.0;
-  SlidingRange(x, w, s, work);
-  for (int i = s; i >= 0; --i) {
-    const auto b = static_cast<std::size_t>(i);
-    const double highest = work.highest[b], lowest = work.lowest[b];
-    if (highest != lowest) {
-      const double raw = (x[b] - lowest) * 100.0 / (highest - lowest);
-      y[b] = (k * y[b + 1] + (6.0 - k) * raw) / 6.0;
-    } else {
-      y[b] = y[b + 1];
-    }
-  }
-  for (int i = s; i >= 0; --i) y[static_cast<std::size_t>(i)] -= 50.0;
-}
-
-// The ITA's confirmation: where the price stands in its window, -50..+50.
-void ItaConfirmation(int s, int w, const Line& x, Line& y, OptimiserWork& work) {
-  y.fill(0.0);
-  if (w < 1) return;
-  s = std::min(s, kMaxBars - 1);
-  SlidingRange(x, w, s, work);
-  for (int i = s; i >= 0; --i) {
-    const auto b = static_cast<std::size_t>(i);
-    const double highest = work.highest[b], lowest = work.lowest[b];
-    if (highest != lowest)
-      y[b] = std::clamp((x[b] - highest) * 100.0 / (highest - lowest), -100.0, 0.0);
-  }
-  for (int i = s; i >= 0; --i) y[static_cast<std::size_t>(i)] += 50.0;
-}
-
-// The ITA filter over the cached lines, into the component's `itaFiltered` and `ita`.
-void ItaFilter(CZorvanDoc& doc, int t, int u, int v, const Line& smooth, const Line& confirm) {
-  constexpr double level = 20.0;
-  CompositesPane& co = doc.composites;
-  const int n = UsableBars(doc.quotes.barCount);
-  co.itaFiltered.fill(0.0);
-  co.ita.fill(0.0);
-  const int f = std::min(std::max(n - t - u, n - v), kMaxBars - 1);
-  for (int i = f; i >= 0; --i) {
-    const auto b = static_cast<std::size_t>(i);
-    const double held = ValueAt(co.itaFiltered, i + 1);
-    const double now = smooth[b];
-    const double older = ValueAt(smooth, i + 1);
-    const double c = confirm[b];
-    const bool hold = (c > level && now < held) || (c < -level && now > held) ||
-                      (now > older && now < held) || (now < older && now > held);
-    co.itaFiltered[b] = hold ? held : now;
-  }
-  for (int i = 0; i < n; ++i)
-    co.ita[static_cast<std::size_t>(i)] = co.itaFiltered[static_cast<std::size_t>(i)];
-}
-
-// Simple average of in[i..i+period-1] for bars 0..last, as the flow component averages.
-void AverageForward(const Line& in, int period, int last, Line& out) {
-  out.fill(0.0);
-  if (period < 1) return;
-  for (int i = 0; i <= std::min(last, kMaxBars - 1); ++i) {
-    double sum = 0.0;
-    for (int j = i; j < i + period; ++j) sum += ValueAt(in, j);
-    out[static_cast<std::size_t>(i)] = sum / period;
-  }
-}
-
-}  // namespace
 
 // ---- the optimiser ----
 
@@ -461,7 +336,8 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
   const bool fast = how == CandidateEvaluation::Fast;
   if (fast && indicator == kOptMa)
     for (int p = 1; p < static_cast<int>(w.maByPeriod.size()); ++p)
-      ComputeMaLine(doc, p, w.maByPeriod[static_cast<std::size_t>(p)]);
+      MovingAverageLine(q.adjClose, n, p, SimpleAverages(q),
+                        w.maByPeriod[static_cast<std::size_t>(p)]);
 
   ForEachCandidate(indicator, [&](int p1, int p2, int p3, int p4) {
     WriteCandidate(doc, indicator, p1, p2, p3, p4);
@@ -483,19 +359,20 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
         // The T3 depends on the first parameter only, its stochastic on the first two, the
         // confirmation on the third.
         if (p1 != w.key1) {
-          w.itaT3.fill(0.0);
-          T3Filter(n - p1, p1, 0.618, q.adjClose, w.itaT3);
+          T3Filter(n - p1, p1, kItaVolumeFactor, q.adjClose, w.itaT3);
           w.key2 = -1;
         }
-        if (p1 != w.key1 || p2 != w.key2) ItaSmoother(n - p1 - p2, p2, w.itaT3, w.itaSmooth, w);
+        if (p1 != w.key1 || p2 != w.key2)
+          StochasticSmoother(n - p1 - p2, p2, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
         w.key1 = p1;
         w.key2 = p2;
         const auto v = static_cast<std::size_t>(p3);
         if (!w.itaConfirmReady[v]) {
-          ItaConfirmation(n - p3, p3, q.adjClose, w.itaConfirm[v], w);
+          ClampedStochastic(n - p3, p3, q.adjClose, w.extremes, w.itaConfirm[v]);
           w.itaConfirmReady[v] = true;
         }
-        ItaFilter(doc, p1, p2, p3, w.itaSmooth, w.itaConfirm[v]);
+        CompositesPane& co = doc.composites;
+        ItaFilter(n, p1, p2, p3, w.itaSmooth, w.itaConfirm[v], co.itaFiltered, co.ita);
         doc.composites.itaSignals.Reset();
         doc.composites.ScanIta(doc);
         break;
@@ -505,37 +382,11 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
         const int seed = n - p1 + 1;
         if (p1 != w.key1) {
           // The raw stochastic depends on the window only.
-          SlidingRange(q.adjClose, p1, seed - 1, w);
-          for (int i = seed - 1; i >= 0; --i) {
-            const auto b = static_cast<std::size_t>(i);
-            const double highest = w.highest[b], lowest = w.lowest[b];
-            w.soFlat[b] = highest == lowest;
-            if (!w.soFlat[b]) w.soRaw[b] = (q.adjClose[b] - lowest) * 100 / (highest - lowest);
-          }
+          RawStochastic(q.adjClose, p1, seed - 1, w.extremes, w.soRaw, w.soFlat);
           w.key1 = p1;
         }
-        os.stochK.fill(0.0);
-        os.stochD.fill(0.0);
-        os.stochJ.fill(0.0);
-        if (seed >= 0) {
-          const double alphaK = EmaAlpha(p2), alphaD = EmaAlpha(p3);
-          double previousK = 50.0, previousD = 50.0;
-          if (seed < kMaxBars)
-            os.stochK[static_cast<std::size_t>(seed)] = os.stochD[static_cast<std::size_t>(seed)] =
-                50.0;
-          for (int i = seed - 1; i >= 0; --i) {
-            const auto b = static_cast<std::size_t>(i);
-            double k = previousK, d = previousD;
-            if (!w.soFlat[b]) {
-              k = (w.soRaw[b] - previousK) * alphaK + previousK;
-              d = (k - previousD) * alphaD + previousD;
-            }
-            os.stochK[b] = k;
-            os.stochD[b] = d;
-            previousK = k;
-            previousD = d;
-          }
-        }
+        SmoothStochastic(seed, EmaAlpha(p2), EmaAlpha(p3), w.soRaw, w.soFlat, os.stochK, os.stochD,
+                         os.stochJ);
         os.soSignals.Reset();
         os.ScanStochastic(doc);
         break;
@@ -559,7 +410,7 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
         if (p1 != w.key1)
           fl.ComputeCci(doc);
         else
-          AverageForward(fl.cci, p2, n - p1 - p2 - 2, fl.cciMa);
+          AverageCci(n, p1, p2, fl.cci, fl.cciMa);
         w.key1 = p1;
         fl.ScanCciBuys(doc);
         fl.ScanCciSells(doc);
@@ -572,27 +423,7 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
           os.ComputeTxi(doc);
           txiInputReady = true;
         } else {
-          const double alpha = (IntParam(q, Param::TxiAlpha) - 900.0) / 1000;
-          const double beta = (IntParam(q, Param::TxiBeta) - 400.0) / 10000;
-          const double gamma = (RealParam(q, Param::TxiGamma) - 700) / 1000000;
-          const int e = TruncateParam(RealParam(q, Param::TxiInputPeriod));
-          os.txi.fill(0.0);
-          const long long s = static_cast<long long>(n) - e - 1;
-          const long long t = s - 2;
-          if (t + 1 >= 0) {
-            const long long start = std::min<long long>(t, kMaxBars - 1);
-            double level = ValueAt(os.txiInput, static_cast<int>(start + 1));
-            double velocity = 0.0, acceleration = 0.0;
-            for (long long i = start; i >= 0; --i) {
-              const double predictedLevel = level + velocity + acceleration / 2;
-              const double predictedVelocity = velocity + acceleration;
-              const double residual = os.txiInput[static_cast<std::size_t>(i)] - predictedLevel;
-              level = predictedLevel + alpha * residual;
-              velocity = predictedVelocity + beta * residual;
-              acceleration = acceleration + 2 * gamma * residual;
-              os.txi[static_cast<std::size_t>(i)] = level + velocity + acceleration / 2;
-            }
-          }
+          os.FilterTxiInput(doc);
         }
         os.txiSignals.Reset();
         os.ScanTxi(doc);
@@ -600,18 +431,10 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
       }
       case kOptRoc: {
         OscillatorsPane& os = doc.oscillators;
-        if (p1 != w.key1) {
+        if (p1 != w.key1)
           os.ComputeRoc(doc);
-        } else {
-          os.rocMa.fill(0.0);
-          const int last = std::min(n - p1 - p2 - 1, kMaxBars - 1);
-          for (int i = 0; i <= last; ++i) {
-            double sum = 0.0;
-            for (int j = i; j <= std::min(i + p2 - 1, kMaxBars - 1); ++j)
-              sum += os.roc[static_cast<std::size_t>(j)];
-            os.rocMa[static_cast<std::size_t>(i)] = p2 > 0 ? sum / p2 : 0.0;
-          }
-        }
+        else
+          AverageRoc(n, p1, p2, os.roc, os.rocMa);
         w.key1 = p1;
         os.rocSignals.Reset();
         os.ScanRocBuys(doc);
@@ -623,7 +446,7 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateE
         if (p1 != w.key1)
           fl.ComputeMfi(doc);
         else
-          AverageForward(fl.mfi, p2, n - p1 - p2 - 1, fl.mfiMa);
+          AverageMfi(n, p1, p2, fl.mfi, fl.mfiMa);
         w.key1 = p1;
         fl.mfiSignals.Reset();
         fl.ScanMfiBuys(doc);

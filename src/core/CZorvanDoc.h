@@ -21,6 +21,7 @@
 #include "quotes/CQuoteSaver.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
+#include "settings/FilePaths.h"
 #include "signals/TaSummary.h"
 
 namespace tarvex {
@@ -108,9 +109,9 @@ class CZorvanDoc {
   // File-path slot last read: its two texts (prefix and suffix).
   std::string m_pathPrefix;
   std::string m_pathSuffix;
-  // Indicators the all-indicator optimisation works on (1 = optimise), in the order BBI, MA,
-  // ITA, MACD, SO, RSI, CCI, DMI, TXI, ROC, EFI, WMS, PPO, MFI, OBV, PVT.
-  std::array<int, 16> m_optimiseFlags{1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  // Indicators the all-indicator optimisation works on (1 = optimise), in the summary order
+  // (kSummaryOrder: BBI, MA, ITA, ...).
+  std::array<int, kBackTestedIndicators> m_optimiseFlags = kDefaultOptimiseFlags;
   // Bar counts of the Multi-AIO run (the first eight have a meaning).
   std::array<int, 40> m_multiAioCounts{10, 20, 30, 60, 90, 120, 0, 0};
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <utility>
 
 #include "core/ParameterFields.h"
 #include "core/SignalList.h"
@@ -41,7 +42,7 @@ constexpr int Number(IndicatorId id) {
 // ---- the optimiser's grid of an indicator, as data ----
 
 // Every value from `from` to `to` in steps of `step`.
-struct ValueRange {
+struct GridRange {
   int from = 0;
   int to = -1;
   int step = 1;
@@ -55,7 +56,7 @@ struct GridAxis {
   enum class Kind { Values, Follows, Mirrors };
   Param field = Param::MaKind;
   Kind kind = Kind::Values;
-  std::array<ValueRange, 4> ranges{};
+  std::array<GridRange, 4> ranges{};
   int reference = 0;
   int mirror = 0;
 };
@@ -101,13 +102,20 @@ struct IndicatorRow {
   const SignalList& (*signals)(const CZorvanDoc& doc);
   // Its trend text; null for the overlay rules, which have none of their own.
   const char* (*trend)(const CZorvanDoc& doc);
-  // Resets its signal list, computes its lines with the current parameters and scans them,
-  // as its component's run does.
-  void (*recompute)(CZorvanDoc& doc);
+  // Its run with the current parameters, as its component's run takes it, in two steps: the
+  // lines (null when the scan computes them itself), then the signals: the scan resets the list,
+  // scans it and sets the trend.
+  void (*lines)(CZorvanDoc& doc);
+  void (*scan)(CZorvanDoc& doc);
 };
+
+// Recomputes an indicator's lines and signals: its lines, then its scan.
+void Recompute(CZorvanDoc& doc, IndicatorId id);
 
 // The row of an indicator.
 const IndicatorRow& RowOf(IndicatorId id);
+// An indicator's signal list, to change it (what the row's accessor reaches).
+SignalList& SignalsOf(CZorvanDoc& doc, IndicatorId id);
 // All rows, in id order.
 const std::array<IndicatorRow, kIndicatorCount>& IndicatorRows();
 
@@ -133,7 +141,23 @@ inline constexpr std::array<IndicatorId, kBackTestedIndicators> kSummaryOrder = 
     IndicatorId::Txi, IndicatorId::Roc, IndicatorId::Efi, IndicatorId::Wms,
     IndicatorId::Ppo, IndicatorId::Mfi, IndicatorId::Obv, IndicatorId::Pvt};
 
-// The fifteen members of the BBI vote, in the order of their weights 1..15.
+// The levels the newest bar of RSI, CCI, Williams %R and MFI is read against: the TA summary
+// marks a bar beyond them (for Williams %R at the parameter set's levels), the readout column's
+// hints name them and the BBI damps its score beyond them.
+inline constexpr double kRsiTopLevel = 75, kRsiBottomLevel = 25;
+inline constexpr double kCciOverboughtLevel = 100, kCciOversoldLevel = -100;
+inline constexpr double kWmsOverboughtLevel = -20, kWmsOversoldLevel = -80;
+inline constexpr double kMfiTopLevel = 80, kMfiBottomLevel = 20;
+
+// Where an indicator stands in the summary order (-1: not there).
+constexpr int SummaryPosition(IndicatorId id) {
+  for (std::size_t k = 0; k < kSummaryOrder.size(); ++k)
+    if (kSummaryOrder[k] == id) return static_cast<int>(k);
+  return -1;
+}
+
+// The fifteen members of the BBI vote are the indicators numbered 0 to 14, in the order of
+// their weights 1..15.
 inline constexpr int kBbiMembers = 15;
 
 // ---- template definitions ----
@@ -153,14 +177,14 @@ void WalkAxes(const Grid& grid, const std::array<int, Grid::kMaxAxes>& order, in
   const int reference = values[static_cast<std::size_t>(axis.reference)];
   switch (axis.kind) {
     case GridAxis::Kind::Values:
-      for (const ValueRange& r : axis.ranges)
+      for (const GridRange& r : axis.ranges)
         for (int v = r.from; v <= r.to; v += r.step) {
           value = v;
           WalkAxes(grid, order, level + 1, values, f);
         }
       break;
     case GridAxis::Kind::Follows: {
-      const ValueRange& r = axis.ranges[0];
+      const GridRange& r = axis.ranges[0];
       for (int v = reference + r.from; v <= r.to; v += r.step) {
         value = v;
         WalkAxes(grid, order, level + 1, values, f);
@@ -178,6 +202,7 @@ void WalkAxes(const Grid& grid, const std::array<int, Grid::kMaxAxes>& order, in
 
 template <class F>
 void ForEachCandidate(const Grid& grid, F&& f) {
+  if (grid.axisCount == 0) return;
   std::array<int, Grid::kMaxAxes> order = {0, 1, 2};
   if (grid.secondOuter) std::swap(order[0], order[1]);
   Candidate values{};

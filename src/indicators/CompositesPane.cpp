@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/CZorvanDoc.h"
+#include "core/IndicatorTable.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/PaneAccess.h"
@@ -32,7 +33,6 @@ constexpr int kObvSeedBars = 20;
 constexpr int kTurnScanLimit = 190;
 // BBI: the member scan returns this for "no signal at or before the bar".
 constexpr int kNoSignal = 100000;
-constexpr int kBbiMembers = 15;
 
 // Records a turning point. Of consecutive turning points of the same kind only the oldest is
 // kept: it overwrites the one recorded just before. Returns false when the side already holds
@@ -318,27 +318,15 @@ void CompositesPane::BuildBbiVote(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
   // The members in the order of their weights 1..15.
-  const SignalList* members[kBbiMembers] = {&doc.averages.maCross,
-                                            &itaSignals,
-                                            &doc.oscillators.macdSignals,
-                                            &doc.oscillators.soSignals,
-                                            &doc.oscillators.rsiSignals,
-                                            &doc.flow.cciSignals,
-                                            &doc.flow.dmiSignals,
-                                            &doc.oscillators.txiSignals,
-                                            &doc.oscillators.rocSignals,
-                                            &doc.flow.efiSignals,
-                                            &doc.oscillators.wmsSignals,
-                                            &ppoSignals,
-                                            &doc.flow.mfiSignals,
-                                            &obvSignals,
-                                            &pvtSignals};
+  std::array<const SignalList*, kBbiMembers> members{};
+  for (int k = 0; k < kBbiMembers; ++k)
+    members[static_cast<std::size_t>(k)] = &RowOf(static_cast<IndicatorId>(k)).signals(doc);
 
   bbiVote.fill(0.0);
   bbiScore = 0.0;
   for (int b = 0; b < n; ++b) {
     for (int k = 1; k <= kBbiMembers; ++k) {
-      if (IsBullish(*members[k - 1], b)) bbiVote[b] += q.bbiWeights[k];
+      if (IsBullish(*members[static_cast<std::size_t>(k - 1)], b)) bbiVote[b] += q.bbiWeights[k];
     }
   }
 
@@ -379,27 +367,16 @@ void CompositesPane::ScanBbi(CZorvanDoc& doc) {
 // ---- Trend tally ----
 
 void CompositesPane::ComputeTrendTally(CZorvanDoc& doc) {
-  const AveragesPane& av = doc.averages;
-  const OscillatorsPane& os = doc.oscillators;
-  const FlowPane& fl = doc.flow;
-  const SignalList* lists[] = {&av.maCross,    &av.bollinger,  &av.envelope,   &os.macdSignals,
-                               &os.rsiSignals, &os.soSignals,  &os.wmsSignals, &os.txiSignals,
-                               &os.rocSignals, &fl.efiSignals, &fl.mfiSignals, &fl.dmiSignals,
-                               &fl.cciSignals, &ppoSignals,    &obvSignals,    &pvtSignals,
-                               &itaSignals,    &bbiSignals};
+  // Every indicator's signals of today, and the trend of each that has one of its own.
   buyTodayTotal = sellTodayTotal = 0;
-  for (const SignalList* list : lists) {
-    buyTodayTotal += list->buyTodayCount;
-    sellTodayTotal += list->sellTodayCount;
-  }
-
-  const char* trends[] = {av.maTrend,  os.macdTrend, os.soTrend,  os.wmsTrend,
-                          itaTrend,    bbiTrend,     ppoTrend,    os.rsiTrend,
-                          os.txiTrend, os.rocTrend,  fl.dmiTrend, fl.cciTrend,
-                          fl.efiTrend, fl.mfiTrend,  obvTrend,    pvtTrend};
   unsigned ups = 0;
   unsigned downs = 0;
-  for (const char* trend : trends) {
+  for (const IndicatorRow& row : IndicatorRows()) {
+    const SignalList& list = row.signals(doc);
+    buyTodayTotal += list.buyTodayCount;
+    sellTodayTotal += list.sellTodayCount;
+    if (!row.trend) continue;
+    const char* trend = row.trend(doc);
     if (IsTrend(trend, kTrendUp)) ++ups;
     if (IsTrend(trend, kTrendDown)) ++downs;
   }

@@ -58,12 +58,12 @@ void FlowPane::Compute(CZorvanDoc& doc) {
 
   ComputeEfi(doc);
 
-  if (n > 32 && ComputeDmi(doc)) {
+  if (n > kDmiMinBars && ComputeDmi(doc)) {
     ScanDmiBuys(doc);
     ScanDmiSells(doc);
   }
 
-  if (n > 60) {
+  if (n > kCciMinBars) {
     ComputeCci(doc);
     ScanCciBuys(doc);
     ScanCciSells(doc);

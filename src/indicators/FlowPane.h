@@ -19,6 +19,10 @@ void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa);
 // first; scan steps only append to their SignalList (the caller resets it). No step allocates.
 class FlowPane {
  public:
+  // The DMI is computed only with more than 32 bars, the CCI only with more than 60.
+  static constexpr int kDmiMinBars = 32;
+  static constexpr int kCciMinBars = 60;
+
   // Computes every line, signal list and trend of the component from the document's series.
   void Compute(CZorvanDoc& doc);
 

@@ -11,24 +11,13 @@
 
 namespace tarvex {
 
-const std::array<const char*, 17> kBackTestIndicatorNames = {
-    "MA",  "ITA", "MACD", "SO",  "RSI", "CCI", "DMI", "TXI", "ROC",
-    "EFI", "WMS", "PPO",  "MFI", "OBV", "PVT", "BBI", "EV"};
-
-const std::array<const char*, kSummaryRowsUsed> kSummaryRowNames = {
-    "BBI", "EV",  "MA",  "ITA", "MACD", "SO",  "RSI", "CCI", "DMI",
-    "TXI", "ROC", "EFI", "WMS", "PPO",  "MFI", "OBV", "PVT"};
-
 namespace {
 
 constexpr const char* kSettingsFile = "\\BTsettings.txt";
 constexpr const char* kReportFile = "\\Back-testing.html";
-
-// Indicator numbers of the volume-based indicators, back-tested only when the volume
-// indicators are on.
-bool IsVolumeIndicator(int indicator) {
-  return indicator == 9 || indicator == 12 || indicator == 13 || indicator == 14;
-}
+// The number the header gives the EquiVolume row.
+constexpr int kEquiVolumeNumber = kBackTestedIndicators;
+constexpr const char* kEquiVolumeName = "EV";
 
 int ClampEventBar(int k) {
   return std::clamp(k, 0, kMaxBars);
@@ -112,10 +101,19 @@ int FirstAtOrBeyond(const int* bars, int count, int window) {
 
 }  // namespace
 
-int SummaryRowOfIndicator(int indicator) {
-  // MA..PVT take rows 2..16 in indicator order; BBI (and any other number) row 0.
-  if (indicator >= 0 && indicator <= 14) return indicator + 2;
-  return 0;
+const char* SummaryRowName(int row) {
+  if (row == kEquiVolumeRow) return kEquiVolumeName;
+  const int position = row < kEquiVolumeRow ? row : row - 1;
+  return RowOf(kSummaryOrder[static_cast<std::size_t>(position)]).name;
+}
+
+const char* BackTestIndicatorName(int number) {
+  if (number == kEquiVolumeNumber) return kEquiVolumeName;
+  return RowOf(BackTestedIndicator(number)).name;
+}
+
+const SignalList& BackTestSignalList(const CZorvanDoc& doc, int number) {
+  return RowOf(BackTestedIndicator(number)).signals(doc);
 }
 
 void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
@@ -248,10 +246,10 @@ DialogModel CBackTestDlg::MakeModel() const {
          "opening price the following day of the signal "},
         priceMode);
   radio("side", "Long / Short", {"long and short", "long only", "short only"}, sideMode);
-  radio("indicator", "Indicators",
-        std::vector<std::string>(kBackTestIndicatorNames.begin(),
-                                 kBackTestIndicatorNames.begin() + kBackTestIndicators),
-        indicator);
+  std::vector<std::string> indicators;
+  for (int number = 0; number < kBackTestedIndicators; ++number)
+    indicators.push_back(RowOf(static_cast<IndicatorId>(number)).name);
+  radio("indicator", "Indicators", std::move(indicators), indicator);
   radio("performance", "Performance Index", {"Total Gain%", "Gain% / Trade"}, performanceMode);
   return model;
 }
@@ -354,30 +352,24 @@ std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mo
   if (doc.quotes.barCount < 10) return {};
   for (auto& row : doc.m_btSummary)
     for (auto& text : row) text.clear();
+  // The volume-based indicators are back-tested only while the volume indicators are on.
   const bool volumeOn = doc.m_volumeIndicatorsOn == 1;
-  if (mode != BackTestMode::Quiet) {
-    // MA, ITA, MACD, SO, RSI, CCI, DMI, TXI, ROC, WMS, PPO; the volume indicators; BBI last.
-    for (int indicator : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 12, 13, 14, 15}) {
-      if (IsVolumeIndicator(indicator) && !volumeOn) continue;
-      BackTestSignals(doc, settings, BackTestSignalList(doc, indicator),
-                      SummaryRowOfIndicator(indicator));
-    }
-  }
+  auto backTest = [&](IndicatorId id) {
+    const IndicatorRow& row = RowOf(id);
+    if (row.volumeBased && !volumeOn) return;
+    BackTestSignals(doc, settings, row.signals(doc), SummaryRowOf(id));
+  };
+  if (mode != BackTestMode::Quiet)
+    for (IndicatorId id : kRunOrder) backTest(id);
   // The selected indicator once more, so that the trade table and the header describe it.
-  int selected = settings.indicator;
-  if (selected < 0 || selected >= kBackTestIndicators) selected = 15;
-  if (!IsVolumeIndicator(selected) || volumeOn)
-    BackTestSignals(doc, settings, BackTestSignalList(doc, selected),
-                    SummaryRowOfIndicator(selected));
+  backTest(BackTestedIndicator(settings.indicator));
   for (auto& row : doc.m_btSummary)
     for (int column = 1; column < 4; ++column)
       row[static_cast<std::size_t>(column)] =
           RemoveChar(row[static_cast<std::size_t>(column)], ' ');
-  const int named = settings.indicator;
-  doc.m_btHeaderIndicator =
-      named >= 0 && named <= kBackTestIndicators ? kBackTestIndicatorNames[named] : "BBI";
+  doc.m_btHeaderIndicator = BackTestIndicatorName(settings.indicator);
   for (int r = 0; r < kSummaryRowsUsed; ++r)
-    doc.m_btSummary[static_cast<std::size_t>(r)][0] = kSummaryRowNames[static_cast<std::size_t>(r)];
+    doc.m_btSummary[static_cast<std::size_t>(r)][0] = SummaryRowName(r);
   if (mode == BackTestMode::Full) return WriteBackTestReport(doc, settings);
   return {};
 }
@@ -432,7 +424,7 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
     page += std::string("<td>") + head + "</td>";
   page += "</tr>";
   for (int r = 0; r < kSummaryRowsUsed; ++r) {
-    if (r == 1) continue;
+    if (r == kEquiVolumeRow) continue;
     const auto& row = doc.m_btSummary[static_cast<std::size_t>(r)];
     page += "<tr><td>" + row[0] + "&nbsp;</td><td>" + row[1] + "</td><td>" + row[2] + "</td><td>" +
             row[3] + "</td></tr>";

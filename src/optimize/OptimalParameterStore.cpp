@@ -321,7 +321,7 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
   page += "</tr>";
   int number = 0;
   for (int row = 0; row < kSummaryRowsUsed; ++row) {
-    if (row == 1) continue;
+    if (row == kEquiVolumeRow) continue;
     const auto at = [&](int base) { return cell[static_cast<std::size_t>(base + row)]; };
     page += "<tr><td>" + std::to_string(++number) + "</td><td>" + at(0) + "</td>";
     page += "<td bgcolor=\"#D8EBEB\">&nbsp;" + at(50) + "</td><td bgcolor=\"#D8EBEB\">&nbsp;" +

@@ -15,262 +15,7 @@
 
 namespace tarvex {
 
-namespace {
-
-// ---- the grids ----
-
-// Every value of the closed ranges (from, to, step), in order.
-std::vector<int> Values(std::initializer_list<std::array<int, 3>> ranges) {
-  std::vector<int> values;
-  for (const auto& r : ranges)
-    for (int v = r[0]; v <= r[1]; v += r[2]) values.push_back(v);
-  return values;
-}
-
-struct Grids {
-  std::vector<int> maFast = Values({{1, 16, 1}, {18, 40, 2}});
-  std::vector<int> maSlow = Values({{2, 16, 1}, {18, 42, 2}});
-  std::vector<int> ita1 = Values({{1, 7, 1}, {8, 38, 10}, {50, 50, 1}, {75, 100, 25}});
-  std::vector<int> ita2 = Values({{3, 11, 1}, {12, 40, 2}});
-  std::vector<int> ita3 = Values({{4, 8, 1}, {10, 30, 2}});
-  std::vector<int> soPeriod = Values({{3, 14, 1}, {16, 30, 2}});
-  std::vector<int> soK = Values({{1, 9, 1}, {11, 17, 2}});
-  std::vector<int> soD = Values({{3, 9, 1}, {11, 17, 2}});
-  std::vector<int> rsiPeriod = Values({{4, 14, 1}, {16, 28, 2}});
-  std::vector<int> rsiMa = Values({{2, 14, 1}, {16, 20, 2}});
-  std::vector<int> cciPeriod = Values({{4, 29, 1}});
-  std::vector<int> cciMa = Values({{3, 19, 1}});
-  std::vector<int> dmiPeriod = Values({{3, 14, 1}, {16, 28, 2}});
-  std::vector<int> txi1 = Values({{920, 980, 20}, {1030, 1330, 50}});
-  std::vector<int> txi2 = Values({{500, 800, 100}, {1100, 3800, 300}});
-  std::vector<int> txi3 = Values({{1200, 5200, 500}});
-  // ROC, EFI and MFI share their grids.
-  std::vector<int> flowPeriod = Values({{4, 14, 1}, {16, 30, 2}});
-  std::vector<int> flowMa = Values({{3, 9, 1}, {11, 17, 2}});
-  std::vector<int> wmsPeriod = Values({{4, 11, 1}, {13, 37, 2}});
-  std::vector<int> wmsFirst = Values({{-95, -50, 3}});
-  std::vector<int> ppoFastSignal = Values({{2, 14, 2}});
-  std::vector<int> obvMa = Values({{2, 39, 1}});
-  std::vector<int> pvtMa = Values({{4, 39, 1}});
-};
-
-const Grids& TheGrids() {
-  static const Grids grids;
-  return grids;
-}
-
-// MACD periods are searched more finely below 10 bars: the value v below 10, 2v - 9 from 10.
-int MacdValue(int v) {
-  return v < 10 ? v : 2 * v - 9;
-}
-
-// Calls f(p1, p2, p3, p4) for every candidate of an indicator's grid, in nested loop order.
-template <class F>
-void ForEachCandidate(int indicator, F&& f) {
-  const Grids& g = TheGrids();
-  switch (indicator) {
-    case kOptMa:
-      for (int fast : g.maFast)
-        for (int slow : g.maSlow)
-          if (fast < slow) f(fast, slow, 0, 0);
-      break;
-    case kOptIta:
-      for (int a : g.ita1)
-        for (int b : g.ita2)
-          for (int c : g.ita3) f(a, b, c, 0);
-      break;
-    case kOptMacd:
-      // The fast period's range depends on the slow one, so the slow period is the outer loop.
-      for (int s = 4; s <= 23; ++s) {
-        const int slow = MacdValue(s);
-        for (int v = 3; v <= std::min(slow, 15) - 1; ++v) {
-          const int fast = MacdValue(v);
-          if (fast < slow) f(fast, slow, 0, 0);
-        }
-      }
-      break;
-    case kOptSo:
-      for (int w : g.soPeriod)
-        for (int k : g.soK)
-          for (int d : g.soD) f(w, k, d, 0);
-      break;
-    case kOptRsi:
-      for (int p : g.rsiPeriod)
-        for (int a : g.rsiMa) f(p, a, 0, 0);
-      break;
-    case kOptCci:
-      for (int p : g.cciPeriod)
-        for (int a : g.cciMa) f(p, a, 0, 0);
-      break;
-    case kOptDmi:
-      for (int p : g.dmiPeriod) f(p, 0, 0, 0);
-      break;
-    case kOptTxi:
-      for (int a : g.txi1)
-        for (int b : g.txi2)
-          for (int c : g.txi3) f(a, b, c, 0);
-      break;
-    case kOptRoc:
-    case kOptEfi:
-    case kOptMfi:
-      for (int p : g.flowPeriod)
-        for (int a : g.flowMa) f(p, a, 0, 0);
-      break;
-    case kOptWms:
-      for (int p : g.wmsPeriod)
-        for (int first : g.wmsFirst) f(p, first, -100 - first, 0);
-      break;
-    case kOptPpo:
-      for (int fast : g.ppoFastSignal)
-        for (int slow = fast + 1; slow <= 19; slow += 2)
-          for (int signal : g.ppoFastSignal) f(fast, slow, signal, 0);
-      break;
-    case kOptObv:
-      for (int p : g.obvMa) f(p, 0, 0, 0);
-      break;
-    case kOptPvt:
-      for (int p : g.pvtMa) f(p, 0, 0, 0);
-      break;
-    default:
-      for (int a = 1; a <= 14; ++a)
-        for (int b = a + 1; b <= 19; ++b) f(a, b, 0, 0);
-      break;
-  }
-}
-
-// The ParameterSet fields of each indicator's grid, in grid order.
-struct GridFields {
-  std::array<Param, 3> fields;
-  int count;
-};
-constexpr std::array<GridFields, 16> kGridFields = {{
-    {{Param::Ma1, Param::Ma2}, 2},
-    {{Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}, 3},
-    {{Param::MacdFast, Param::MacdSlow}, 2},
-    {{Param::SoWindow, Param::SoKSmoothing, Param::SoDSmoothing}, 3},
-    {{Param::RsiPeriod, Param::RsiAverage}, 2},
-    {{Param::CciPeriod, Param::CciAverage}, 2},
-    {{Param::DmiPeriod}, 1},
-    {{Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma}, 3},
-    {{Param::RocPeriod, Param::RocAverage}, 2},
-    {{Param::EfiAverage, Param::EfiSignal}, 2},
-    {{Param::WmsWindow, Param::WmsLower, Param::WmsUpper}, 3},
-    {{Param::PpoFast, Param::PpoSlow, Param::PpoSignal}, 3},
-    {{Param::MfiPeriod, Param::MfiAverage}, 2},
-    {{Param::ObvAverage}, 1},
-    {{Param::PvtAverage}, 1},
-    {{Param::BbiShort, Param::BbiLong}, 2},
-}};
-
-// ---- straightforward recomputation with the components' own steps ----
-
-void RecomputeWithComponents(CZorvanDoc& doc, int indicator) {
-  const int n = UsableBars(doc.quotes.barCount);
-  AveragesPane& av = doc.averages;
-  OscillatorsPane& os = doc.oscillators;
-  FlowPane& fl = doc.flow;
-  CompositesPane& co = doc.composites;
-  switch (indicator) {
-    case kOptMa:
-      av.maCross.Reset();
-      av.ComputeMovingAverages(doc);
-      av.ScanMaCross(doc);
-      break;
-    case kOptIta:
-      co.itaSignals.Reset();
-      co.ComputeIta(doc);
-      co.ScanIta(doc);
-      break;
-    case kOptMacd:
-      os.macdSignals.Reset();
-      os.ComputeMacd(doc);
-      os.ScanMacdBuys(doc);
-      os.ScanMacdSells(doc);
-      break;
-    case kOptSo:
-      os.soSignals.Reset();
-      os.ComputeStochastic(doc);
-      os.ScanStochastic(doc);
-      os.SetStochasticTrend();
-      break;
-    case kOptRsi:
-      os.rsiSignals.Reset();
-      os.ComputeRsi(doc);
-      os.ScanRsiBuys(doc);
-      os.ScanRsiSells(doc);
-      break;
-    case kOptCci:
-      // As in the component's run: the CCI needs more than 60 bars.
-      fl.cciSignals.Reset();
-      if (n > 60) {
-        fl.ComputeCci(doc);
-        fl.ScanCciBuys(doc);
-        fl.ScanCciSells(doc);
-      }
-      break;
-    case kOptDmi:
-      // As in the component's run: the DMI needs more than 32 bars and room for its period.
-      fl.dmiSignals.Reset();
-      if (n > 32 && fl.ComputeDmi(doc)) {
-        fl.ScanDmiBuys(doc);
-        fl.ScanDmiSells(doc);
-      }
-      break;
-    case kOptTxi:
-      os.txiSignals.Reset();
-      os.ComputeTxi(doc);
-      os.ScanTxi(doc);
-      break;
-    case kOptRoc:
-      os.rocSignals.Reset();
-      os.ComputeRoc(doc);
-      os.ScanRocBuys(doc);
-      os.ScanRocSells(doc);
-      break;
-    case kOptEfi:
-      fl.efiSignals.Reset();
-      fl.ComputeEfi(doc);
-      break;
-    case kOptWms:
-      os.wmsSignals.Reset();
-      os.ComputeWms(doc);
-      os.ScanWms(doc);
-      os.SetWmsTrend();
-      break;
-    case kOptPpo:
-      co.ppoSignals.Reset();
-      co.ComputePpo(doc);
-      co.ScanPpo(doc);
-      break;
-    case kOptMfi:
-      fl.mfiSignals.Reset();
-      fl.ComputeMfi(doc);
-      fl.ScanMfiBuys(doc);
-      fl.ScanMfiSells(doc);
-      break;
-    case kOptObv:
-      co.obvSignals.Reset();
-      co.ComputeObv(doc);
-      co.ScanObvBuys(doc);
-      co.ScanObvSells(doc);
-      break;
-    case kOptPvt:
-      co.pvtSignals.Reset();
-      co.ComputePvt(doc);
-      co.ScanPvtBuys(doc);
-      co.ScanPvtSells(doc);
-      break;
-    default:
-      co.bbiSignals.Reset();
-      co.ComputeBbi(doc);
-      co.ScanBbi(doc);
-      break;
-  }
-}
-
-}  // namespace
-
-// ---- the fast path's work space ----
+// ---- the fast path ----
 
 // Lines and keys kept between the candidates of one grid, allocated once with the optimiser.
 struct OptimiserWork {
@@ -278,7 +23,7 @@ struct OptimiserWork {
   TradeLedger ledger;
   // Keys of what the cached lines were computed for (-1: nothing yet).
   int key1 = -1, key2 = -1;
-  // MA lines by period.
+  // MA lines by period, up to the longest period of the MA grid.
   std::array<Line, 43> maByPeriod{};
   // ITA: T3 of the price (by T3 period), its smoothed stochastic (by T3 period and window) and
   // the confirmation stochastic by window.
@@ -289,16 +34,166 @@ struct OptimiserWork {
   Line soRaw{};
   FlatBars soFlat{};
   WindowExtremes extremes;
+  // TXI: whether the input average (which no searched gain changes) is computed.
+  bool txiInputReady = false;
+
+  // Forgets every cached line: a new grid starts.
+  void Forget() {
+    key1 = key2 = -1;
+    itaConfirmReady.fill(false);
+    txiInputReady = false;
+  }
 };
+
+namespace {
+
+int Bars(const CZorvanDoc& doc) {
+  return UsableBars(doc.quotes.barCount);
+}
+
+// Each fast step recomputes one indicator's lines for a candidate already written into the
+// parameter arrays, reusing the lines that earlier candidates of the grid computed and that this
+// one does not change: the lines end exactly as the row's lines step leaves them, and the row's
+// scan follows.
+
+// Every MA line of the grid's periods, computed once per grid.
+void PrepareMa(const CZorvanDoc& doc, OptimiserWork& w) {
+  const AnalysisPane& q = doc.quotes;
+  for (int p = 1; p < static_cast<int>(w.maByPeriod.size()); ++p)
+    MovingAverageLine(q.adjClose, Bars(doc), p, SimpleAverages(q),
+                      w.maByPeriod[static_cast<std::size_t>(p)]);
+}
+
+void FastMa(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  AveragesPane& av = doc.averages;
+  av.ma[0] = w.maByPeriod[static_cast<std::size_t>(c[0])];
+  av.ma[1] = w.maByPeriod[static_cast<std::size_t>(c[1])];
+}
+
+// The T3 depends on the first parameter only, its stochastic on the first two, the
+// confirmation on the third.
+void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  const AnalysisPane& q = doc.quotes;
+  const int n = Bars(doc);
+  const int t = c[0], u = c[1], v = c[2];
+  if (t != w.key1) {
+    T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, w.itaT3);
+    w.key2 = -1;
+  }
+  if (t != w.key1 || u != w.key2)
+    StochasticSmoother(n - t - u, u, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
+  w.key1 = t;
+  w.key2 = u;
+  const auto window = static_cast<std::size_t>(v);
+  if (!w.itaConfirmReady[window]) {
+    ClampedStochastic(n - v, v, q.adjClose, w.extremes, w.itaConfirm[window]);
+    w.itaConfirmReady[window] = true;
+  }
+  CompositesPane& co = doc.composites;
+  ItaFilter(n, t, u, v, w.itaSmooth, w.itaConfirm[window], co.itaFiltered, co.ita);
+}
+
+// The raw stochastic depends on the window only.
+void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = doc.oscillators;
+  const int seed = Bars(doc) - c[0] + 1;
+  if (c[0] != w.key1) {
+    RawStochastic(doc.quotes.adjClose, c[0], seed - 1, w.extremes, w.soRaw, w.soFlat);
+    w.key1 = c[0];
+  }
+  SmoothStochastic(seed, EmaAlpha(c[1]), EmaAlpha(c[2]), w.soRaw, w.soFlat, os.stochK, os.stochD,
+                   os.stochJ);
+}
+
+// The RSI line depends on its period only; the average is recomputed.
+void FastRsi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = doc.oscillators;
+  if (c[0] != w.key1)
+    os.ComputeRsi(doc);
+  else
+    SmaOfSeries(Bars(doc) - c[0] - c[1], c[1], os.rsi, os.rsiMa);
+  w.key1 = c[0];
+}
+
+void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  FlowPane& fl = doc.flow;
+  if (Bars(doc) <= FlowPane::kCciMinBars) return;
+  if (c[0] != w.key1)
+    fl.ComputeCci(doc);
+  else
+    AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa);
+  w.key1 = c[0];
+}
+
+// The input average depends on none of the searched gains: computed once.
+void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate&) {
+  OscillatorsPane& os = doc.oscillators;
+  if (!w.txiInputReady) {
+    os.ComputeTxi(doc);
+    w.txiInputReady = true;
+  } else {
+    os.FilterTxiInput(doc);
+  }
+}
+
+void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = doc.oscillators;
+  if (c[0] != w.key1)
+    os.ComputeRoc(doc);
+  else
+    AverageRoc(Bars(doc), c[0], c[1], os.roc, os.rocMa);
+  w.key1 = c[0];
+}
+
+void FastMfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  FlowPane& fl = doc.flow;
+  if (c[0] != w.key1)
+    fl.ComputeMfi(doc);
+  else
+    AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa);
+  w.key1 = c[0];
+}
+
+// The %R line depends on the window only; the levels only move the scan.
+void FastWms(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = doc.oscillators;
+  if (c[0] != w.key1) os.ComputeWms(doc);
+  w.key1 = c[0];
+}
+
+using FastLines = void (*)(CZorvanDoc&, OptimiserWork&, const Candidate&);
+
+struct FastPath {
+  IndicatorId id;
+  FastLines lines;
+  void (*prepare)(const CZorvanDoc&, OptimiserWork&);
+};
+
+// The indicators whose candidates can reuse lines; the others are recomputed whole.
+constexpr FastPath kFastPaths[] = {
+    {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, nullptr},
+    {IndicatorId::So, FastSo, nullptr},   {IndicatorId::Rsi, FastRsi, nullptr},
+    {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, nullptr},
+    {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},
+    {IndicatorId::Wms, FastWms, nullptr},
+};
+
+const FastPath* FastPathOf(IndicatorId id) {
+  for (const FastPath& path : kFastPaths)
+    if (path.id == id) return &path;
+  return nullptr;
+}
+
+}  // namespace
 
 // ---- the optimiser ----
 
 ParameterOptimiser::ParameterOptimiser() : work_(std::make_unique<OptimiserWork>()) {}
 ParameterOptimiser::~ParameterOptimiser() = default;
 
-void ParameterOptimiser::Score(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4) {
+void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4) {
   TradeLedger& ledger = work_->ledger;
-  WalkTrades(work_->context, BackTestSignalList(doc, indicator), ledger);
+  WalkTrades(work_->context, RowOf(id).signals(doc), ledger);
   const double gain = ledger.totalGain;
   const int trades = ledger.tradeCount;
   const double score = (doc.m_btPerformanceMode == 0 || trades == 0) ? gain : gain / trades;
@@ -312,193 +207,57 @@ void ParameterOptimiser::Score(CZorvanDoc& doc, int indicator, int p1, int p2, i
   }
 }
 
-void ParameterOptimiser::EvaluateCandidate(CZorvanDoc& doc, int indicator, int p1, int p2, int p3,
+void ParameterOptimiser::EvaluateCandidate(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3,
                                            int p4) {
   PrepareBackTest(doc, work_->context);
-  Score(doc, indicator, p1, p2, p3, p4);
+  Score(doc, id, p1, p2, p3, p4);
 }
 
-void WriteCandidate(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4) {
-  const GridFields& grid = kGridFields[static_cast<std::size_t>(std::clamp(indicator, 0, 15))];
-  const int values[3] = {p1, p2, p3};
-  for (int k = 0; k < grid.count; ++k)
-    SetParamValue(doc.quotes, grid.fields[static_cast<std::size_t>(k)], values[k]);
-  (void)p4;
+void WriteCandidate(CZorvanDoc& doc, IndicatorId id, const Candidate& candidate) {
+  const Grid& grid = RowOf(id).grid;
+  for (int k = 0; k < grid.axisCount; ++k)
+    SetParamValue(doc.quotes, grid.axes[static_cast<std::size_t>(k)].field,
+                  candidate[static_cast<std::size_t>(k)]);
 }
 
-void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateEvaluation how) {
+void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, CandidateEvaluation how) {
   OptimiserWork& w = *work_;
-  const AnalysisPane& q = doc.quotes;
-  const int n = UsableBars(q.barCount);
-  w.key1 = w.key2 = -1;
-  w.itaConfirmReady.fill(false);
-  bool txiInputReady = false;
-  const bool fast = how == CandidateEvaluation::Fast;
-  if (fast && indicator == kOptMa)
-    for (int p = 1; p < static_cast<int>(w.maByPeriod.size()); ++p)
-      MovingAverageLine(q.adjClose, n, p, SimpleAverages(q),
-                        w.maByPeriod[static_cast<std::size_t>(p)]);
-
-  ForEachCandidate(indicator, [&](int p1, int p2, int p3, int p4) {
-    WriteCandidate(doc, indicator, p1, p2, p3, p4);
-    if (!fast) {
-      RecomputeWithComponents(doc, indicator);
-      Score(doc, indicator, p1, p2, p3, p4);
-      return;
+  const IndicatorRow& row = RowOf(id);
+  const FastPath* fast = how == CandidateEvaluation::Fast ? FastPathOf(id) : nullptr;
+  w.Forget();
+  if (fast && fast->prepare) fast->prepare(doc, w);
+  ForEachCandidate(row.grid, [&](const Candidate& c) {
+    WriteCandidate(doc, id, c);
+    if (fast) {
+      fast->lines(doc, w, c);
+      row.scan(doc);
+    } else {
+      Recompute(doc, id);
     }
-    switch (indicator) {
-      case kOptMa: {
-        AveragesPane& av = doc.averages;
-        av.ma[0] = w.maByPeriod[static_cast<std::size_t>(p1)];
-        av.ma[1] = w.maByPeriod[static_cast<std::size_t>(p2)];
-        av.maCross.Reset();
-        av.ScanMaCross(doc);
-        break;
-      }
-      case kOptIta: {
-        // The T3 depends on the first parameter only, its stochastic on the first two, the
-        // confirmation on the third.
-        if (p1 != w.key1) {
-          T3Filter(n - p1, p1, kItaVolumeFactor, q.adjClose, w.itaT3);
-          w.key2 = -1;
-        }
-        if (p1 != w.key1 || p2 != w.key2)
-          StochasticSmoother(n - p1 - p2, p2, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
-        w.key1 = p1;
-        w.key2 = p2;
-        const auto v = static_cast<std::size_t>(p3);
-        if (!w.itaConfirmReady[v]) {
-          ClampedStochastic(n - p3, p3, q.adjClose, w.extremes, w.itaConfirm[v]);
-          w.itaConfirmReady[v] = true;
-        }
-        CompositesPane& co = doc.composites;
-        ItaFilter(n, p1, p2, p3, w.itaSmooth, w.itaConfirm[v], co.itaFiltered, co.ita);
-        doc.composites.itaSignals.Reset();
-        doc.composites.ScanIta(doc);
-        break;
-      }
-      case kOptSo: {
-        OscillatorsPane& os = doc.oscillators;
-        const int seed = n - p1 + 1;
-        if (p1 != w.key1) {
-          // The raw stochastic depends on the window only.
-          RawStochastic(q.adjClose, p1, seed - 1, w.extremes, w.soRaw, w.soFlat);
-          w.key1 = p1;
-        }
-        SmoothStochastic(seed, EmaAlpha(p2), EmaAlpha(p3), w.soRaw, w.soFlat, os.stochK, os.stochD,
-                         os.stochJ);
-        os.soSignals.Reset();
-        os.ScanStochastic(doc);
-        break;
-      }
-      case kOptRsi: {
-        OscillatorsPane& os = doc.oscillators;
-        if (p1 != w.key1)
-          os.ComputeRsi(doc);
-        else
-          SmaOfSeries(n - p1 - p2, p2, os.rsi, os.rsiMa);
-        w.key1 = p1;
-        os.rsiSignals.Reset();
-        os.ScanRsiBuys(doc);
-        os.ScanRsiSells(doc);
-        break;
-      }
-      case kOptCci: {
-        FlowPane& fl = doc.flow;
-        fl.cciSignals.Reset();
-        if (n <= 60) break;
-        if (p1 != w.key1)
-          fl.ComputeCci(doc);
-        else
-          AverageCci(n, p1, p2, fl.cci, fl.cciMa);
-        w.key1 = p1;
-        fl.ScanCciBuys(doc);
-        fl.ScanCciSells(doc);
-        break;
-      }
-      case kOptTxi: {
-        // The input average depends on none of the searched gains: computed once.
-        OscillatorsPane& os = doc.oscillators;
-        if (!txiInputReady) {
-          os.ComputeTxi(doc);
-          txiInputReady = true;
-        } else {
-          os.FilterTxiInput(doc);
-        }
-        os.txiSignals.Reset();
-        os.ScanTxi(doc);
-        break;
-      }
-      case kOptRoc: {
-        OscillatorsPane& os = doc.oscillators;
-        if (p1 != w.key1)
-          os.ComputeRoc(doc);
-        else
-          AverageRoc(n, p1, p2, os.roc, os.rocMa);
-        w.key1 = p1;
-        os.rocSignals.Reset();
-        os.ScanRocBuys(doc);
-        os.ScanRocSells(doc);
-        break;
-      }
-      case kOptMfi: {
-        FlowPane& fl = doc.flow;
-        if (p1 != w.key1)
-          fl.ComputeMfi(doc);
-        else
-          AverageMfi(n, p1, p2, fl.mfi, fl.mfiMa);
-        w.key1 = p1;
-        fl.mfiSignals.Reset();
-        fl.ScanMfiBuys(doc);
-        fl.ScanMfiSells(doc);
-        break;
-      }
-      case kOptWms: {
-        // The %R line depends on the window only; the thresholds only move the scan.
-        OscillatorsPane& os = doc.oscillators;
-        if (p1 != w.key1) os.ComputeWms(doc);
-        w.key1 = p1;
-        os.wmsSignals.Reset();
-        os.ScanWms(doc);
-        break;
-      }
-      default:
-        RecomputeWithComponents(doc, indicator);
-        break;
-    }
-    Score(doc, indicator, p1, p2, p3, p4);
+    Score(doc, id, c[0], c[1], c[2], 0);
   });
 }
 
-void ParameterOptimiser::OptimiseIndicator(CZorvanDoc& doc, int indicator,
+void ParameterOptimiser::OptimiseIndicator(CZorvanDoc& doc, IndicatorId id,
                                            CandidateEvaluation how) {
-  indicator = std::clamp(indicator, 0, 15);
-  bestScore = indicator == kOptTxi ? -100000 : -1000;
+  const IndicatorRow& row = RowOf(id);
+  if (row.grid.axisCount == 0) return;  // not an optimised indicator
+  bestScore = row.grid.startScore;
   PrepareBackTest(doc, work_->context);
-  EvaluateGrid(doc, indicator, how);
+  EvaluateGrid(doc, id, how);
   if (how == CandidateEvaluation::Fast) {
     // Leave the lines and signals exactly as the components compute the last candidate: the
     // BBI vote of a later grid reads these signal lists.
-    int last[4] = {0, 0, 0, 0};
-    ForEachCandidate(indicator, [&](int p1, int p2, int p3, int p4) {
-      last[0] = p1, last[1] = p2, last[2] = p3, last[3] = p4;
-    });
-    WriteCandidate(doc, indicator, last[0], last[1], last[2], last[3]);
-    RecomputeWithComponents(doc, indicator);
+    Candidate last{};
+    ForEachCandidate(row.grid, [&](const Candidate& c) { last = c; });
+    WriteCandidate(doc, id, last);
+    Recompute(doc, id);
   }
-  WriteCandidate(doc, indicator, bestParams[0], bestParams[1], bestParams[2], bestParams[3]);
-  optimised[static_cast<std::size_t>(indicator)] = true;
+  WriteCandidate(doc, id, {bestParams[0], bestParams[1], bestParams[2]});
+  optimised[static_cast<std::size_t>(Number(id))] = true;
 }
 
 namespace {
-
-// Back-test numbers in the order the run optimises them, and their selection flags (the flag
-// array is ordered BBI, MA, ITA, MACD, SO, RSI, CCI, DMI, TXI, ROC, EFI, WMS, PPO, MFI, OBV,
-// PVT).
-int SelectionFlag(int indicator) {
-  constexpr std::array<int, 16> kFlag = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0};
-  return kFlag[static_cast<std::size_t>(indicator)];
-}
 
 // A parameter's text as an optimisation publishes it (padded; the blanks go afterwards). The
 // WMS levels are negative; the TXI's third gain and input period are shown in full.
@@ -534,17 +293,12 @@ void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   opt.optimised.fill(false);
   const bool volumeOn = doc.m_volumeIndicatorsOn == 1;
   doc.ui().SetProgressRange(volumeOn ? 20 : 16);
-  constexpr std::array<int, 16> kOrder = {kOptMa,  kOptIta, kOptMacd, kOptSo,  kOptRsi, kOptCci,
-                                          kOptDmi, kOptTxi, kOptRoc,  kOptWms, kOptPpo, kOptEfi,
-                                          kOptMfi, kOptObv, kOptPvt,  kOptBbi};
-  for (int indicator : kOrder) {
-    const bool volumeBased = indicator == kOptEfi || indicator == kOptMfi || indicator == kOptObv ||
-                             indicator == kOptPvt;
-    if (volumeBased && !volumeOn) continue;
-    const bool selected =
-        doc.m_multiAioMode == 1 ||
-        doc.m_optimiseFlags[static_cast<std::size_t>(SelectionFlag(indicator))] == 1;
-    if (selected) opt.OptimiseIndicator(doc, indicator, how);
+  for (IndicatorId id : kRunOrder) {
+    if (RowOf(id).volumeBased && !volumeOn) continue;
+    // The selection flags stand in the summary order.
+    const bool selected = doc.m_multiAioMode == 1 ||
+                          doc.m_optimiseFlags[static_cast<std::size_t>(SummaryPosition(id))] == 1;
+    if (selected) opt.OptimiseIndicator(doc, id, how);
     doc.ui().StepProgress();
   }
   doc.candles.Compute(doc);
@@ -586,13 +340,14 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
     ParamText(q, p) = PublishedText(p, ParamValue(q, p));
   }
   for (auto& t : q.textParams1) t = RemoveChar(t, ' ');
-  for (int indicator = 0; indicator < 16; ++indicator) {
-    if (!opt.optimised[static_cast<std::size_t>(indicator)]) continue;
-    const int row = SummaryRowOfIndicator(indicator);
-    const GridFields& grid = kGridFields[static_cast<std::size_t>(indicator)];
-    for (int k = 0; k < grid.count; ++k)
+  for (int number = 0; number < kBackTestedIndicators; ++number) {
+    if (!opt.optimised[static_cast<std::size_t>(number)]) continue;
+    const auto id = static_cast<IndicatorId>(number);
+    const int row = SummaryRowOf(id);
+    const Grid& grid = RowOf(id).grid;
+    for (int k = 0; k < grid.axisCount; ++k)
       opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] =
-          ParamText(q, grid.fields[static_cast<std::size_t>(k)]);
+          ParamText(q, grid.axes[static_cast<std::size_t>(k)].field);
   }
   opt.resultTable[400] = doc.m_optSymbol;
   opt.resultTable[401] = doc.m_btHeaderQuotes;

@@ -1,5 +1,8 @@
 #pragma once
+#include <array>
 #include <string>
+
+#include "core/IndicatorTable.h"
 
 namespace tarvex {
 
@@ -19,9 +22,14 @@ bool LoadFilePath(CZorvanDoc& doc, const std::string& key, std::string& prefix,
 // On OK writes the file and sets the path flag to "0". True on OK.
 bool EditFilePath(CZorvanDoc& doc, const std::string& key);
 
-// Dialog "Indicator Optimization" over "\AIObool.txt": 16 check boxes ("bbi", "ma", "ita",
-// "macd", "so", "rsi", "cci", "dmi", "txi", "roc", "efi", "wms", "ppo", "mfi", "obv", "pvt").
-// On OK the flags go into the document and the file. True on OK.
+// The indicators optimised when "\AIObool.txt" holds no record, and a new document's selection:
+// one flag per indicator in the summary order (1 = optimise).
+inline constexpr std::array<int, kBackTestedIndicators> kDefaultOptimiseFlags = {
+    1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+
+// Dialog "Indicator Optimization" over "\AIObool.txt": a check box per indicator in the summary
+// order, named by the indicator's dialog name ("bbi", "ma", "ita", ...). On OK the flags go
+// into the document and the file. True on OK.
 bool SelectOptimisedIndicators(CZorvanDoc& doc);
 
 // "\MAIO.txt": the bar counts of the Multi-AIO run. Loading fills `m_multiAioCounts` (the six

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/CZorvanDoc.h"
+#include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
 #include "core/Trend.h"
 #include "platform/Files.h"
@@ -30,24 +31,25 @@ enum Column {
   kSellColumn = 7,
   kBullishColumn = 8,
   kBearishColumn = 10,
-  kMaColumn = 11,
-  kItaColumn = 12,
-  kBbiColumn = 13,
-  kMacdColumn = 14,
-  kSoColumn = 15,
-  kRsiColumn = 16,
-  kCciColumn = 17,
-  kDmiColumn = 18,
-  kTxiColumn = 19,
-  kRocColumn = 20,
-  kWmsColumn = 21,
-  kMfiColumn = 22,
-  kObvColumn = 23,
-  kPvtColumn = 24,
+  // Columns 11 to 24, 26 and 27 hold the indicators' cells (the table's summary columns).
   kCandleColumn = 25,
-  kEfiColumn = 26,
-  kPpoColumn = 27,
 };
+
+// The level marks of the newest bar stand in pairs of extra cells of the sell-marker grid:
+// the upper mark, then the lower one.
+struct LevelMarkCells {
+  IndicatorId id;
+  int upper;
+};
+constexpr LevelMarkCells kLevelMarkCells[] = {
+    {IndicatorId::Rsi, 1}, {IndicatorId::Cci, 3}, {IndicatorId::Wms, 5}, {IndicatorId::Mfi, 7}};
+
+// The extra cell of an indicator's upper level mark; 0 when it has none.
+int UpperMarkCell(IndicatorId id) {
+  for (const LevelMarkCells& marks : kLevelMarkCells)
+    if (marks.id == id) return marks.upper;
+  return 0;
+}
 
 // Extra cells: 0 to 16 the back-test gains, 17 the parameter-set label.
 constexpr int kGainCells = 17;
@@ -79,10 +81,6 @@ constexpr const char* kSecondTableStart =
     "bgcolor=\"#F2F9FF\" bordercolorlight=\"#679689\" bordercolordark=\"#679689\">";
 constexpr const char* kClosing = "  </table>  </center></div></body></html>";
 
-constexpr const char* kIndicatorHeads[] = {
-    "BBI", "MA",  "ITA", "MACD", "&nbsp;SO&nbsp;", "RSI", "CCI", "DMI", "TXI", "ROC", "EFI", "WMS",
-    "PPO", "MFI", "OBV", "PVT"};
-
 // Where a header cell's span attribute goes: none, right after the colour, or last.
 enum class Span { None, RowAfterColour, ColAfterColour, ColLast };
 
@@ -108,7 +106,8 @@ void AppendFirstTableHeader(std::string& page) {
   AppendHeadCell(page, "Trend", Span::ColLast);
   AppendHeadCell(page, "Candle", Span::RowAfterColour);
   AppendHeadCell(page, ".", Span::RowAfterColour);
-  for (const char* text : kIndicatorHeads) AppendHeadCell(page, text, Span::RowAfterColour);
+  for (IndicatorId id : kSummaryOrder)
+    AppendHeadCell(page, RowOf(id).summaryHead, Span::RowAfterColour);
   page += "    </tr>    <tr>";
   for (const char* text : {"Advance", "Decline", "Buy", "Sell", "Bullish", "Bearish"})
     AppendHeadCell(page, text, Span::None);
@@ -118,7 +117,7 @@ void AppendFirstTableHeader(std::string& page) {
 void AppendSecondTableHeader(std::string& page) {
   page += "    <tr>";
   for (const char* text : {".", "Symbol", "Parameters"}) AppendHeadCell(page, text, Span::None);
-  for (const char* text : kIndicatorHeads) AppendHeadCell(page, text, Span::None);
+  for (IndicatorId id : kSummaryOrder) AppendHeadCell(page, RowOf(id).summaryHead, Span::None);
   page += "    </tr>";
 }
 
@@ -153,7 +152,6 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
   if (r < 0 || r >= kSlots) return;
   if (doc.eodReader.m_historyLoaded != 1) return;
   const AnalysisPane& q = doc.quotes;
-  const auto& av = doc.averages;
   const auto& os = doc.oscillators;
   const auto& fl = doc.flow;
   const auto& co = doc.composites;
@@ -173,51 +171,30 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
     set(kBearishColumn, co.downCountText);
     set(kCandleColumn, doc.candles.patternTrend[0] ? doc.candles.patternTrend[0] : "");
 
-    auto indicator = [&](int column, const SignalList& list, const char* trend) {
-      set(column, trend ? trend : kTrendNone);
-      buyMarks[At(Main(r, column))] = BuyMarker(list.buyTodayCount);
-      sellMarks[At(Main(r, column))] = SellMarker(list.sellTodayCount);
-    };
-    indicator(kMaColumn, av.maCross, av.maTrend);
-    indicator(kItaColumn, co.itaSignals, co.itaTrend);
-    indicator(kBbiColumn, co.bbiSignals, co.bbiTrend);
-    indicator(kMacdColumn, os.macdSignals, os.macdTrend);
-    indicator(kSoColumn, os.soSignals, os.soTrend);
-    indicator(kRsiColumn, os.rsiSignals, os.rsiTrend);
-    indicator(kCciColumn, fl.cciSignals, fl.cciTrend);
-    indicator(kDmiColumn, fl.dmiSignals, fl.dmiTrend);
-    indicator(kTxiColumn, os.txiSignals, os.txiTrend);
-    indicator(kRocColumn, os.rocSignals, os.rocTrend);
-    indicator(kWmsColumn, os.wmsSignals, os.wmsTrend);
-    indicator(kMfiColumn, fl.mfiSignals, fl.mfiTrend);
-    indicator(kObvColumn, co.obvSignals, co.obvTrend);
-    indicator(kPvtColumn, co.pvtSignals, co.pvtTrend);
-    indicator(kEfiColumn, fl.efiSignals, fl.efiTrend);
-    indicator(kPpoColumn, co.ppoSignals, co.ppoTrend);
+    for (IndicatorId id : kSummaryOrder) {
+      const IndicatorRow& row = RowOf(id);
+      const SignalList& list = row.signals(doc);
+      const char* trend = row.trend(doc);
+      set(row.summaryColumn, trend ? trend : kTrendNone);
+      buyMarks[At(Main(r, row.summaryColumn))] = BuyMarker(list.buyTodayCount);
+      sellMarks[At(Main(r, row.summaryColumn))] = SellMarker(list.sellTodayCount);
+    }
 
     // Level marks of the newest bar: top/bottom of RSI and MFI, overbought/oversold of CCI and
     // WMS (the WMS levels are the current ParameterSet's).
-    auto mark = [&](int k, const char* text) { sellMarks[At(Extra(r, k))] = text; };
-    const double rsi = os.rsi[0];
-    if (rsi >= 75)
-      mark(1, "t.");
-    else if (rsi <= 25)
-      mark(2, ".b");
-    const double cci = fl.cci[0];
-    if (cci >= 100)
-      mark(3, "ob.");
-    else if (cci <= -100)
-      mark(4, ".os");
-    const double wms = os.wms[0];
-    if (wms >= static_cast<double>(IntParam(q, Param::WmsUpper)))
-      mark(5, "ob.");
-    else if (wms <= static_cast<double>(IntParam(q, Param::WmsLower)))
-      mark(6, ".os");
-    const double mfi = fl.mfi[0];
-    if (mfi >= 80)
-      mark(7, "t.");
-    else if (mfi <= 20)
-      mark(8, ".b");
+    auto mark = [&](IndicatorId id, double value, double upper, double lower, const char* over,
+                    const char* under) {
+      const int cell = UpperMarkCell(id);
+      if (value >= upper)
+        sellMarks[At(Extra(r, cell))] = over;
+      else if (value <= lower)
+        sellMarks[At(Extra(r, cell + 1))] = under;
+    };
+    mark(IndicatorId::Rsi, os.rsi[0], kRsiTopLevel, kRsiBottomLevel, "t.", ".b");
+    mark(IndicatorId::Cci, fl.cci[0], kCciOverboughtLevel, kCciOversoldLevel, "ob.", ".os");
+    mark(IndicatorId::Wms, os.wms[0], IntParam(q, Param::WmsUpper), IntParam(q, Param::WmsLower),
+         "ob.", ".os");
+    mark(IndicatorId::Mfi, fl.mfi[0], kMfiTopLevel, kMfiBottomLevel, "t.", ".b");
   }
 
   // Numbers lose their padding; a marker keeps only its point and a non-zero count.
@@ -278,9 +255,13 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
   for (int m = 1; m <= n; ++m) {
     const int r = rowOf(m);
     auto main = [&](int c) { return cell(summary, r, Main(r, c)); };
-    auto levelMark = [&](int k) { return cell(sellMarks, r, Extra(r, k)); };
-    auto indicatorCell = [&](int c) {
-      return cell(buyMarks, r, Main(r, c)) + main(c) + cell(sellMarks, r, Main(r, c));
+    auto indicatorCell = [&](IndicatorId id) {
+      const int c = RowOf(id).summaryColumn;
+      const std::string marked =
+          cell(buyMarks, r, Main(r, c)) + main(c) + cell(sellMarks, r, Main(r, c));
+      const int upper = UpperMarkCell(id);
+      if (upper == 0) return marked;
+      return cell(sellMarks, r, Extra(r, upper)) + marked + cell(sellMarks, r, Extra(r, upper + 1));
     };
     std::size_t i = 0;
     cells[i++] = number(m);
@@ -289,16 +270,7 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
       cells[i++] = main(c);
     cells[i++] = main(kCandleColumn) + "&nbsp;";
     cells[i++] = "";
-    for (int c : {kBbiColumn, kMaColumn, kItaColumn, kMacdColumn, kSoColumn}) {
-      cells[i++] = indicatorCell(c);
-    }
-    cells[i++] = levelMark(1) + indicatorCell(kRsiColumn) + levelMark(2);
-    cells[i++] = levelMark(3) + indicatorCell(kCciColumn) + levelMark(4);
-    for (int c : {kDmiColumn, kTxiColumn, kRocColumn, kEfiColumn}) cells[i++] = indicatorCell(c);
-    cells[i++] = levelMark(5) + indicatorCell(kWmsColumn) + levelMark(6);
-    cells[i++] = indicatorCell(kPpoColumn);
-    cells[i++] = levelMark(7) + indicatorCell(kMfiColumn) + levelMark(8);
-    for (int c : {kObvColumn, kPvtColumn}) cells[i++] = indicatorCell(c);
+    for (IndicatorId id : kSummaryOrder) cells[i++] = indicatorCell(id);
     AppendDataRow(page, cells.data(), i, m % 2 == 0, false);
   }
 
@@ -322,7 +294,7 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
     cells[i++] = cell(summary, r, Main(r, kSymbolColumn));
     cells[i++] = cell(summary, r, Extra(r, kLabelCell));
     for (int k = 0; k < kGainCells; ++k)
-      if (k != 1) cells[i++] = cell(summary, r, Extra(r, k));  // the EquiVolume row is not shown
+      if (k != kEquiVolumeRow) cells[i++] = cell(summary, r, Extra(r, k));  // not back-tested
     AppendDataRow(page, cells.data(), i, m % 2 == 0, true);
   }
   page += kClosing;

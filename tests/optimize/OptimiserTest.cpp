@@ -90,7 +90,7 @@ TEST(ParameterOptimiser, FastEvaluationEqualsStraightforwardOnRealHistories) {
 }
 
 struct GridCase {
-  int indicator;
+  IndicatorId indicator;
   std::size_t candidates;
   std::vector<Param> fields;
 };
@@ -102,24 +102,26 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
   doc.m_btQuoteCount = 200;
   const std::vector<GridCase> cases = {
-      {kOptMa, 406, {Param::Ma1, Param::Ma2}},
-      {kOptIta, 5376, {Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}},
-      {kOptMacd, 174, {Param::MacdFast, Param::MacdSlow}},
-      {kOptSo, 2860, {Param::SoWindow, Param::SoKSmoothing, Param::SoDSmoothing}},
-      {kOptRsi, 288, {Param::RsiPeriod, Param::RsiAverage}},
-      {kOptCci, 442, {Param::CciPeriod, Param::CciAverage}},
-      {kOptDmi, 19, {Param::DmiPeriod}},
-      {kOptTxi, 1386, {Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma}},
-      {kOptRoc, 209, {Param::RocPeriod, Param::RocAverage}},
-      {kOptEfi, 209, {Param::EfiAverage, Param::EfiSignal}},
-      {kOptWms, 336, {Param::WmsWindow, Param::WmsLower, Param::WmsUpper}},
-      {kOptPpo, 294, {Param::PpoFast, Param::PpoSlow, Param::PpoSignal}},
-      {kOptMfi, 209, {Param::MfiPeriod, Param::MfiAverage}},
-      {kOptObv, 38, {Param::ObvAverage}},
-      {kOptPvt, 36, {Param::PvtAverage}},
-      {kOptBbi, 161, {Param::BbiShort, Param::BbiLong}}};
+      {IndicatorId::Ma, 406, {Param::Ma1, Param::Ma2}},
+      {IndicatorId::Ita,
+       5376,
+       {Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}},
+      {IndicatorId::Macd, 174, {Param::MacdFast, Param::MacdSlow}},
+      {IndicatorId::So, 2860, {Param::SoWindow, Param::SoKSmoothing, Param::SoDSmoothing}},
+      {IndicatorId::Rsi, 288, {Param::RsiPeriod, Param::RsiAverage}},
+      {IndicatorId::Cci, 442, {Param::CciPeriod, Param::CciAverage}},
+      {IndicatorId::Dmi, 19, {Param::DmiPeriod}},
+      {IndicatorId::Txi, 1386, {Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma}},
+      {IndicatorId::Roc, 209, {Param::RocPeriod, Param::RocAverage}},
+      {IndicatorId::Efi, 209, {Param::EfiAverage, Param::EfiSignal}},
+      {IndicatorId::Wms, 336, {Param::WmsWindow, Param::WmsLower, Param::WmsUpper}},
+      {IndicatorId::Ppo, 294, {Param::PpoFast, Param::PpoSlow, Param::PpoSignal}},
+      {IndicatorId::Mfi, 209, {Param::MfiPeriod, Param::MfiAverage}},
+      {IndicatorId::Obv, 38, {Param::ObvAverage}},
+      {IndicatorId::Pvt, 36, {Param::PvtAverage}},
+      {IndicatorId::Bbi, 161, {Param::BbiShort, Param::BbiLong}}};
   for (const GridCase& c : cases) {
-    SCOPED_TRACE(c.indicator);
+    SCOPED_TRACE(RowOf(c.indicator).name);
     std::vector<double> scores;
     doc.optimiser.scoreTrace = &scores;
     doc.optimiser.OptimiseIndicator(doc, c.indicator);
@@ -148,10 +150,10 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   opt.bestScore = -1000;
   doc.averages.maCross.Reset();
   doc.averages.maCross.AddBuy(10, 0.0);
-  opt.EvaluateCandidate(doc, kOptMa, 3, 7, 0, 0);
+  opt.EvaluateCandidate(doc, IndicatorId::Ma, 3, 7, 0, 0);
   const double first = opt.bestScore;
   EXPECT_GT(first, -1000);
-  opt.EvaluateCandidate(doc, kOptMa, 4, 9, 0, 0);  // same signals, same score
+  opt.EvaluateCandidate(doc, IndicatorId::Ma, 4, 9, 0, 0);  // same signals, same score
   EXPECT_EQ(opt.bestParams[0], 3);
   EXPECT_EQ(opt.bestParams[1], 7);
 
@@ -165,7 +167,7 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   opt.bestScore = -1000;
   std::vector<double> scores;
   opt.scoreTrace = &scores;
-  opt.EvaluateCandidate(doc, kOptMa, 5, 6, 0, 0);
+  opt.EvaluateCandidate(doc, IndicatorId::Ma, 5, 6, 0, 0);
   opt.scoreTrace = nullptr;
   ASSERT_EQ(scores.size(), 1u);
   EXPECT_EQ(scores[0], 0.0);

@@ -77,7 +77,7 @@ bool EditBbiWeights(CZorvanDoc& doc) {
   for (int i = 0; i < kBbiWeightSlots; ++i) q.textParams3[i] = FormatWeight(q.bbiWeights[i]);
   std::array<std::string, kBbiWeightCount> fields;
   for (int i = 0; i < kBbiWeightCount; ++i) fields[i] = q.textParams3[i];
-  return SaveSettingsFile(doc, kBbiWeightsFile, fields);
+  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kBbiWeightsFile, fields);
 }
 
 bool EditTrendForecast(CZorvanDoc& doc) {

@@ -165,7 +165,7 @@ bool EditOptions(CZorvanDoc& doc) {
   for (const auto& f : OptionFields()) fields[f.index] = model.Value(f.name);
   // The document's texts follow the dialog; the decoded settings follow at the next load.
   doc.options.texts = fields;
-  return SaveSettingsFile(doc, kOptionsFile, fields);
+  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kOptionsFile, fields);
 }
 
 }  // namespace tarvex

@@ -250,7 +250,7 @@ bool EditParameterSet(CZorvanDoc& doc, int set) {
   fields[FieldIndex(kMaKind)] = Format("%1u", kind);
   // Only the MA kind is taken into memory now; the next load refreshes the other fields.
   ParamText(q, kMaKind) = fields[FieldIndex(kMaKind)];
-  return SaveSettingsFile(doc, ParameterSetFileName(doc.m_paramSet), fields);
+  return SaveSettingsFile(doc.ui(), doc.dataFolder(), ParameterSetFileName(doc.m_paramSet), fields);
 }
 
 void UseParameterSet(CZorvanDoc& doc, int set) {
@@ -285,7 +285,7 @@ bool EditExtraParameters(CZorvanDoc& doc) {
     q.textParams2[f] = FormatExtraValue(e, v);
     fields[f - 1] = q.textParams2[f];
   }
-  return SaveSettingsFile(doc, kExtraParametersFile, fields);
+  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kExtraParametersFile, fields);
 }
 
 }  // namespace tarvex

@@ -54,7 +54,6 @@ constexpr int kBbiPanelHeight = 100;
 // What one panel draws, beside its indicator's signals and trend: its lines (in drawing
 // order), its legend and its readouts. A legend text stands for itself with each "#" replaced
 // by the text of the next of its parameters.
-using LineOf = const Line& (*)(const CZorvanDoc& doc);
 struct PanelLineSpec {
   LineOf line = nullptr;
   Rgb pen{};
@@ -209,19 +208,6 @@ const PanelSpec* SpecOf(IndicatorId id) {
   return nullptr;
 }
 
-// A legend text with each "#" replaced by the next parameter's text.
-std::string LegendText(const CZorvanDoc& doc, const LegendSpec& legend) {
-  std::string text;
-  std::size_t next = 0;
-  for (const char* c = legend.text; *c != '\0'; ++c) {
-    if (*c == '#')
-      text += ParamText(doc.quotes, legend.params[std::min(next++, legend.params.size() - 1)]);
-    else
-      text += *c;
-  }
-  return text;
-}
-
 // Segments i = 0 .. visible − 2 of a line, where both ends hold a value (0 is a gap; indicator
 // values may be negative).
 void DrawIndicatorLine(Canvas& canvas, const PanelScale& scale, const ChartGeometry& geometry,
@@ -344,7 +330,8 @@ PanelContent IndicatorPanels::Content(IndicatorId id, const CZorvanDoc& doc) {
     if (line.line) p.lines.push_back({&line.line(doc), line.pen, line.histogram});
   // The legends show the ParameterSet texts as typed; the readout labels are fixed texts.
   for (const LegendSpec& legend : spec->legend)
-    if (legend.text) p.legend.push_back({legend.colour, LegendText(doc, legend)});
+    if (legend.text)
+      p.legend.push_back({legend.colour, WithParamTexts(doc.quotes, legend.text, legend.params)});
   if (spec->readoutHeader) {
     p.readoutHeader = spec->readoutHeader;
     for (const ReadoutSpec& readout : spec->readouts)

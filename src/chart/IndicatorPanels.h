@@ -14,6 +14,9 @@ namespace tarvex {
 class Canvas;
 class CZorvanDoc;
 
+// A line of the document's results (panel and readout tables name their lines by these).
+using LineOf = const Line& (*)(const CZorvanDoc& doc);
+
 // The panels below the price charts, in drawing order.
 inline constexpr std::array<IndicatorId, 13> kLowerPanels = {
     IndicatorId::Macd, IndicatorId::So,  IndicatorId::Rsi, IndicatorId::Cci, IndicatorId::Dmi,

@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <string>
 
 #include "core/AnalysisPane.h"
 
@@ -156,6 +158,22 @@ inline std::string& ParamText(AnalysisPane& q, Param p) {
 }
 inline const std::string& ParamText(const AnalysisPane& q, Param p) {
   return q.textParams1[static_cast<std::size_t>(p)];
+}
+
+// A label in which each "#" stands for the text of the next of its fields: "MACD(#,#)" with the
+// two MACD periods gives "MACD(12,26)". A "#" beyond the fields repeats the last one.
+template <std::size_t N>
+std::string WithParamTexts(const AnalysisPane& q, const char* label,
+                           const std::array<Param, N>& fields) {
+  std::string text;
+  std::size_t next = 0;
+  for (const char* c = label; *c != '\0'; ++c) {
+    if (*c == '#')
+      text += ParamText(q, fields[std::min(next++, N - 1)]);
+    else
+      text += *c;
+  }
+  return text;
 }
 
 }  // namespace tarvex

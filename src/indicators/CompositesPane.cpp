@@ -68,25 +68,31 @@ bool IsBullish(const SignalList& list, int b) {
   return nb < 90000 && (ns >= 90001 || nb < ns);
 }
 
-// Overbought or oversold readings of bar 0 damp the BBI score.
+// Overbought or oversold readings of bar 0 damp the BBI score: beyond the levels by 0.9, or
+// (for RSI and MFI, and for CCI and Williams %R beyond their extreme levels) by 0.81.
+constexpr double kDamped = 0.9;
+constexpr double kStronglyDamped = 0.81;
+constexpr double kCciExtremeLevel = 140;
+constexpr double kWmsExtremeHigh = -10, kWmsExtremeLow = -90;
+
 double Damping(const CZorvanDoc& doc) {
   double factor = 1.0;
   const double rsi = doc.oscillators.rsi[0];
-  if (rsi > 75 || rsi < 25) factor *= 0.81;
+  if (rsi > kRsiTopLevel || rsi < kRsiBottomLevel) factor *= kStronglyDamped;
   const double cci = doc.flow.cci[0];
-  if (cci > 140 || cci < -140) {
-    factor *= 0.81;
-  } else if (cci > 100 || cci < -100) {
-    factor *= 0.9;
+  if (cci > kCciExtremeLevel || cci < -kCciExtremeLevel) {
+    factor *= kStronglyDamped;
+  } else if (cci > kCciOverboughtLevel || cci < kCciOversoldLevel) {
+    factor *= kDamped;
   }
   const double wms = doc.oscillators.wms[0];
-  if (wms > -10 || wms < -90) {
-    factor *= 0.81;
-  } else if (wms > -20 || wms < -80) {
-    factor *= 0.9;
+  if (wms > kWmsExtremeHigh || wms < kWmsExtremeLow) {
+    factor *= kStronglyDamped;
+  } else if (wms > kWmsOverboughtLevel || wms < kWmsOversoldLevel) {
+    factor *= kDamped;
   }
   const double mfi = doc.flow.mfi[0];
-  if (mfi > 80 || mfi < 20) factor *= 0.81;
+  if (mfi > kMfiTopLevel || mfi < kMfiBottomLevel) factor *= kStronglyDamped;
   return factor;
 }
 

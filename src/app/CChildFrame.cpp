@@ -132,6 +132,10 @@ void CChildFrame::Message(const std::string& text) {
   QMessageBox::information(this, "Tarvex", Q(text));
 }
 
+void CChildFrame::ShowStatus(const std::string& text) {
+  main_.ShowStatus(Q(text));
+}
+
 void CChildFrame::SetProgressRange(int upper) {
   main_.SetProgressRange(upper);
 }

@@ -47,6 +47,7 @@ class CChildFrame : public QWidget, public UserInterface {
 
   // UserInterface
   void Message(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
   void SetProgressRange(int upper) override;
   void StepProgress() override;
   void OpenDocument(const std::string& path) override;

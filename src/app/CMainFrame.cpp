@@ -258,6 +258,8 @@ void CMainFrame::RunCommand(int id) {
   CChildFrame* frame = ActiveFrame();
   if (!frame) frame = NewDocument();
   ReadSymbol();
+  // The line of the last command does not describe the next one.
+  statusBar()->clearMessage();
   if (!frame->RunCommand(id, symbolText_))
     statusBar()->showMessage(QString("Command %1 is not available in this build").arg(id), 5000);
 }
@@ -287,6 +289,10 @@ void CMainFrame::OnAddressChosen() {
   CChildFrame* frame = ActiveFrame();
   if (!frame) frame = NewDocument();
   frame->Navigate(Q(addressText_));
+}
+
+void CMainFrame::ShowStatus(const QString& text) {
+  statusBar()->showMessage(text);
 }
 
 void CMainFrame::SetProgressRange(int upper) {

@@ -54,6 +54,8 @@ class CMainFrame : public QMainWindow {
   void RememberAddress();
   void SetProgressRange(int upper);
   void StepProgress();
+  // A status-bar line that stays until the next command.
+  void ShowStatus(const QString& text);
 
   // Printing of the active document's chart page.
   void PrintPreview();

@@ -99,6 +99,7 @@ bool ParseArguments(int argc, char** argv, Options& o) {
 class FieldNameCollector : public UserInterface {
  public:
   void Message(const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string&) override {}

@@ -87,6 +87,9 @@ class CZorvanDoc {
   // One host[:port] for every quote-service role of this document's requests (tarvex-cli
   // --quote-host); empty: the hosts of "\QuoteHosts.txt".
   std::string m_quoteHostOverride;
+  // Where the loader of the last run asked for quotes ("from HOST", a file, "in FOLDER"), or why
+  // it asked nowhere; the run names it when nothing came back.
+  std::string m_quotesAskedFrom;
 
   // Optimisation state: 1 while an all-indicator optimisation runs (the BBI vote is then
   // reused between candidates), 1 during a Multi-AIO run, 1 once an optimisation has finished.

@@ -127,6 +127,13 @@ std::string Get(CZorvanDoc& doc, const std::string& host, const std::string& pat
   return doc.http().Get(HttpRequest{host, path, CQuoteDownloader::kFormHeader, limit});
 }
 
+// Names the host of a downloaded URL as where the run asked; the query (it may carry the
+// chart-data account) stays out of what the user is shown.
+void AskedFromUrl(CZorvanDoc& doc, const std::string& url) {
+  std::string host, prefix;
+  doc.m_quotesAskedFrom = "from " + (CQuoteDownloader::SplitUrl(url, host, prefix) ? host : url);
+}
+
 }  // namespace
 
 int CQuoteDownloader::ClassifyMarket(const std::string& text) {
@@ -182,7 +189,10 @@ void CQuoteDownloader::ClearForLoad() {
 void CQuoteDownloader::Load(CZorvanDoc& doc) {
   ClearForLoad();
   m_market = ClassifyMarket(doc.m_entryCode);
-  if (m_market != kShanghaiShenzhen) return;
+  if (m_market != kShanghaiShenzhen) {
+    doc.m_quotesAskedFrom = "asked nowhere: only symbols ending .SS or .SZ are downloaded";
+    return;
+  }
 
   // The specified URLs are those the analysis run loaded once for this document.
   const CUrlSettings& urls = doc.urlSettings;
@@ -248,9 +258,13 @@ bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
   } else {
     const CUrlSettings& urls = doc.urlSettings;
     std::string prefix;
-    if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) return false;
+    if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) {
+      doc.m_quotesAskedFrom = "asked nowhere: the specified history URL names no host";
+      return false;
+    }
     path = prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix;
   }
+  doc.m_quotesAskedFrom = "from " + host;
   StoreText(doc.quotes.downloadBuffer, Get(doc, host, path, kHistoryReadLimit));
   return true;
 }
@@ -464,6 +478,7 @@ void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
     const CUrlSettings& urls = doc.urlSettings;
     url = urls.m_intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.m_intradaySuffix;
   }
+  AskedFromUrl(doc, url);
   const std::string path = ResolveDataPath(kIntradayFile);
   // A failed download leaves the buffer empty rather than parsing an older file's text.
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
@@ -476,6 +491,7 @@ void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
   for (const char* exchange : {".BO", ".NS"})
     for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
   const std::string url = urls.m_historyUrl + EncodeQueryValue(symbol) + urls.m_historySuffix;
+  AskedFromUrl(doc, url);
   const std::string path = ResolveDataPath(kIntradayFile);
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (!doc.http().DownloadToFile(url, path)) return;

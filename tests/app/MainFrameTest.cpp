@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -114,10 +115,17 @@ TEST_F(AppMainFrame, EnterInTheSymbolBoxDownloadsAnalysesAndShowsTheChart) {
   EXPECT_FALSE(QImage(file).isNull());
 }
 
-TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeries) {
+TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeriesAndSaysSoInTheStatusBar) {
   TypeSymbolAndEnter("NOSUCH.SS");
   EXPECT_EQ(child_->ShowingView(), 1);
   EXPECT_EQ(child_->doc().quotes.barCount, 0);
+  EXPECT_TRUE(modals_.messages.empty());
+  EXPECT_EQ(frame_->statusBar()->currentMessage().toStdString(),
+            "No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
+  // The line belongs to the command that wrote it.
+  TypeSymbolAndEnter("000001.SS");
+  EXPECT_GT(child_->doc().quotes.barCount, 100);
+  EXPECT_TRUE(frame_->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList) {

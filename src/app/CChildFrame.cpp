@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QStackedLayout>
 #include <QUrl>
 #include <exception>
@@ -126,6 +127,16 @@ void CChildFrame::Navigate(const QString& address) {
 void CChildFrame::PrintChart(QPrinter& printer) {
   context_->EnsureChartView();
   chart_->PrintPage(printer);
+}
+
+void CChildFrame::PrintActiveView(QPrinter& printer) {
+  if (showing_ == 2 && browser_) {
+    browser_->print(&printer);
+  } else if (showing_ == 4 && list_) {
+    list_->Print(printer);
+  } else {
+    PrintChart(printer);
+  }
 }
 
 void CChildFrame::Message(const std::string& text) {

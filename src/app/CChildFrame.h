@@ -44,6 +44,9 @@ class CChildFrame : public QWidget, public UserInterface {
   void Navigate(const QString& address);
   // Paints the chart page onto a printer.
   void PrintChart(QPrinter& printer);
+  // Prints what the showing view shows: the page of the browser view, the rows of the quote
+  // list or the chart page.
+  void PrintActiveView(QPrinter& printer);
 
   // UserInterface
   void Message(const std::string& text) override;

@@ -240,6 +240,36 @@ TEST_F(AppMainFrame, ChartPagePrintsToPdf) {
   EXPECT_EQ(child_->ShowingView(), 1);
 }
 
+// Pages of a PDF file: Qt writes one uncompressed "/Type /Page" dictionary per page.
+int PdfPageCount(const std::string& pdf) {
+  int pages = 0;
+  for (std::size_t at = 0; (at = pdf.find("/Type /Page\n", at)) != std::string::npos; ++at) ++pages;
+  return pages;
+}
+
+TEST_F(AppMainFrame, PrintingPrintsWhatTheActiveViewShows) {
+  TypeSymbolAndEnter("000001.SS");
+  auto printToPdf = [&](const std::string& name) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder_.File(name)));
+    child_->PrintActiveView(printer);
+    return folder_.Read(name);
+  };
+  const std::string chart = printToPdf("chart.pdf");
+  EXPECT_EQ(child_->ShowingView(), 1);
+  // A one-page report showing in the browser view prints as that page, and the browser view
+  // stays in front.
+  folder_.Write("report.html",
+                "<html><head><title>Report</title></head><body>Report body</body></html>");
+  child_->OpenDocument(folder_.File("report.html"));
+  const std::string report = printToPdf("report.pdf");
+  EXPECT_EQ(child_->ShowingView(), 2);
+  EXPECT_EQ(report.substr(0, 5), "%PDF-");
+  EXPECT_EQ(PdfPageCount(report), 1);
+  EXPECT_GT(PdfPageCount(chart), 1);
+}
+
 TEST_F(AppMainFrame, LocalReportPagesOpenInTheBrowserView) {
   TypeSymbolAndEnter("000001.SS");
   folder_.Write("report.html",

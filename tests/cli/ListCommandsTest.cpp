@@ -100,7 +100,8 @@ TEST_F(ListCommandsTest, EmptyListsAndQuotesOfTheCurrentList) {
 }
 
 TEST_F(ListCommandsTest, TheEditDialogWritesTheChosenList) {
-  const auto r = Run({"--set", "list=4", "--set", "codes=600011.SS Bank(000001.SS)", "--set",
+  // The list field takes the number of the list it edits.
+  const auto r = Run({"--set", "list=5", "--set", "codes=600011.SS Bank(000001.SS)", "--set",
                       "name=Banks", "edit-symbol-list", "list-5"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Messages(r.err).empty()) << r.err;

@@ -268,9 +268,11 @@ void CBackTestDlg::ReadModel(const DialogModel& model) {
   performanceMode = ParseInt(model.Value("performance"));
 }
 
-void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
-  std::array<std::string, 100> fields;
-  ReadSettingsFields(ResolveDataPath(kSettingsFile), fields.size(), 0, fields);
+namespace {
+
+using BackTestFields = std::array<std::string, 100>;
+
+void ApplyBackTestFields(CZorvanDoc& doc, CBackTestDlg& dlg, const BackTestFields& fields) {
   dlg.quoteCount = ParseInt(fields[0]);
   dlg.priceMode = ParseInt(fields[1]);
   dlg.sideMode = ParseInt(fields[2]);
@@ -281,6 +283,23 @@ void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
   doc.m_btSideMode = dlg.sideMode;
   doc.m_btIndicator = dlg.indicator;
   doc.m_btPerformanceMode = dlg.performanceMode;
+}
+
+}  // namespace
+
+void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
+  BackTestFields fields;
+  ReadSettingsFields(ResolveDataPath(kSettingsFile), fields.size(), 0, fields);
+  ApplyBackTestFields(doc, dlg, fields);
+}
+
+void LoadSavedBackTestSettings(CZorvanDoc& doc) {
+  // Only a saved record counts: a missing file (which is not created here) or one without
+  // marker leaves the start values.
+  const std::string path = JoinDataPath(DataFolder::Path(), kSettingsFile);
+  BackTestFields fields;
+  if (FileExists(path) && ReadSettingsFields(path, fields.size(), 0, fields))
+    ApplyBackTestFields(doc, doc.backTest, fields);
 }
 
 bool EditBackTestSettings(CZorvanDoc& doc) {

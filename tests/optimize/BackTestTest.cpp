@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -324,6 +325,35 @@ TEST(BackTest, SettingsFileLoadsAndTheDialogSavesIt) {
   t.ui.onDialog = [](DialogModel& m) { m.SetValue("quotes", "99"); };
   EXPECT_FALSE(EditBackTestSettings(doc));
   EXPECT_EQ(doc.m_btQuoteCount, 25);
+}
+
+// Settings saved in an earlier session hold from a new document's start, before the back-test
+// dialog is opened; a missing file or one without record leaves the start values and is not
+// created.
+TEST(BackTest, SavedSettingsApplyFromTheDocumentsStart) {
+  struct Values {
+    int quotes, price, side, indicator, performance;
+    bool operator==(const Values&) const = default;
+  };
+  const struct {
+    const char* file;  // nullptr: no file
+    Values expected;
+  } cases[] = {
+      {nullptr, {20, 1, 0, 5, 0}},
+      {"no record", {20, 1, 0, 5, 0}},
+      {"qBn46PuV,120,  2,  1,  7,  1,", {120, 2, 1, 7, 1}},
+  };
+  for (const auto& c : cases) {
+    TempDataFolder folder;
+    if (c.file) folder.Write("BTsettings.txt", c.file);
+    TestDocument t;
+    const CZorvanDoc& d = *t.doc;
+    EXPECT_EQ((Values{d.m_btQuoteCount, d.m_btPriceMode, d.m_btSideMode, d.m_btIndicator,
+                      d.m_btPerformanceMode}),
+              c.expected)
+        << (c.file ? c.file : "no file");
+    EXPECT_EQ(std::filesystem::exists(folder.File("BTsettings.txt")), c.file != nullptr);
+  }
 }
 
 TEST(BackTest, ReportListsClosedTradesAndTheSummary) {

@@ -388,7 +388,7 @@ void CMainFrame::ShowListNames() {
   CChildFrame* frame = ActiveFrame();
   if (!frame) return;
   CListHolder& lists = frame->doc().lists;
-  lists.LoadListNames();
+  lists.LoadListNames(options_.dataFolder);
   lists.ShowListNames();
   for (int k = 0; k < kListCount; ++k) {
     const int id = k < 10 ? 32802 + k : 32813 + (k - 10);

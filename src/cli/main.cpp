@@ -118,12 +118,12 @@ class DialogCollector : public UserInterface {
 
 // The dialogs a command shows, found by running it on a fresh document of the scratch data
 // folder (offline) and pressing OK on each, unless the command lists them itself.
-std::vector<DialogModel> DialogsOf(const Command& command) {
+std::vector<DialogModel> DialogsOf(const Command& command, const DataFolder& scratch) {
   if (command.dialogsForListing) return command.dialogsForListing();
   DialogCollector collector;
   SystemClock clock;
   OfflineHttpClient http;
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http});
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http, scratch});
   CommandContext context(*doc);
   command.run(context);
   return collector.dialogs;
@@ -149,10 +149,10 @@ int ListCommands() {
     std::fprintf(stderr, "tarvex-cli: cannot create a scratch folder\n");
     return 1;
   }
-  DataFolder::Set(scratch);
+  const DataFolder folder(scratch);
   for (const auto& command : Commands()) {
     std::printf("%d\t%s\t%s\n", command.id, command.name.c_str(), command.title.c_str());
-    if (command.opensDialog) PrintFields(DialogsOf(command));
+    if (command.opensDialog) PrintFields(DialogsOf(command, folder));
   }
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
@@ -184,10 +184,11 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  DataFolder folder = DataFolder::Default();
   if (!options.dataDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    DataFolder::Set(std::filesystem::absolute(options.dataDir).string());
+    folder = DataFolder(std::filesystem::absolute(options.dataDir).string());
   }
   std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
   if (!options.today.empty()) {
@@ -207,7 +208,7 @@ int main(int argc, char** argv) {
 
   CliUserInterface ui(options.settings);
   CurlHttpClient http{CurlHttpClient::Limits{}};
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http});
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http, folder});
   doc->m_quoteHostOverride = options.quoteHost;
   CommandContext context(*doc);
 

@@ -114,7 +114,7 @@ TEST_F(CandleList, PageIsWrittenByteForByteInGbk) {
 // A short file of 20 records: the reader counts 19 bars and stores the twentieth, whose date the
 // list shows; the eight rows beyond the file stay empty.
 TEST_F(CandleList, AShortFileListsEveryRecordsDate) {
-  const auto rows = test::WriteCurrencyFile(folder, "600519.SS.csv", "SHORT", "2016-12-30", 20);
+  const auto rows = test::WriteCurrencyFile(folder, "600519.SS.csv", "SHORT", "2019-06-19", 20);
   ASSERT_EQ(rows.size(), 20u);
   CommandContext context(*t.doc);
   context.symbolBox = "SHORT";
@@ -207,7 +207,7 @@ TEST_F(CandleList, RunWritesAValidGbkPageWithTheBarsPatterns) {
   EXPECT_EQ(pane().reportPath, folder.File("CandleList.html"));
 }
 
-// Loads the newest `bars` bars of a shared history file ("Date,Open,High,Low,Close,Adj
+// Loads the newest `bars` bars of a real history file ("Date,Open,High,Low,Close,Adj
 // Close,Volume", oldest first) into the series, newest first; "null" fields read as 0.
 void LoadHistory(AnalysisPane& q, const std::string& path, int bars) {
   std::ifstream in(path);
@@ -232,8 +232,8 @@ void LoadHistory(AnalysisPane& q, const std::string& path, int bars) {
 }
 
 TEST_F(CandleList, RunOnARealHistoryWritesAValidGbkPage) {
-  const std::string history = test::SharedQuotesDir() + "/000001.SS.csv";
-  if (!std::filesystem::exists(history)) GTEST_SKIP() << "shared histories not present";
+  const std::string history = test::QuotesDir() + "/000001.SS.csv";
+  ASSERT_TRUE(std::filesystem::exists(history)) << history;
   LoadHistory(quotes(), history, kMaxBars);
   ASSERT_EQ(quotes().barCount, kMaxBars);
   t.doc->m_symbol = "000001.SS";

@@ -98,8 +98,8 @@ TEST(RunAnalysis, SourceWithoutLoaderLeavesAnEmptySeriesAndDoesNotRedraw) {
 TEST(RunAnalysis, ARunWithTooFewQuotesSaysWhatWasAskedWhere) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  ASSERT_EQ(test::WriteCurrencyFile(folder, "600519.SS.csv", "FEW", "2016-12-30", 3).size(), 3u);
-  ASSERT_EQ(test::WriteCurrencyFile(folder, "600519.SS.csv", "MANY", "2016-12-30", 60).size(), 60u);
+  ASSERT_EQ(test::WriteCurrencyFile(folder, "600519.SS.csv", "FEW", "2019-06-19", 3).size(), 3u);
+  ASSERT_EQ(test::WriteCurrencyFile(folder, "600519.SS.csv", "MANY", "2019-06-19", 60).size(), 60u);
   const struct {
     int source;
     const char* typed;

@@ -251,7 +251,7 @@ TEST(BackTest, AFullFileBackTestStartsOnItsOldestRecord) {
   TempDataFolder folder;
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  const auto rows = test::WriteCurrencyFile(folder, "600519.SS.csv", "FULL", "2016-12-30", 380);
+  const auto rows = test::WriteCurrencyFile(folder, "600519.SS.csv", "FULL", "2019-06-19", 380);
   ASSERT_EQ(rows.size(), 380u);
   CommandContext context(doc);
   context.symbolBox = "FULL";

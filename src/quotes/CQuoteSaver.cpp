@@ -9,6 +9,7 @@
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
+#include "quotes/DateRules.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -22,9 +23,6 @@ constexpr std::size_t kMaxSlots = 40;
 constexpr const char* kHeaders[] = {
     "Date,Open,High,Low,Close,Volume", "Date,Open,High,Low,Close,Volume,Adj.Close",
     "\"Date\",\"Time\",\"Open\",\"High\",\"Low\",\"Close\",\"Volume\""};
-
-constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 // Day, month (1 to 12) and four-digit year of a normalised date text.
 struct DateParts {
@@ -52,13 +50,11 @@ bool SplitNormalisedDate(std::string_view text, DateParts& parts) {
   const std::string_view year = text.substr(second + 1);
   if (!AllDigits(day) || day.size() > 2 || !AllDigits(year)) return false;
   if (year.size() != 2 && year.size() != 4) return false;
-  parts.month = 0;
-  for (int m = 0; m < 12; ++m)
-    if (month == kMonthNames[m]) parts.month = m + 1;
+  parts.month = MonthNumber(month);
   if (parts.month == 0) return false;
   parts.day = std::stoi(std::string(day));
   parts.year = std::stoi(std::string(year));
-  if (year.size() == 2) parts.year += parts.year >= 50 ? 1900 : 2000;
+  if (year.size() == 2) parts.year = FullYear(parts.year);
   return true;
 }
 

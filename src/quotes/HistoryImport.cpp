@@ -165,7 +165,7 @@ void HistoryImport::ImportRows(const std::string& file, const std::string& name,
   if (newestThere > newestHere)
     return Refuse(file, HistFile(symbol) + " reaches " + IsoDate(newestThere) +
                             ", later than this file's " + IsoDate(newestHere) + ", and is kept");
-  if (!WriteFileAtomic(target, PlainCsv(group.rows)))
+  if (!WriteReportFile(target, PlainCsv(group.rows)))
     return Refuse(file, HistFile(symbol) + " could not be written");
   summary_.rows += group.rows.size();
   summary_.rowsSkipped += group.skipped;

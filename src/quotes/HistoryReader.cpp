@@ -12,6 +12,8 @@ namespace {
 
 // The first read of a file: enough for any header and, usually, for the newest bars as well.
 constexpr std::size_t kHeadBytes = 64 * 1024;
+// The first rows of a body, which say whether the file begins with its oldest or newest bars.
+constexpr std::size_t kFirstRowsBytes = 4096;
 // A generous size of one text row, for the first window that should hold the wanted rows.
 constexpr std::size_t kBytesPerRowGuess = 96;
 constexpr std::size_t kWindowGrowth = 4;
@@ -93,22 +95,26 @@ class HistoryFile {
   std::uint64_t bodyStart_;
 };
 
-// The newest `wanted` rows of the symbol, read from the end that holds the newest dates; false
-// when the two ends cannot tell (no rows of the symbol near one of them).
+// The newest `wanted` rows of the symbol, read from the end that holds the newest dates (the
+// first rows of the file against the last ones say which); false when the ends cannot tell (no
+// rows of the symbol near one of them).
 bool ReadNewestEnd(const HistoryFile& file, std::string_view symbol, std::size_t wanted,
                    HistoryRows& out) {
-  std::uint64_t window = std::max<std::uint64_t>(kHeadBytes, wanted * kBytesPerRowGuess);
-  auto first = file.First(window);
+  std::uint64_t window = std::max<std::uint64_t>(kFirstRowsBytes, wanted * kBytesPerRowGuess);
+  auto first = file.First(kFirstRowsBytes);
   auto last = file.Last(window);
-  HistoryRows head = SelectSymbol(first, symbol, false);
+  const HistoryRows head = SelectSymbol(first, symbol, false);
   HistoryRows tail = SelectSymbol(last, symbol, false);
   if (head.rows.empty() || tail.rows.empty()) return false;
   const bool newestAtEnd = head.rows.front().date <= tail.rows.back().date;
-  HistoryRows& chosen = newestAtEnd ? tail : head;
+  auto windowRows = [&](std::uint64_t bytes) {
+    auto groups = newestAtEnd ? file.Last(bytes) : file.First(bytes);
+    return SelectSymbol(groups, symbol, false);
+  };
+  HistoryRows chosen = newestAtEnd ? std::move(tail) : windowRows(window);
   while (chosen.rows.size() < wanted && window < file.BodySize()) {
     window *= kWindowGrowth;
-    auto groups = newestAtEnd ? file.Last(window) : file.First(window);
-    chosen = SelectSymbol(groups, symbol, false);
+    chosen = windowRows(window);
   }
   out = std::move(chosen);
   return true;

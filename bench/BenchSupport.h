@@ -1,11 +1,12 @@
 #pragma once
 // What the benchmarks share: a user interface that shows nothing, the built-in parameter files
-// and the real histories of the shared folder.
+// and the real histories the project carries (tests/data/quotes).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,15 @@ inline void LoadParameterFiles(CZorvanDoc& doc) {
   LoadOptions(doc);
 }
 
-// The newest `count` complete bars of a shared history (oldest first in the file, rows with
+// The folder of the real histories the project carries.
+inline std::filesystem::path QuotesDir() {
+  return std::filesystem::path(TARVEX_SOURCE_DIR) / "tests" / "data" / "quotes";
+}
+
+// The newest `count` complete bars of a real history (oldest first in the file, rows with
 // "null" or an empty field left out), stored newest first. False when there are fewer.
-inline bool LoadSharedHistory(AnalysisPane& q, const std::string& name, int count) {
-  const auto path =
-      std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes" / name;
-  std::ifstream in(path);
+inline bool LoadHistory(AnalysisPane& q, const std::string& name, int count) {
+  std::ifstream in(QuotesDir() / name);
   std::vector<std::vector<std::string>> rows;
   std::string line;
   std::getline(in, line);
@@ -76,20 +80,24 @@ inline bool LoadSharedHistory(AnalysisPane& q, const std::string& name, int coun
   return true;
 }
 
+// A fresh scratch folder under the system's temporary folder, named after `prefix` and unique
+// to this run, so that benchmarks running at the same time never share one.
+inline std::string MakeScratchFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
+  return pattern;
+}
+
 // A document for one benchmark: its own scratch data folder (removed afterwards), a quiet user
 // interface, no network, and the built-in parameter files loaded.
 struct BenchDocument {
   explicit BenchDocument(const std::string& folderName)
-      : scratch((std::filesystem::temp_directory_path() / folderName).string()) {
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-    DataFolder::Set(scratch);
-    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+      : scratch(MakeScratchFolder(folderName)), folder(scratch) {
+    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, folder});
     LoadParameterFiles(*doc);
   }
   ~BenchDocument() {
     doc.reset();
-    DataFolder::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
   }
@@ -97,6 +105,7 @@ struct BenchDocument {
   BenchDocument& operator=(const BenchDocument&) = delete;
 
   std::string scratch;
+  DataFolder folder;
   QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;

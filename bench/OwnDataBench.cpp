@@ -49,8 +49,7 @@ bool WriteHistories(const fs::path& folder, int count, int rows) {
   fs::create_directories(folder);
   AnalysisPane source;
   for (int k = 0; k < count; ++k) {
-    if (!bench::LoadSharedHistory(source, kSources[k % std::size(kSources)], kSourceBars))
-      return false;
+    if (!bench::LoadHistory(source, kSources[k % std::size(kSources)], kSourceBars)) return false;
     char name[32];
     std::snprintf(name, sizeof name, "6%05d.SS.csv", k);
     std::FILE* f = std::fopen((folder / name).c_str(), "wb");
@@ -75,7 +74,7 @@ void BM_Import86Histories(benchmark::State& state) {
     state.PauseTiming();
     fs::remove_all(fs::path(b.scratch) / "HIST");
     state.ResumeTiming();
-    written = ImportHistories({in.string()}, 0, ui).symbols.size();
+    written = ImportHistories(b.folder, {in.string()}, 0, ui).symbols.size();
   }
   if (written != 86) state.SkipWithError("not every history was written");
 }

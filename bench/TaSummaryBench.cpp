@@ -22,11 +22,7 @@ namespace {
 
 using namespace tarvex;
 
-std::filesystem::path SharedQuotes() {
-  return std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes";
-}
-
-// Writes "Currency/<label>.csv" from the newest 400 rows of a shared history (oldest first,
+// Writes "Currency/<label>.csv" from the newest 400 rows of a real history (oldest first,
 // dates as MM/DD/YY, as the currency files are kept). False when the history is too short.
 bool WriteCurrencyFile(const std::filesystem::path& folder, const std::filesystem::path& history,
                        const std::string& label) {
@@ -55,13 +51,12 @@ bool WriteCurrencyFile(const std::filesystem::path& folder, const std::filesyste
 }
 
 void BM_BatchTaSummary40(benchmark::State& state) {
-  const auto scratch = std::filesystem::temp_directory_path() / "tarvex-bench-tasummary";
-  std::filesystem::remove_all(scratch);
+  bench::BenchDocument b("tarvex-bench-tasummary");
+  const std::filesystem::path scratch = b.scratch;
   std::filesystem::create_directories(scratch / "Currency");
-  DataFolder::Set(scratch.string());
 
   std::vector<std::filesystem::path> histories;
-  for (const auto& entry : std::filesystem::directory_iterator(SharedQuotes()))
+  for (const auto& entry : std::filesystem::directory_iterator(bench::QuotesDir()))
     if (entry.path().extension() == ".csv") histories.push_back(entry.path());
   std::sort(histories.begin(), histories.end());
   ListSlots slots;
@@ -78,10 +73,7 @@ void BM_BatchTaSummary40(benchmark::State& state) {
     return;
   }
 
-  bench::QuietUserInterface ui;
-  SystemClock clock;
-  OfflineHttpClient http;
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+  CZorvanDoc* doc = b.doc.get();
   constexpr int kCurrencySource = 9;
   int rows = 0;
   for (auto _ : state) {
@@ -90,8 +82,6 @@ void BM_BatchTaSummary40(benchmark::State& state) {
     rows = doc->taSummary.RowCount(*doc);
   }
   state.counters["rows"] = rows;
-  DataFolder::Reset();
-  std::filesystem::remove_all(scratch);
 }
 BENCHMARK(BM_BatchTaSummary40)->Unit(benchmark::kMillisecond);
 

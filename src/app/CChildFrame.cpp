@@ -43,7 +43,7 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
     clock_ = std::make_unique<FixedClock>(*options.today);
   else
     clock_ = std::make_unique<SystemClock>();
-  doc_ = std::make_unique<CZorvanDoc>(DocumentServices{*this, *clock_, http_});
+  doc_ = std::make_unique<CZorvanDoc>(DocumentServices{*this, *clock_, http_, options.dataFolder});
   doc_->m_quoteHostOverride = options.quoteHostOverride;
   context_ = std::make_unique<CommandContext>(*doc_);
   stack_ = new QStackedLayout(this);

@@ -428,7 +428,7 @@ void CMainFrame::ImportQuotes() {
   std::vector<std::string> paths;
   for (const QString& path : chosen) paths.push_back(path.toStdString());
   ImportProgress progress(*this);
-  const std::string line = ImportHistories(paths, 0, progress).Line();
+  const std::string line = ImportHistories(options_.dataFolder, paths, 0, progress).Line();
   statusBar()->showMessage(Q(line), 10000);
   QMessageBox::information(this, "Import quotes", Q(line));
 }
@@ -438,7 +438,7 @@ void CMainFrame::ShowListNames() {
   CChildFrame* frame = ActiveFrame();
   if (!frame) return;
   CListHolder& lists = frame->doc().lists;
-  lists.LoadListNames();
+  lists.LoadListNames(options_.dataFolder);
   lists.ShowListNames();
   for (int k = 0; k < kListCount; ++k) {
     const int id = k < 10 ? 32802 + k : 32813 + (k - 10);

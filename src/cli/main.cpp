@@ -157,14 +157,14 @@ int ListCommands() {
     std::fprintf(stderr, "tarvex-cli: cannot create a scratch folder\n");
     return 1;
   }
-  DataFolder::Set(scratch);
+  const DataFolder folder(scratch);
   for (const auto& command : Commands()) {
     std::printf("%d\t%s\t%s\n", command.id, command.name.c_str(), command.title.c_str());
     if (!command.opensDialog) continue;
     FieldNameCollector collector;
     SystemClock clock;
     OfflineHttpClient http;
-    auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http});
+    auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http, folder});
     CommandContext context(*doc);
     command.run(context);
     std::printf("\tfields:");
@@ -188,9 +188,10 @@ bool WriteChart(CZorvanDoc& doc, const std::string& path) {
 }
 
 // The import with its summary line on standard output; 1 when a file was refused.
-int Import(const Options& options) {
+int Import(const Options& options, const DataFolder& folder) {
   CliUserInterface ui(options.settings);
-  const ImportSummary summary = ImportHistories(options.importPaths, options.importList, ui);
+  const ImportSummary summary =
+      ImportHistories(folder, options.importPaths, options.importList, ui);
   std::printf("%s\n", summary.Line().c_str());
   return summary.refused.empty() && !summary.listWriteFailed ? 0 : 1;
 }
@@ -209,12 +210,13 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  DataFolder folder = DataFolder::Default();
   if (!options.dataDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    DataFolder::Set(std::filesystem::absolute(options.dataDir).string());
+    folder = DataFolder(std::filesystem::absolute(options.dataDir).string());
   }
-  if (options.import) return Import(options);
+  if (options.import) return Import(options, folder);
   std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
   if (!options.today.empty()) {
     LocalDateTime today;
@@ -233,7 +235,7 @@ int main(int argc, char** argv) {
 
   CliUserInterface ui(options.settings);
   CurlHttpClient http{CurlHttpClient::Limits{}};
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http});
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http, folder});
   doc->m_quoteHostOverride = options.quoteHost;
   CommandContext context(*doc);
 

@@ -14,8 +14,9 @@ constexpr const char* kMissingFile = "历史股价文件不存在.";
 // The names a symbol's file may have in the two folders, in the order they are looked for.
 constexpr const char* kExtensions[] = {".csv", ".txt", ".day"};
 
-std::string InFolder(const std::string& folderName, const std::string& label) {
-  const std::string folder = JoinDataPath(DataFolder::Path(), folderName);
+std::string InFolder(const DataFolder& data, const std::string& folderName,
+                     const std::string& label) {
+  const std::string folder = data.File(folderName);
   for (const char* extension : kExtensions) {
     const std::string path = JoinDataPath(folder, label + extension);
     if (FileExists(path)) return path;
@@ -28,8 +29,8 @@ std::string InFolder(const std::string& folderName, const std::string& label) {
 std::string HistoricalFilePath(CZorvanDoc& doc) {
   const std::string& label = doc.m_entryLabel;
   if (!IsSafeFileComponent(label)) return {};
-  if (doc.m_histPathChoice == "0") return InFolder("\\HIST", label);
-  if (doc.m_histPathChoice == "1") return InFolder("\\amiP", label);
+  if (doc.m_histPathChoice == "0") return InFolder(doc.dataFolder(), "\\HIST", label);
+  if (doc.m_histPathChoice == "1") return InFolder(doc.dataFolder(), "\\amiP", label);
   std::string prefix, suffix;
   if (!LoadFilePath(doc, "HIST", prefix, suffix)) return {};
   return prefix + label + suffix;

@@ -74,7 +74,7 @@ std::string HistFile(const std::string& symbol) {
 }  // namespace
 
 std::string ImportSymbol(std::string_view name) {
-  const std::string lower = AsciiLower(name);
+  const std::string lower = ToLower(std::string(name));
   const bool shanghai = lower.rfind("sh", 0) == 0;
   if (!shanghai && lower.rfind("sz", 0) != 0) return std::string(name);
   std::string_view code = std::string_view(name).substr(2);
@@ -110,7 +110,8 @@ std::string ImportSummary::Line() const {
   return line + ".";
 }
 
-HistoryImport::HistoryImport(const std::vector<std::string>& paths) {
+HistoryImport::HistoryImport(const DataFolder& folder, const std::vector<std::string>& paths)
+    : folder_(folder) {
   for (const std::string& path : paths) {
     std::error_code error;
     if (fs::is_regular_file(path, error)) {
@@ -156,8 +157,8 @@ void HistoryImport::ImportRows(const std::string& file, const std::string& name,
   if (!IsImportableSymbol(symbol))
     return Refuse(file, "\"" + symbol + "\" cannot be a symbol's file name");
   if (group.rows.empty()) return Refuse(file, symbol + ": no bar in it");
-  const std::string folder = JoinDataPath(DataFolder::Path(), kHistFolder);
-  if (!MakeDirectory(DataFolder::Path()) || !MakeDirectory(folder))
+  const std::string folder = folder_.File(kHistFolder);
+  if (!MakeDirectory(folder_.Path()) || !MakeDirectory(folder))
     return Refuse(file, "the folder HIST could not be made");
   const std::string target = JoinDataPath(folder, symbol + ".csv");
   const int newestThere = NewestDayOf(target, symbol);
@@ -177,7 +178,7 @@ void HistoryImport::FillList(int n) {
   if (n < 1 || n > kListCount) return;
   summary_.list = n;
   CListHolder lists;
-  lists.ReadListFile(n);
+  lists.ReadListFile(folder_, n);
   std::vector<std::string> entries;
   for (const std::string& entry : lists.m_entries)
     if (!entry.empty()) entries.push_back(entry);
@@ -201,11 +202,12 @@ void HistoryImport::FillList(int n) {
   if (summary_.listAdded == 0) return;
   std::string codes;
   for (const std::string& entry : entries) codes += (codes.empty() ? "" : " ") + entry;
-  summary_.listWriteFailed = !CListHolder::WriteListFile(n, codes);
+  summary_.listWriteFailed = !CListHolder::WriteListFile(folder_, n, codes);
 }
 
-ImportSummary ImportHistories(const std::vector<std::string>& paths, int list, UserInterface& ui) {
-  HistoryImport import(paths);
+ImportSummary ImportHistories(const DataFolder& folder, const std::vector<std::string>& paths,
+                              int list, UserInterface& ui) {
+  HistoryImport import(folder, paths);
   ui.SetProgressRange(static_cast<int>(import.FileCount()));
   for (std::size_t k = 0; k < import.FileCount(); ++k) {
     // One file is one step: it is brought in whole or refused before the next begins.

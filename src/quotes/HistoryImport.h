@@ -8,6 +8,7 @@
 
 namespace tarvex {
 
+class DataFolder;
 class UserInterface;
 
 // The import of users' own histories into the data folder's "HIST" folder, as "SYMBOL.csv" in
@@ -46,7 +47,7 @@ bool IsImportableSymbol(const std::string& symbol);
 // for their .csv, .txt and .day files, in name order), brought in one at a time.
 class HistoryImport {
  public:
-  explicit HistoryImport(const std::vector<std::string>& paths);
+  HistoryImport(const DataFolder& folder, const std::vector<std::string>& paths);
 
   std::size_t FileCount() const { return files_.size(); }
   // Brings in file k: each of its symbols is written whole (write and rename) or refused; a
@@ -62,12 +63,14 @@ class HistoryImport {
   void ImportRows(const std::string& file, const std::string& name, const HistoryRows& group);
   void Refuse(const std::string& file, std::string reason);
 
+  const DataFolder& folder_;
   std::vector<std::string> files_;
   ImportSummary summary_;
 };
 
-// The import as the front ends run it: one progress step per file (range = the number of
-// files), then the list when `list` is 1 to 20. Returns the summary.
-ImportSummary ImportHistories(const std::vector<std::string>& paths, int list, UserInterface& ui);
+// The import into `folder` as the front ends run it: one progress step per file (range = the
+// number of files), then the list when `list` is 1 to 20. Returns the summary.
+ImportSummary ImportHistories(const DataFolder& folder, const std::vector<std::string>& paths,
+                              int list, UserInterface& ui);
 
 }  // namespace tarvex

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace tarvex {
 
 class AnalysisPane;
@@ -25,9 +27,6 @@ bool ReadNumberField(std::string_view field, bool decimalComma, double& value);
 
 // The text without blanks (spaces and tabs).
 std::string WithoutBlanks(std::string_view text);
-
-// Splits one line at `separator` into views of the line (no copies).
-std::vector<std::string_view> SplitFields(std::string_view line, char separator);
 
 // Today's date texts as the end-of-day files name them: two digits each.
 std::string TwoDigits(int value);

@@ -60,7 +60,7 @@ std::size_t Index(TextColumn column) {
 // adjclose).
 std::string NormalisedName(std::string_view field) {
   std::string name;
-  for (char c : AsciiLower(TrimField(field)))
+  for (char c : ToLower(std::string(TrimField(field))))
     if (c != ' ' && c != '\t' && c != '<' && c != '>' && c != '.' && c != '-' && c != '_')
       name += c;
   return name;

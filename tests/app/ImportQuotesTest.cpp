@@ -20,13 +20,15 @@ namespace {
 // and the summary line ends it.
 TEST(AppImportQuotes, AFolderIsImportedWithTheProgressBarAndItsSummary) {
   test::TempDataFolder folder;
-  const std::vector<test::DailyRow> rows = test::ReadSharedHistory("600036.SS.csv");
+  const std::vector<test::DailyRow> rows = test::ReadHistory("600036.SS.csv");
   ASSERT_GT(rows.size(), 400u);
   folder.Write("in/sh/lday/sh600036.day",
                test::WriteLayout(test::OwnLayout::kDayRecords, rows).bytes);
-  folder.Write("in/601318.SS.csv", test::PlainText(test::ReadSharedHistory("601318.SS.csv")));
+  folder.Write("in/601318.SS.csv", test::PlainText(test::ReadHistory("601318.SS.csv")));
 
-  CMainFrame frame;
+  AppOptions options;
+  options.dataFolder = folder.data();
+  CMainFrame frame(options);
   frame.show();
   test::ModalDriver modals;
   std::vector<std::string> steps;

@@ -40,7 +40,7 @@ TEST(ImportCommand, AMixedFolderIsImportedIntoAListThatTheBatchAnalyses) {
   };
   std::size_t rows = 0, skipped = 0;
   for (const Source& s : sources) {
-    const std::vector<test::DailyRow> history = test::ReadSharedHistory(s.history);
+    const std::vector<test::DailyRow> history = test::ReadHistory(s.history);
     ASSERT_GT(history.size(), 400u) << s.history;
     const test::LayoutFile file = test::WriteLayout(s.layout, history);
     folder.Write(s.file, file.bytes);

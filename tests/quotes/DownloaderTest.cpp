@@ -40,7 +40,7 @@ class DownloaderTest : public ::testing::Test {
     const fs::path quotes = fs::path(folder_.path()) / "quotes";
     fs::create_directories(quotes);
     for (const char* name : {"000001.SS.csv", "399001.SZ.csv"})
-      fs::copy_file(fs::path(test::SharedQuotesDir()) / name, quotes / name);
+      fs::copy_file(fs::path(test::QuotesDir()) / name, quotes / name);
     ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(serviceServer_.server());
@@ -70,7 +70,7 @@ class DownloaderTest : public ::testing::Test {
     });
     canned_.Start();
 
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_});
+    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, dataFolder_});
     doc_->m_entryLabel = doc_->m_entryCode = "000001.SS";
     doc_->m_liveQuoteMode = 0;
     doc_->options.texts[7] = doc_->options.texts[8] = doc_->options.texts[9] = "Data Source 1";
@@ -101,6 +101,7 @@ class DownloaderTest : public ::testing::Test {
   }
 
   test::TempDataFolder folder_;
+  DataFolder dataFolder_{folder_.path()};
   quoted::QuoteData data_;
   std::unique_ptr<quoted::QuoteService> service_;
   test::LoopbackServer serviceServer_;

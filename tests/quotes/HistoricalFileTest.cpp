@@ -32,27 +32,32 @@ struct HistoricalRun {
   }
 };
 
-// The whole analysis of OWN from one file in HIST: the results file's text.
-std::string AnalyseFile(const std::string& name, const std::string& bytes, HistoricalRun& run) {
+// The whole analysis of OWN from one file in HIST.
+struct Analysis {
+  std::string results;  // the results file's text
+  int barCount;
+  std::vector<std::string> messages;
+};
+Analysis AnalyseFile(const std::string& name, const std::string& bytes) {
   test::TempDataFolder folder;
   folder.Write("HIST/" + name, bytes);
+  HistoricalRun run;
   run.Run("OWN");
-  return FormatResults(run.doc);
+  return {FormatResults(run.doc), run.doc.quotes.barCount, run.t.ui.messages};
 }
 
 TEST(HistoricalFile, EveryLayoutAnalysesAsItsRowsInThePlainLayout) {
   // 000001.SS holds days without trading ("null"), AAPL adjusted closes unlike its closes.
   for (const char* history : {"600519.SS.csv", "000001.SS.csv", "AAPL.csv"}) {
-    const std::vector<test::DailyRow> rows = test::ReadSharedHistory(history);
-    ASSERT_GT(rows.size(), 450u) << history;
+    const std::vector<test::DailyRow> rows = test::ReadHistory(history);
+    ASSERT_GT(rows.size(), 400u) << history;
     for (const test::LayoutCase& layout : test::OtherLayouts()) {
       const test::LayoutFile file = test::WriteLayout(layout.layout, rows);
-      HistoricalRun plain, own;
-      const std::string want = AnalyseFile("OWN.csv", test::PlainText(file.carried), plain);
-      const std::string got = AnalyseFile(std::string("OWN") + layout.extension, file.bytes, own);
-      ASSERT_EQ(plain.doc.quotes.barCount, 398) << history << ", " << layout.name;
-      EXPECT_TRUE(own.t.ui.messages.empty()) << history << ", " << layout.name;
-      EXPECT_EQ(got, want) << history << ", " << layout.name;
+      const Analysis want = AnalyseFile("OWN.csv", test::PlainText(file.carried));
+      const Analysis got = AnalyseFile(std::string("OWN") + layout.extension, file.bytes);
+      ASSERT_EQ(want.barCount, 398) << history << ", " << layout.name;
+      EXPECT_TRUE(got.messages.empty()) << history << ", " << layout.name;
+      EXPECT_EQ(got.results, want.results) << history << ", " << layout.name;
     }
   }
 }
@@ -64,9 +69,9 @@ std::string WebDate(const std::string& iso) {
 
 TEST(HistoricalFile, PlainRowsGiveTheSeriesTheDownloadGivesForTheSameRows) {
   std::vector<test::DailyRow> rows;
-  for (const test::DailyRow& r : test::ReadSharedHistory("AAPL.csv"))
+  for (const test::DailyRow& r : test::ReadHistory("AAPL.csv"))
     if (r.HasAllPrices()) rows.push_back(r);
-  ASSERT_GT(rows.size(), 450u);
+  ASSERT_GT(rows.size(), 400u);
   // The service's layout: newest first, volume before the adjusted close.
   std::string web = "Date,Open,High,Low,Close,Volume,Adj Close\n";
   for (auto r = rows.rbegin(); r != rows.rend(); ++r)
@@ -105,7 +110,7 @@ TEST(HistoricalFile, PlainRowsGiveTheSeriesTheDownloadGivesForTheSameRows) {
 
 // Files of 10, 20 and 30 rows: the bar count tells which one was read.
 std::string RowsText(std::size_t count, test::OwnLayout layout = test::OwnLayout::kPlain) {
-  std::vector<test::DailyRow> rows = test::ReadSharedHistory("600036.SS.csv");
+  std::vector<test::DailyRow> rows = test::ReadHistory("600036.SS.csv");
   rows.resize(count);
   return test::WriteLayout(layout, rows).bytes;
 }

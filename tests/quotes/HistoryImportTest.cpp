@@ -68,13 +68,13 @@ TEST(HistoryImport, WritesThePlainLayoutAndNeverAnOlderHistoryOverANewerOne) {
   test::TempDataFolder folder;
   // Days without trading ("null") and newest first in the file: oldest first in HIST, the
   // null rows counted as skipped.
-  const std::vector<test::DailyRow> rows = test::ReadSharedHistory("000001.SS.csv");
+  const std::vector<test::DailyRow> rows = test::ReadHistory("000001.SS.csv");
   std::size_t nulls = 0;
   for (const auto& r : rows) nulls += r.HasAllPrices() ? 0 : 1;
   ASSERT_GT(nulls, 0u);
   folder.Write("in/000001.SS.csv", test::WriteLayout(test::OwnLayout::kSemicolon, rows).bytes);
   test::RecordingUserInterface ui;
-  ImportSummary s = ImportHistories({folder.File("in/000001.SS.csv")}, 0, ui);
+  ImportSummary s = ImportHistories(folder.data(), {folder.File("in/000001.SS.csv")}, 0, ui);
   EXPECT_EQ(ui.progressUpper, 1);
   EXPECT_EQ(ui.progressSteps, 1);
   ASSERT_TRUE(s.refused.empty()) << s.Line();
@@ -91,7 +91,7 @@ TEST(HistoryImport, WritesThePlainLayoutAndNeverAnOlderHistoryOverANewerOne) {
   // An older history of the symbol is refused and HIST keeps its file; as new a one is taken.
   std::vector<test::DailyRow> older(rows.begin(), rows.end() - 50);
   folder.Write("old/sh000001.txt", test::WriteLayout(test::OwnLayout::kPlain, older).bytes);
-  s = ImportHistories({folder.File("old")}, 0, ui);
+  s = ImportHistories(folder.data(), {folder.File("old")}, 0, ui);
   EXPECT_EQ(s.Line(),
             "Import: 1 file read, 0 symbols written, 0 rows, 0 rows skipped, 1 file "
             "refused: " +
@@ -101,13 +101,13 @@ TEST(HistoryImport, WritesThePlainLayoutAndNeverAnOlderHistoryOverANewerOne) {
                 NewestBar(rows) + ", later than this file's " + NewestBar(older) +
                 ", and is kept).");
   EXPECT_EQ(folder.Read("HIST/000001.SS.csv"), written);
-  s = ImportHistories({folder.File("in")}, 0, ui);
+  s = ImportHistories(folder.data(), {folder.File("in")}, 0, ui);
   EXPECT_EQ(s.symbols, std::vector<std::string>{"000001.SS"});
 }
 
 TEST(HistoryImport, EverySymbolOfATickerFileAndTheEmptySlotsOfAList) {
   test::TempDataFolder folder;
-  const std::vector<test::DailyRow> rows = test::ReadSharedHistory("600036.SS.csv");
+  const std::vector<test::DailyRow> rows = test::ReadHistory("600036.SS.csv");
   // OWN and OTHER in one file; three more symbols in files of their own.
   folder.Write("in/both.txt", test::WriteLayout(test::OwnLayout::kTicker, rows).bytes);
   for (const char* name : {"in/A.csv", "in/B.csv", "in/C.csv"})
@@ -115,17 +115,17 @@ TEST(HistoryImport, EverySymbolOfATickerFileAndTheEmptySlotsOfAList) {
   // List 2 holds 37 entries, one of them OTHER under a label: 3 empty slots for 4 new symbols.
   std::string codes;
   for (int k = 1; k <= 36; ++k) codes += "S" + std::to_string(k) + " ";
-  ASSERT_TRUE(CListHolder::WriteListFile(2, codes + "Other(OTHER)"));
+  ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 2, codes + "Other(OTHER)"));
 
   test::RecordingUserInterface ui;
-  const ImportSummary s = ImportHistories({folder.File("in")}, 2, ui);
+  const ImportSummary s = ImportHistories(folder.data(), {folder.File("in")}, 2, ui);
   EXPECT_EQ(s.symbols, (std::vector<std::string>{"A", "B", "C", "OWN", "OTHER"}));
   EXPECT_EQ(s.listAdded, 3u);
   EXPECT_EQ(s.listLeftOut, 1u);
   EXPECT_NE(s.Line().find("; list 2: 3 symbols added, 1 found no empty slot."), std::string::npos)
       << s.Line();
   CListHolder lists;
-  lists.ReadListFile(2);
+  lists.ReadListFile(folder.data(), 2);
   EXPECT_EQ(lists.m_entries[36], "Other(OTHER)");
   EXPECT_EQ(lists.m_entries[37], "A");
   EXPECT_EQ(lists.m_entries[39], "C");
@@ -138,9 +138,10 @@ TEST(HistoryImport, PathsThatGiveNoHistoryAreRefusedWithTheirReason) {
   test::TempDataFolder folder;
   folder.Write("in/junk.csv", "not a history\n");
   folder.Write("in/empty.txt", "Date,Open,High,Low,Close\n");
-  folder.Write("in/bad name(1).csv", test::PlainText(test::ReadSharedHistory("600036.SS.csv")));
+  folder.Write("in/bad name(1).csv", test::PlainText(test::ReadHistory("600036.SS.csv")));
   test::RecordingUserInterface ui;
-  const ImportSummary s = ImportHistories({folder.File("in"), folder.File("nothing-here")}, 0, ui);
+  const ImportSummary s =
+      ImportHistories(folder.data(), {folder.File("in"), folder.File("nothing-here")}, 0, ui);
   EXPECT_EQ(s.filesRead, 3u);
   EXPECT_TRUE(s.symbols.empty());
   EXPECT_EQ(s.Line(),

@@ -51,11 +51,11 @@ class SilentPort {
 class SpecifiedHttps : public ::testing::Test {
  protected:
   void SetUp() override {
-    rows_ = test::ReadSharedHistory("600519.SS.csv");
+    rows_ = test::ReadHistory("600519.SS.csv");
     ASSERT_GT(rows_.size(), 400u);
     answer_ = test::WriteLayout(test::OwnLayout::kSemicolon, rows_).bytes;
     folder_.Write("ca.pem", ca_.CertPem());
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_});
+    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, data_});
     doc_->m_entryLabel = doc_->m_entryCode = "600519.SS";
     doc_->m_liveQuoteMode = 0;
     doc_->options.texts[7] = "Specified Data Source";
@@ -78,7 +78,7 @@ class SpecifiedHttps : public ::testing::Test {
   const AnalysisPane& Load(const std::string& url, const std::string& trustedCa) {
     QuoteHostSettings hosts = DefaultQuoteHosts();
     hosts.trustedCa = trustedCa;
-    EXPECT_TRUE(SaveQuoteHosts(hosts));
+    EXPECT_TRUE(SaveQuoteHosts(data_, hosts));
     folder_.Write("Web-URL.txt", "dUz4,dUz4,dUz4," + url + "dUz4,.csvdUz4,dUz4,");
     doc_->urlSettings.LoadUrls(*doc_);
     doc_->quotes.ClearSeries();
@@ -92,6 +92,7 @@ class SpecifiedHttps : public ::testing::Test {
   }
 
   test::TempDataFolder folder_;
+  DataFolder data_ = folder_.data();
   test::RecordingUserInterface ui_;
   FixedClock clock_{LocalDateTime{2024, 7, 22, 12, 0, 0, 1}};
   CurlHttpClient http_{CurlHttpClient::Limits{2000, 500, 1 << 20}};

@@ -157,7 +157,7 @@ std::string PlainText(const std::vector<DailyRow>& rows) {
 
 std::vector<DailyRow> LongHistory(const std::string& historyFile, const std::string& lastDay,
                                   std::size_t count) {
-  const std::vector<DailyRow> source = ReadSharedHistory(historyFile);
+  const std::vector<DailyRow> source = ReadHistory(historyFile);
   std::vector<DailyRow> rows;
   if (source.empty()) return rows;
   const std::vector<std::string> days = WeekdaysEndingAt(lastDay, count);

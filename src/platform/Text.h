@@ -20,6 +20,9 @@ std::string ToLower(std::string text);
 // Whether two texts are equal when ASCII letter case is ignored.
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+// Whether the text is one or more ASCII digits and nothing else.
+bool AllDigits(std::string_view text);
+
 // The text with every `drop` character removed.
 std::string RemoveChar(std::string_view text, char drop);
 

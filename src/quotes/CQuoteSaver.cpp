@@ -32,13 +32,6 @@ struct DateParts {
   int year = 0;
 };
 
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (unsigned char c : text)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
-
 // "8-Jun-04", "08-Jun-2004": day of one or two digits, English month, year of two or four
 // digits. Two-digit years from 50 on are the 1900s, the others the 2000s.
 bool SplitNormalisedDate(std::string_view text, DateParts& parts) {

@@ -1,7 +1,6 @@
 #include "quotes/DateRules.h"
 
 #include <array>
-#include <cctype>
 
 #include "platform/Text.h"
 
@@ -21,13 +20,6 @@ std::string LastTwo(const std::string& text) {
 
 constexpr std::array<const char*, 12> kMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (unsigned char c : text)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
 
 // The value of a run of at most four digits (callers check that they are digits).
 int SmallNumber(std::string_view digits) {
@@ -80,14 +72,8 @@ bool YearLast(const std::array<std::string_view, 3>& p, bool dayFirst, int& day)
 }  // namespace
 
 int MonthNumber(std::string_view name) {
-  if (name.size() != 3) return 0;
-  for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
-    bool same = true;
-    for (std::size_t i = 0; i < 3; ++i)
-      same = same && std::tolower(static_cast<unsigned char>(name[i])) ==
-                         std::tolower(static_cast<unsigned char>(kMonthNames[m][i]));
-    if (same) return static_cast<int>(m) + 1;
-  }
+  for (std::size_t m = 0; m < kMonthNames.size(); ++m)
+    if (EqualsIgnoringCase(name, kMonthNames[m])) return static_cast<int>(m) + 1;
   return 0;
 }
 

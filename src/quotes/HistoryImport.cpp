@@ -79,9 +79,7 @@ std::string ImportSymbol(std::string_view name) {
   if (!shanghai && lower.rfind("sz", 0) != 0) return std::string(name);
   std::string_view code = std::string_view(name).substr(2);
   if (!code.empty() && code.front() == '#') code.remove_prefix(1);
-  if (code.size() != 6 ||
-      !std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::string(name);
+  if (code.size() != 6 || !AllDigits(code)) return std::string(name);
   return std::string(code) + (shanghai ? ".SS" : ".SZ");
 }
 

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <set>
@@ -25,6 +27,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "core/CZorvanDoc.h"
+#include "quotes/HistoryImport.h"
 
 namespace tarvex {
 
@@ -190,6 +193,10 @@ void CMainFrame::CreateMenus() {
   connect(file->addAction("New"), &QAction::triggered, this, [this] { NewDocument(); });
   connect(file->addAction("Print..."), &QAction::triggered, this, [this] { Print(); });
   connect(file->addAction("Print Preview"), &QAction::triggered, this, [this] { PrintPreview(); });
+  file->addSeparator();
+  QAction* import = file->addAction("Import quotes...");
+  import->setObjectName("importQuotes");
+  connect(import, &QAction::triggered, this, [this] { ImportQuotes(); });
   file->addSeparator();
   connect(file->addAction("Exit"), &QAction::triggered, this, [this] { close(); });
 
@@ -381,6 +388,64 @@ void CMainFrame::PrintPreview() {
 
 void CMainFrame::Print() {
   PrintActiveView(false);
+}
+
+namespace {
+
+// The import's reach to the user: the main frame's progress bar; it shows no messages of its own.
+class ImportProgress : public UserInterface {
+ public:
+  explicit ImportProgress(CMainFrame& frame) : frame_(frame) {}
+  void Message(const std::string&) override {}
+  void ShowStatus(const std::string& text) override {
+    frame_.ShowStatus(QString::fromStdString(text));
+  }
+  void SetProgressRange(int upper) override { frame_.SetProgressRange(upper); }
+  void StepProgress() override { frame_.StepProgress(); }
+  void OpenDocument(const std::string&) override {}
+  bool RunDialog(DialogModel&) override { return false; }
+  void ShowView(ViewKind) override {}
+  void UpdateAllViews() override {}
+
+ private:
+  CMainFrame& frame_;
+};
+
+// The files, or the one folder, the user picks; empty when the dialog is cancelled.
+QStringList ChooseImportPaths(QWidget* parent, bool folder) {
+  QFileDialog dialog(parent, folder ? "Import the quotes of a folder" : "Import quote files");
+  dialog.setObjectName("importDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (folder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({"Histories (*.csv *.txt *.day)", "All files (*)"});
+  }
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+}  // namespace
+
+void CMainFrame::ImportQuotes() {
+  QMessageBox ask(QMessageBox::Question, "Import quotes",
+                  "Import history files, or every history file (.csv, .txt, .day) of a folder "
+                  "and its subfolders?",
+                  QMessageBox::Cancel, this);
+  ask.setObjectName("importChoice");
+  QAbstractButton* files = ask.addButton("Files...", QMessageBox::AcceptRole);
+  QAbstractButton* folder = ask.addButton("Folder...", QMessageBox::AcceptRole);
+  ask.exec();
+  if (ask.clickedButton() != files && ask.clickedButton() != folder) return;
+  const QStringList chosen = ChooseImportPaths(this, ask.clickedButton() == folder);
+  if (chosen.isEmpty()) return;
+  std::vector<std::string> paths;
+  for (const QString& path : chosen) paths.push_back(path.toStdString());
+  ImportProgress progress(*this);
+  const std::string line = ImportHistories(options_.dataFolder, paths, 0, progress).Line();
+  statusBar()->showMessage(Q(line), 10000);
+  QMessageBox::information(this, "Import quotes", Q(line));
 }
 
 // The twenty "List n" menu items show the active document's list names.

@@ -63,6 +63,10 @@ class CMainFrame : public QMainWindow {
   void PrintPreview();
   void Print();
 
+  // File > "Import quotes...": asks for history files or a folder and brings them into the
+  // data folder's HIST folder, with the progress bar; ends with the import's summary line.
+  void ImportQuotes();
+
   const std::string& SymbolText() const { return symbolText_; }
 
  private:

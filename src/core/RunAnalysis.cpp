@@ -1,6 +1,7 @@
 #include "core/CZorvanDoc.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
+#include "quotes/HistoryFileLoader.h"
 #include "settings/BbiWeights.h"
 #include "settings/ParameterSet.h"
 
@@ -26,14 +27,13 @@ void LoadParameterFiles(CZorvanDoc& doc) {
 struct QuoteSource {
   int code;
   const char* name;
-  void (*load)(CZorvanDoc& doc);  // nullptr: the source has no loader
+  void (*load)(CZorvanDoc& doc);
 };
 
 constexpr QuoteSource kQuoteSources[] = {
     {1, "end-of-day files", [](CZorvanDoc& doc) { doc.eodReader.Load(doc); }},
     {2, "web download", [](CZorvanDoc& doc) { doc.downloader.Load(doc); }},
-    // Historical files have no loader: the series stays empty and the run ends after loading.
-    {6, "historical quote file", nullptr},
+    {6, "historical quote file", LoadHistoricalFile},
     {8, "intraday file", [](CZorvanDoc& doc) { doc.intradayReader.Load(doc); }},
     {9, "currency file", [](CZorvanDoc& doc) { doc.currencyLoader.Load(doc); }},
 };
@@ -47,7 +47,7 @@ const QuoteSource* FindQuoteSource(int code) {
 // Other codes (the saver's marker 200) load nothing.
 void LoadQuotes(CZorvanDoc& doc) {
   const QuoteSource* source = FindQuoteSource(doc.m_quoteSource);
-  if (source && source->load) source->load(doc);
+  if (source) source->load(doc);
 }
 
 // A run that gets too few quotes to analyse leaves an empty chart page; the status line says

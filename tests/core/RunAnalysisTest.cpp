@@ -115,6 +115,9 @@ TEST(RunAnalysis, ARunWithTooFewQuotesSaysWhatWasAskedWhere) {
        "No quotes came back for ABC-5 (intraday file " + folder.File("txt/ABC-5.txt") + ")."},
       {9, "NONE",
        "No quotes came back for NONE (currency file " + folder.File("Currency/NONE.csv") + ")."},
+      {6, "NONE",
+       "No quotes came back for NONE (historical quote file asked nowhere: no file of the "
+       "symbol was found)."},
       // The oldest of the three records is stored but not counted.
       {9, "FEW",
        "Only 2 quotes came back for FEW (currency file " + folder.File("Currency/FEW.csv") +

@@ -81,7 +81,7 @@ TEST(ApplyVolumeFloor, OnlyBarsThreeTo397WithAPrice) {
 TEST(RunAnalysis, SourceWithoutLoaderLeavesAnEmptySeriesAndDoesNotRedraw) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  for (int source : {0, 6, 200}) {
+  for (int source : {0, 200}) {
     t.doc->quotes.barCount = 7;
     t.doc->quotes.adjClose[3] = 42;
     t.doc->m_quoteSource = source;

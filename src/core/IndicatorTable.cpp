@@ -57,6 +57,11 @@ constexpr Grid StartingFrom(Grid grid, double score) {
   return grid;
 }
 
+constexpr Grid AlsoPublishing(Grid grid, Param field) {
+  grid.alsoPublishes = field;
+  return grid;
+}
+
 // ROC, EFI and MFI search the same periods and averages.
 constexpr GridAxis FlowPeriod(Param field) {
   return Axis(field, {{4, 14, 1}, {16, 30, 2}});
@@ -282,9 +287,10 @@ const std::array<IndicatorRow, kIndicatorCount> kRows = {{
      MakeGrid({Axis(Param::DmiPeriod, {{3, 14, 1}, {16, 28, 2}})}),
      TARVEX_SIGNALS(flow, dmiSignals), TARVEX_TREND(flow, dmiTrend), nullptr, DmiScan},
     {IndicatorId::Txi, "TXI", "txi", "TXI", "TXI", "TXI", false, 19,
-     StartingFrom(MakeGrid({Axis(Param::TxiAlpha, {{920, 980, 20}, {1030, 1330, 50}}),
-                            Axis(Param::TxiBeta, {{500, 800, 100}, {1100, 3800, 300}}),
-                            Axis(Param::TxiGamma, {{1200, 5200, 500}})}), -100000),
+     AlsoPublishing(StartingFrom(MakeGrid({Axis(Param::TxiAlpha, {{920, 980, 20}, {1030, 1330, 50}}),
+                                           Axis(Param::TxiBeta, {{500, 800, 100}, {1100, 3800, 300}}),
+                                           Axis(Param::TxiGamma, {{1200, 5200, 500}})}), -100000),
+                    Param::TxiInputPeriod),
      TARVEX_SIGNALS(oscillators, txiSignals), TARVEX_TREND(oscillators, txiTrend), TxiLines, TxiScan},
     {IndicatorId::Roc, "ROC", "roc", "ROC", "ROC", "ROC", false, 20,
      MakeGrid({FlowPeriod(Param::RocPeriod), FlowAverage(Param::RocAverage)}),

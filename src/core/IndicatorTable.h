@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "core/ParameterFields.h"
@@ -71,6 +72,9 @@ struct Grid {
   bool secondOuter = false;
   // The best score a search starts from.
   double startScore = -1000;
+  // A parameter the search leaves as it is but the optimal-parameter table publishes after the
+  // searched ones (TXI's input period, which the stored TXI4 column reads).
+  std::optional<Param> alsoPublishes;
 };
 
 // A candidate of a grid: the values of its parameters, in the order of the axes.

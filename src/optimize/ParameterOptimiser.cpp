@@ -345,9 +345,12 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
     const auto id = static_cast<IndicatorId>(number);
     const int row = SummaryRowOf(id);
     const Grid& grid = RowOf(id).grid;
+    const auto publish = [&](int k, Param field) {
+      opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] = ParamText(q, field);
+    };
     for (int k = 0; k < grid.axisCount; ++k)
-      opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] =
-          ParamText(q, grid.axes[static_cast<std::size_t>(k)].field);
+      publish(k, grid.axes[static_cast<std::size_t>(k)].field);
+    if (grid.alsoPublishes) publish(grid.axisCount, *grid.alsoPublishes);
   }
   opt.resultTable[400] = doc.m_optSymbol;
   opt.resultTable[401] = doc.m_btHeaderQuotes;

@@ -47,11 +47,14 @@ std::string LengthPrefixed(const std::string& bytes) {
   return out + bytes;
 }
 
-// The text of a data-folder file that holds Chinese texts in GBK, as UTF-8.
+// The text of a data-folder file that holds Chinese texts in GBK, as UTF-8, from its first
+// marker on: the length prefix before it is no text, and decoded as GBK a length byte from 0x81
+// on would take the marker's first letter for the second half of a character.
 std::string ReadGbkFile(const DataFolder& folder, const std::string& name, std::size_t limit) {
   std::string bytes;
   ReadFilePrefix(ResolveDataPath(folder, name), limit, bytes);
-  return GbkToUtf8(bytes);
+  const std::size_t marker = bytes.find(kListMarker);
+  return GbkToUtf8(marker == std::string::npos ? bytes : bytes.substr(marker));
 }
 
 bool WriteGbkFile(const DataFolder& folder, const std::string& name, const std::string& utf8) {
@@ -232,12 +235,13 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   list.label = "List";
   list.group = "Please select  a  List";
   list.kind = FieldKind::Radio;
+  // The field takes the number of the list, as its label shows it.
+  list.firstCode = 1;
   for (int k = 1; k <= kListCount; ++k) list.choices.push_back("List " + std::to_string(k));
-  list.value =
-      std::to_string(m_listNumber >= 1 && m_listNumber <= kListCount ? m_listNumber - 1 : 0);
+  list.value = std::to_string(m_listNumber >= 1 && m_listNumber <= kListCount ? m_listNumber : 1);
   choose.Add(list);
   if (!doc.ui().RunDialog(choose)) return false;
-  const int n = ParseInt(choose.Value("list")) + 1;
+  const int n = ParseInt(choose.Value("list"));
   if (n < 1 || n > kListCount) return false;
 
   const DataFolder& folder = doc.dataFolder();

@@ -231,6 +231,10 @@ TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {
   EXPECT_EQ(table[262], std::to_string(IntParam(q, Param::WmsUpper)));
   EXPECT_EQ(table[159], std::to_string(IntParam(q, Param::TxiAlpha)));
   EXPECT_EQ(table[259], Format("%g", RealParam(q, Param::TxiGamma)));
+  // TXI's input period is published too: the stored TXI4 column reads cell 309.
+  EXPECT_EQ(table[309], Format("%g", RealParam(q, Param::TxiInputPeriod)));
+  EXPECT_FALSE(table[309].empty());
+  EXPECT_EQ(table[302], "");  // MA has no fourth parameter
   EXPECT_EQ(table[153], "");  // ITA was not optimised
   EXPECT_EQ(ParamText(q, Param::Ma1), std::to_string(IntParam(q, Param::Ma1)));
 }

@@ -47,6 +47,24 @@ TEST(ListHolder, AListFileKeepsAtMost99Entries) {
   EXPECT_TRUE(entries[99].empty());
 }
 
+TEST(ListHolder, AWrittenListReadsBackWholeWhateverItsLength) {
+  // Texts of 129 to 254 bytes have a length byte that GBK takes for the first half of a
+  // character; it must not swallow the marker after it.
+  test::TempDataFolder folder;
+  std::vector<std::string> codes;
+  for (int k = 0; k < 40; ++k) {
+    codes.push_back(Format("%06d.SS", 600000 + k));
+    std::string text;
+    for (const std::string& code : codes) text += (text.empty() ? "" : " ") + code;
+    ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 3, text));
+    CListHolder lists;
+    lists.ReadListFile(folder.data(), 3);
+    EXPECT_EQ(std::vector<std::string>(lists.m_entries.begin(), lists.m_entries.begin() + k + 1),
+              codes)
+        << text.size() << " bytes";
+  }
+}
+
 TEST(ListHolder, SplitEntryTakesLabelAndCodeFromBrackets) {
   const struct {
     const char* text;
@@ -185,8 +203,13 @@ TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
   const std::string list2 = folder_.Read("List2.csv");
   std::vector<std::string> shown;
   td_.ui.onDialog = [&shown](DialogModel& m) {
-    if (m.Find("list")) {
-      m.SetValue("list", "2");  // List 3
+    if (DialogField* list = m.Find("list")) {
+      // The list is picked by the number its label shows; 0 and 21 are no list.
+      for (const char* none : {"0", "21"}) {
+        m.SetValue("list", none);
+        EXPECT_FALSE(m.Validate().empty()) << none;
+      }
+      m.SetValue("list", "3");
     } else {
       shown = {m.Value("codes"), m.Value("name")};
       m.SetValue("codes", "600011.SS 银行(000001.SS)");

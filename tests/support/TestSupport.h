@@ -46,6 +46,7 @@ class TempDataFolder {
 class RecordingUserInterface : public UserInterface {
  public:
   void Message(const std::string& text) override { messages.push_back(text); }
+  void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void SetProgressRange(int upper) override {
     progressUpper = upper;
     progressSteps = 0;
@@ -57,6 +58,7 @@ class RecordingUserInterface : public UserInterface {
   void UpdateAllViews() override { ++redraws; }
 
   std::vector<std::string> messages;
+  std::vector<std::string> statusLines;
   std::vector<std::string> opened;
   std::vector<ViewKind> views;
   std::vector<std::string> dialogTitles;

@@ -14,10 +14,10 @@
 namespace tarvex {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kTeal{0, 128, 128};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
+using textcolours::kBlack;
+using textcolours::kBlue;
+using textcolours::kRed;
+using textcolours::kTeal;
 
 // Rows are 20 units apart. The quote block stands a little below the first price panel's top,
 // the candle block one row below the second's, with a pointer to the candles at its bottom.

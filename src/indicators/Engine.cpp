@@ -25,6 +25,13 @@ double WindowSum(const Line& in, Index i, Index p) {
   return sum;
 }
 
+// The input a step that writes `out` reads from: `in` itself, or a copy of it when it is `out`.
+const Line* Unaliased(const Line& in, const Line& out, Line& copy) {
+  if (&in != &out) return &in;
+  copy = in;
+  return &copy;
+}
+
 }  // namespace
 
 void SmaOfPrice(const Line& price, int n, int p, Line& out) {
@@ -47,11 +54,7 @@ void SmaOfPrice(const Line& price, int n, int p, Line& out) {
 
 void SmaOfSeries(int s, int p, const Line& in, Line& out) {
   Line copy;  // on the stack: only used when the input is the output
-  const Line* src = &in;
-  if (&in == &out) {
-    copy = in;
-    src = &copy;
-  }
+  const Line* src = Unaliased(in, out, copy);
   out.fill(0.0);
   for (Index i = std::min<Index>(s, kMaxBars - 1); i >= 0; --i) {
     double sum = WindowSum(*src, i, p);
@@ -63,11 +66,7 @@ void SmaOfSeries(int s, int p, const Line& in, Line& out) {
 void SeededEma(int s, int p, const Line& in, Line& out) {
   if (s < p || p < 1) return;
   Line copy;  // on the stack: only used when the input is the output
-  const Line* src = &in;
-  if (&in == &out) {
-    copy = in;
-    src = &copy;
-  }
+  const Line* src = Unaliased(in, out, copy);
   out.fill(0.0);
   const double alpha = 2.0 / (p + 1.0);
   double previous = WindowSum(*src, Index{s} + 1, p) / p;

@@ -105,24 +105,31 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
                    os.stochJ);
 }
 
-// The RSI line depends on its period only; the average is recomputed.
+// RSI, CCI, ROC and MFI: the line depends on its period (the first parameter) only. A new
+// period computes the line and its average whole; a kept one recomputes only the average.
+template <class Whole, class Average>
+void AverageAgainWhenPeriodKept(OptimiserWork& w, const Candidate& c, Whole whole,
+                                Average average) {
+  if (c[0] != w.key1)
+    whole();
+  else
+    average();
+  w.key1 = c[0];
+}
+
 void FastRsi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
-  if (c[0] != w.key1)
-    os.ComputeRsi(doc);
-  else
-    SmaOfSeries(Bars(doc) - c[0] - c[1], c[1], os.rsi, os.rsiMa);
-  w.key1 = c[0];
+  AverageAgainWhenPeriodKept(
+      w, c, [&] { os.ComputeRsi(doc); },
+      [&] { SmaOfSeries(Bars(doc) - c[0] - c[1], c[1], os.rsi, os.rsiMa); });
 }
 
 void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   FlowPane& fl = doc.flow;
   if (Bars(doc) <= FlowPane::kCciMinBars) return;
-  if (c[0] != w.key1)
-    fl.ComputeCci(doc);
-  else
-    AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa);
-  w.key1 = c[0];
+  AverageAgainWhenPeriodKept(
+      w, c, [&] { fl.ComputeCci(doc); },
+      [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa); });
 }
 
 // The input average depends on none of the searched gains: computed once.
@@ -138,20 +145,16 @@ void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate&) {
 
 void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
-  if (c[0] != w.key1)
-    os.ComputeRoc(doc);
-  else
-    AverageRoc(Bars(doc), c[0], c[1], os.roc, os.rocMa);
-  w.key1 = c[0];
+  AverageAgainWhenPeriodKept(
+      w, c, [&] { os.ComputeRoc(doc); },
+      [&] { AverageRoc(Bars(doc), c[0], c[1], os.roc, os.rocMa); });
 }
 
 void FastMfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   FlowPane& fl = doc.flow;
-  if (c[0] != w.key1)
-    fl.ComputeMfi(doc);
-  else
-    AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa);
-  w.key1 = c[0];
+  AverageAgainWhenPeriodKept(
+      w, c, [&] { fl.ComputeMfi(doc); },
+      [&] { AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa); });
 }
 
 // The %R line depends on the window only; the levels only move the scan.

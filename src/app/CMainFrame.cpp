@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <set>
@@ -110,6 +112,10 @@ CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     setWindowTitle(w ? "Tarvex - " + w->windowTitle() : QString("Tarvex"));
     ShowListNames();
+    if (CChildFrame* frame = ActiveFrame()) {
+      ShowRunState(*frame);
+      ShowProgressOf(*frame);
+    }
   });
   resize(1280, 900);
 }
@@ -172,7 +178,19 @@ void CMainFrame::CreateSymbolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-  statusBar()->showMessage("Ready");
+  // The message pane says what the active document's command does (or "Ready"); a widget
+  // rather than a message, so that a menu's fly-by text covers it only for a moment.
+  runState_ = new QLabel("Ready", statusBar());
+  runState_->setObjectName("runState");
+  statusBar()->addWidget(runState_, 1);
+  cancelButton_ = new QPushButton("Cancel", statusBar());
+  cancelButton_->setObjectName("cancelRun");
+  cancelButton_->setToolTip("Stop the running command of the active document");
+  cancelButton_->setEnabled(false);
+  connect(cancelButton_, &QPushButton::clicked, this, [this] {
+    if (CChildFrame* frame = ActiveFrame()) frame->CancelRun();
+  });
+  statusBar()->addPermanentWidget(cancelButton_);
   // Pane 101: sized by a run of spaces, later home of the progress bar.
   progressPane_ = new QLabel(QString(24, ' '), statusBar());
   progressPane_->setObjectName("pane101");
@@ -213,7 +231,7 @@ void CMainFrame::CreateMenus() {
 
   QMenu* browse = menuBar()->addMenu(QString::fromUtf8("浏览(&B)"));
   auto browser = [this](auto step) {
-    if (CChildFrame* f = ActiveFrame()) step(f->EnsureBrowser());
+    if (CChildFrame* f = IdleActiveFrame()) step(f->EnsureBrowser());
   };
   connect(browse->addAction("Back"), &QAction::triggered, this,
           [browser] { browser([](CHtmView& v) { v.GoBack(); }); });
@@ -284,15 +302,71 @@ void CMainFrame::RememberAddress() {
 void CMainFrame::OnAddressChosen() {
   ReadAddressSelection();
   if (addressText_.empty()) return;
-  CChildFrame* frame = ActiveFrame();
-  if (!frame) frame = NewDocument();
-  frame->Navigate(Q(addressText_));
+  CChildFrame* frame = ActiveFrame() ? IdleActiveFrame() : NewDocument();
+  if (frame) frame->Navigate(Q(addressText_));
 }
 
 void CMainFrame::SetProgressRange(int upper) {
   progressUpper_ = upper;
   progressReset_ = true;
   if (progress_) progress_->setValue(0);
+}
+
+void CMainFrame::ShowProgressOf(CChildFrame& frame) {
+  if (frame.ProgressUpper() <= 0) return;
+  SetProgressRange(frame.ProgressUpper());
+  if (frame.ProgressSteps() == 0) return;
+  StepProgress();
+  progress_->setValue(std::min(frame.ProgressSteps(), progress_->maximum()));
+}
+
+void CMainFrame::ShowRunState(CChildFrame& frame) {
+  if (&frame != ActiveFrame()) return;
+  runState_->setText(Q(frame.RunStateText()));
+  cancelButton_->setEnabled(frame.Busy());
+}
+
+void CMainFrame::RunFinished(CChildFrame& frame) {
+  ShowRunState(frame);
+  if (&frame == ActiveFrame()) ShowListNames();
+  if (!closeWhenStopped_) return;
+  for (CChildFrame* f : Frames())
+    if (f->Busy()) return;
+  close();
+}
+
+void CMainFrame::RefuseCommand(CChildFrame& frame, const std::string& title) {
+  statusBar()->showMessage(Q(title + " was not started: " + frame.RunStateText()), 5000);
+}
+
+std::vector<CChildFrame*> CMainFrame::Frames() const {
+  std::vector<CChildFrame*> frames;
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (auto* frame = dynamic_cast<CChildFrame*>(sub->widget())) frames.push_back(frame);
+  return frames;
+}
+
+CChildFrame* CMainFrame::IdleActiveFrame() {
+  CChildFrame* frame = ActiveFrame();
+  if (frame && frame->Busy()) {
+    statusBar()->showMessage(Q("Wait for the command or cancel it first. " + frame->RunStateText()),
+                             5000);
+    return nullptr;
+  }
+  return frame;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  bool running = false;
+  for (CChildFrame* frame : Frames()) {
+    if (!frame->Busy()) continue;
+    frame->CancelRun();
+    running = true;
+  }
+  if (!running) return QMainWindow::closeEvent(event);
+  closeWhenStopped_ = true;
+  runState_->setText("Closing when the running commands have stopped ...");
+  event->ignore();
 }
 
 // The bar is created inside pane 101 on the first step of the program's life and then lives as
@@ -356,16 +430,18 @@ void CMainFrame::PrintQuoteList(bool preview) {
 }
 
 void CMainFrame::PrintPreview() {
-  CChildFrame* frame = ActiveFrame();
-  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
+  CChildFrame* frame = IdleActiveFrame();
+  if (!frame) return;
+  if (frame->ShowingView() == 4 && frame->quoteListView())
     PrintQuoteList(true);
   else
     PrintChartPage(true);
 }
 
 void CMainFrame::Print() {
-  CChildFrame* frame = ActiveFrame();
-  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
+  CChildFrame* frame = IdleActiveFrame();
+  if (!frame) return;
+  if (frame->ShowingView() == 4 && frame->quoteListView())
     PrintQuoteList(false);
   else
     PrintChartPage(false);
@@ -374,7 +450,8 @@ void CMainFrame::Print() {
 // The twenty "List n" menu items show the active document's list names.
 void CMainFrame::ShowListNames() {
   CChildFrame* frame = ActiveFrame();
-  if (!frame) return;
+  // A busy document's lists belong to its worker; the names follow when the command ends.
+  if (!frame || frame->Busy()) return;
   CListHolder& lists = frame->doc().lists;
   lists.LoadListNames();
   lists.ShowListNames();

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 
@@ -9,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QMdiArea;
 class QProgressBar;
+class QPushButton;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -55,11 +57,25 @@ class CMainFrame : public QMainWindow {
   void SetProgressRange(int upper);
   void StepProgress();
 
+  // The status bar's account of a document's commands: what runs and how far it is, or how the
+  // last one ended, shown when the document is the active one, with Cancel for a running command.
+  void ShowRunState(CChildFrame& frame);
+  void RunFinished(CChildFrame& frame);
+  // Says in the status bar that a command was not started because the document is busy.
+  void RefuseCommand(CChildFrame& frame, const std::string& title);
+  QPushButton* CancelButton() const { return cancelButton_; }
+  QLabel* RunStateLabel() const { return runState_; }
+
   // Printing of the active document's chart page.
   void PrintPreview();
   void Print();
 
   const std::string& SymbolText() const { return symbolText_; }
+
+ protected:
+  // Closing while commands run cancels them and closes when the last one has stopped: the
+  // program never ends with a worker still writing.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateToolBar();
@@ -71,6 +87,12 @@ class CMainFrame : public QMainWindow {
   void PrintChartPage(bool preview);
   void PrintQuoteList(bool preview);
   void ShowListNames();
+  // Puts the progress bar where a document that became active stands.
+  void ShowProgressOf(CChildFrame& frame);
+  std::vector<CChildFrame*> Frames() const;
+  // The active document when it is free for the window's own actions (printing, browsing);
+  // otherwise says why not in the status bar and answers nullptr.
+  CChildFrame* IdleActiveFrame();
 
   std::string symbolText_;
   std::string addressText_;
@@ -79,6 +101,9 @@ class CMainFrame : public QMainWindow {
   bool progressReset_ = false;
   int progressUpper_ = 0;
   QLabel* progressPane_ = nullptr;
+  QLabel* runState_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  bool closeWhenStopped_ = false;
   QToolBar* toolBar_ = nullptr;
   QToolBar* symbolBar_ = nullptr;
   QLineEdit* symbolEdit_ = nullptr;

@@ -6,6 +6,7 @@
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
 #include "optimize/BackTest.h"
+#include "optimize/ParameterSnapshot.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"
@@ -712,16 +713,18 @@ std::string WithoutSpaces(std::string text) {
 
 }  // namespace
 
-void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
+bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   ParameterOptimiser& opt = doc.optimiser;
   AnalysisPane& q = doc.quotes;
   doc.m_dailyRunning = 0;
-  if (q.adjClose[0] <= 0 && q.adjClose[1] <= 0 && q.adjClose[2] <= 0) return;
+  if (q.adjClose[0] <= 0 && q.adjClose[1] <= 0 && q.adjClose[2] <= 0) return true;
   if (doc.m_multiAioMode == 1) {
     const int index = std::clamp(opt.multiIndex, 0, 7);
     doc.m_btQuoteCount = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
   }
-  if (!PricesUsable(q)) return;
+  if (!PricesUsable(q)) return true;
+  const ParameterSnapshot loaded(q);
+  bool cancelled = false;
   opt.bestParams.fill(0);
   for (auto& cell : opt.resultTable) cell.clear();
   opt.optimised.fill(false);
@@ -731,6 +734,7 @@ void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
                                           kOptDmi, kOptTxi, kOptRoc,  kOptWms, kOptPpo, kOptEfi,
                                           kOptMfi, kOptObv, kOptPvt,  kOptBbi};
   for (int indicator : kOrder) {
+    if ((cancelled = doc.ui().Cancelled())) break;
     const bool volumeBased = indicator == kOptEfi || indicator == kOptMfi || indicator == kOptObv ||
                              indicator == kOptPvt;
     if (volumeBased && !volumeOn) continue;
@@ -739,6 +743,12 @@ void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
         doc.m_optimiseFlags[static_cast<std::size_t>(SelectionFlag(indicator))] == 1;
     if (selected) opt.OptimiseIndicator(doc, indicator, how);
     doc.ui().StepProgress();
+  }
+  // A cancelled run ends as a run without a selected indicator does: with the parameters it
+  // found.
+  if (cancelled) {
+    loaded.Restore(q);
+    opt.optimised.fill(false);
   }
   doc.candles.Compute(doc);
   doc.averages.Compute(doc);
@@ -750,6 +760,9 @@ void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   PublishOptimalParameters(doc);
   if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
   doc.m_optimisationDone = 1;
+  if (cancelled)
+    doc.ui().StatusLine("The optimisation was cancelled; the parameters are as they were.");
+  return !cancelled;
 }
 
 bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
@@ -757,8 +770,9 @@ bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
   doc.m_aioRunning = 1;
   const bool ok = SelectOptimisedIndicators(doc);
   if (ok) {
+    const std::string setName = doc.m_paramSetName;
     doc.m_paramSetName = "AIO";
-    RunAllIndicatorOptimisation(doc);
+    if (!RunAllIndicatorOptimisation(doc)) doc.m_paramSetName = setName;
   }
   doc.m_aioRunning = 0;
   return ok;

@@ -27,6 +27,13 @@ class UserInterface {
   virtual void ShowView(ViewKind view) = 0;
   // Redraws every view of the document.
   virtual void UpdateAllViews() = 0;
+  // True once the user has asked the command in progress to stop. Long runs look at it between
+  // two symbols, days or candidate groups and end there; a front end without a Cancel never
+  // asks.
+  virtual bool Cancelled() const { return false; }
+  // A line in the status bar that says how a run ended, without stopping the user as a message
+  // box does; a front end without a status bar drops it.
+  virtual void StatusLine(const std::string& /*text*/) {}
 };
 
 }  // namespace tarvex

@@ -73,7 +73,6 @@ QWidget* CChildFrame::CreateView(int id) {
     case 2:
       browser_ = new CHtmView(this);
       browser_->onTitleChanged = [this](const QString& title) { main_.SetAddressText(title); };
-      browser_->http = &browserHttp_;
       return browser_;
     case 4: {
       // The quote list is built afresh on every switch, so it reloads its rows.

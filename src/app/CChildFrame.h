@@ -84,10 +84,8 @@ class CChildFrame : public QWidget, public UserInterface {
 
   CMainFrame& main_;
   std::unique_ptr<Clock> clock_;
-  // The document's requests, which a cancel aborts; the browser view fetches page images with
-  // its own client.
+  // The document's requests, which a cancel aborts.
   CurlHttpClient http_;
-  CurlHttpClient browserHttp_;
   std::unique_ptr<DocumentWorker> worker_;
   std::unique_ptr<CZorvanDoc> doc_;
   std::unique_ptr<CommandContext> context_;

@@ -1,13 +1,10 @@
 #pragma once
-#include <QObject>
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
+#include "app/UiCallQueue.h"
 #include "platform/UserInterface.h"
 
 namespace tarvex {
@@ -18,13 +15,9 @@ namespace tarvex {
 // thread, in the order the work made them, and the calls that need an answer or touch what the
 // work reads (dialogs, message boxes, views, redraws, opening a report) make the worker wait until
 // they are done. So the document is touched by the worker while it works and by the
-// user-interface thread only while the worker waits or rests.
-//
-// The two threads share nothing but this object's queue of calls under its own lock; the
-// user-interface thread is woken by a queued slot call that carries no data.
-class DocumentWorker : public QObject, public UserInterface {
-  Q_OBJECT
-
+// user-interface thread only while the worker waits or rests. The worker never calls the toolkit
+// itself: its calls travel through a UiCallQueue.
+class DocumentWorker : public UserInterface {
  public:
   // `target` is the frame's own user interface; it is called on the thread that creates the
   // worker, which must run an event loop.
@@ -63,31 +56,16 @@ class DocumentWorker : public QObject, public UserInterface {
   void StatusLine(const std::string& text) override;
 
  private:
-  // Carries out the queued calls; runs on the user-interface thread.
-  Q_INVOKABLE void RunQueuedCalls();
-
-  bool OnUiThread() const { return std::this_thread::get_id() == uiThread_; }
-  // Queues a call for the user-interface thread and returns at once.
-  void Tell(std::function<void()> call);
-  // Queues a call and waits until it has been carried out; false when it never will be (after
-  // Shutdown).
-  bool Ask(std::function<void()> call);
-  // Queues under the lock that the caller holds and wakes the user-interface thread.
-  void QueueLocked(std::function<void()> call);
   void WorkDone();
 
   UserInterface& target_;
-  const std::thread::id uiThread_;
+  UiCallQueue calls_;
   std::thread thread_;
   std::atomic<bool> cancelled_{false};
   // User-interface thread only.
   bool busy_ = false;
+  bool shutDown_ = false;
   std::function<void()> finished_;
-
-  std::mutex mutex_;
-  std::condition_variable answered_;
-  std::deque<std::function<void()>> calls_;  // guarded by mutex_
-  bool shutDown_ = false;                    // guarded by mutex_
 };
 
 }  // namespace tarvex

@@ -1,11 +1,17 @@
 #pragma once
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextImageFormat>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "QuoteService.h"
 #include "SampleData.h"
 #include "app/CChildFrame.h"
+#include "app/CHtmView.h"
 #include "support/TestSupport.h"
 
 namespace tarvex::test {
@@ -27,6 +33,24 @@ inline bool Served000001AsOf20060303(const TempDataFolder& folder, quoted::Quote
   fs::remove_all(quotes);
   quoted::KeepUntil(data, quoted::Date{2006, 3, 3});
   return loaded;
+}
+
+// The image names a page in the browser view refers to, in page order.
+inline std::vector<QString> ImageNames(QTextDocument& document) {
+  std::vector<QString> names;
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat())
+        names.push_back(it.fragment().charFormat().toImageFormat().name());
+  return names;
+}
+
+// The view asks for a web image when the page needs it (to paint it) and shows it when it has
+// come: asks for every image of the page and waits (bounded) until none is still to come.
+inline bool ImagesCame(CHtmView& browser) {
+  QTextDocument& page = *browser.document();
+  for (const QString& name : ImageNames(page)) page.resource(QTextDocument::ImageResource, name);
+  return QTest::qWaitFor([&browser] { return browser.PendingImages() == 0; }, 20000);
 }
 
 }  // namespace tarvex::test

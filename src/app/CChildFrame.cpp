@@ -47,7 +47,8 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
     clock_ = std::make_unique<SystemClock>();
   worker_ = std::make_unique<DocumentWorker>(*this);
   http_.SetCancelCheck([worker = worker_.get()] { return worker->Cancelled(); });
-  doc_ = std::make_unique<CZorvanDoc>(DocumentServices{*worker_, *clock_, http_});
+  doc_ =
+      std::make_unique<CZorvanDoc>(DocumentServices{*worker_, *clock_, http_, options.dataFolder});
   doc_->m_quoteHostOverride = options.quoteHostOverride;
   context_ = std::make_unique<CommandContext>(*doc_);
   stack_ = new QStackedLayout(this);

@@ -453,7 +453,7 @@ void CMainFrame::ShowListNames() {
   // A busy document's lists belong to its worker; the names follow when the command ends.
   if (!frame || frame->Busy()) return;
   CListHolder& lists = frame->doc().lists;
-  lists.LoadListNames();
+  lists.LoadListNames(options_.dataFolder);
   lists.ShowListNames();
   for (int k = 0; k < kListCount; ++k) {
     const int id = k < 10 ? 32802 + k : 32813 + (k - 10);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/Files.h"
 
 class QComboBox;
 class QLineEdit;
@@ -27,6 +28,7 @@ void ChooseApplicationFont();
 struct AppOptions {
   std::string quoteHostOverride;       // one host[:port] for every quote-service role
   std::optional<LocalDateTime> today;  // a fixed clock instead of the system's
+  DataFolder dataFolder = DataFolder::Default();
 };
 
 // The main window: toolbar, symbol bar with the symbol box (edit 1001) and the address box, the

@@ -119,14 +119,14 @@ int ListCommands() {
     std::fprintf(stderr, "tarvex-cli: cannot create a scratch folder\n");
     return 1;
   }
-  DataFolder::Set(scratch);
+  const DataFolder folder(scratch);
   for (const auto& command : Commands()) {
     std::printf("%d\t%s\t%s\n", command.id, command.name.c_str(), command.title.c_str());
     if (!command.opensDialog) continue;
     FieldNameCollector collector;
     SystemClock clock;
     OfflineHttpClient http;
-    auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http});
+    auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http, folder});
     CommandContext context(*doc);
     command.run(context);
     std::printf("\tfields:");
@@ -163,10 +163,11 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  DataFolder folder = DataFolder::Default();
   if (!options.dataDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    DataFolder::Set(std::filesystem::absolute(options.dataDir).string());
+    folder = DataFolder(std::filesystem::absolute(options.dataDir).string());
   }
   std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
   if (!options.today.empty()) {
@@ -186,7 +187,7 @@ int main(int argc, char** argv) {
 
   CliUserInterface ui(options.settings);
   CurlHttpClient http{CurlHttpClient::Limits{}};
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http});
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http, folder});
   doc->m_quoteHostOverride = options.quoteHost;
   CommandContext context(*doc);
 

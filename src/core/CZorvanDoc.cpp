@@ -1,6 +1,7 @@
 #include "core/CZorvanDoc.h"
 
 #include "platform/UserInterface.h"
+#include "signals/PositionTracking.h"
 
 namespace tarvex {
 
@@ -10,6 +11,10 @@ CZorvanDoc::~CZorvanDoc() = default;
 
 void CZorvanDoc::MessageUnlessBatch(const std::string& text) const {
   if (!InBatchRun()) ui().Message(text);
+}
+
+bool CZorvanDoc::TrackListPositions(ListRows& rows, int n) const {
+  return TrackPositions(dataFolder(), rows, n);
 }
 
 }  // namespace tarvex

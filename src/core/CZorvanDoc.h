@@ -26,14 +26,17 @@
 namespace tarvex {
 
 class Clock;
+class DataFolder;
 class HttpClient;
 class UserInterface;
 
-// What a document needs from its surroundings.
+// What a document needs from its surroundings: the user, the time, the network and the folder
+// of its settings files, lists and reports.
 struct DocumentServices {
   UserInterface& ui;
   const Clock& clock;
   HttpClient& http;
+  const DataFolder& dataFolder;
 };
 
 // The analysis document: the settings that say which symbol is analysed, from which source and
@@ -49,12 +52,17 @@ class CZorvanDoc {
   UserInterface& ui() const { return services_.ui; }
   const Clock& clock() const { return services_.clock; }
   HttpClient& http() const { return services_.http; }
+  const DataFolder& dataFolder() const { return services_.dataFolder; }
 
   // True while a batch run over a list is going on: loaders then keep their messages to
   // themselves.
   bool InBatchRun() const { return m_batchRun == 1; }
   // Shows a message unless a batch run is going on.
   void MessageUnlessBatch(const std::string& text) const;
+  // Takes the holdings of list n's position tracking file into the list's rows. The list holder
+  // reaches the position tracking through the document: the quote components do not depend on
+  // the signal components.
+  bool TrackListPositions(ListRows& rows, int n) const;
 
   // ---- settings ----
   std::string m_entryLabel = "YHOO";

@@ -4,6 +4,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
@@ -31,11 +32,6 @@ bool IsVolumeIndicator(int indicator) {
 
 int ClampEventBar(int k) {
   return std::clamp(k, 0, kMaxBars);
-}
-
-std::string RemoveSpaces(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  return text;
 }
 
 const char* PriceText(int priceMode) {
@@ -270,7 +266,7 @@ void CBackTestDlg::ReadModel(const DialogModel& model) {
 
 void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
   std::array<std::string, 100> fields;
-  ReadSettingsFields(ResolveDataPath(kSettingsFile), fields.size(), 0, fields);
+  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0, fields);
   dlg.quoteCount = ParseInt(fields[0]);
   dlg.priceMode = ParseInt(fields[1]);
   dlg.sideMode = ParseInt(fields[2]);
@@ -300,7 +296,7 @@ bool EditBackTestSettings(CZorvanDoc& doc) {
       Format("%3u", static_cast<unsigned>(dlg.sideMode)),
       Format("%3u", static_cast<unsigned>(dlg.indicator)),
       Format("%3u", static_cast<unsigned>(dlg.performanceMode))};
-  WriteSettingsRecord(ResolveDataPath(kSettingsFile), fields);
+  WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields);
   // Only an analysed series can be back-tested; the page of an earlier symbol is not shown
   // again when nothing new was written.
   if (doc.m_runStamp == 8) {
@@ -321,15 +317,15 @@ void FillTradeTable(const CZorvanDoc& doc, CBackTestDlg& settings) {
     auto& texts = settings.tradeTable[static_cast<std::size_t>(r)];
     texts[0] = t.side == TradeSide::Long ? "Long" : "Short";
     texts[1] = dates[static_cast<std::size_t>(t.entryDateBar)];
-    texts[2] = RemoveSpaces(Format("%12.4f", t.entryPrice));
+    texts[2] = RemoveChar(Format("%12.4f", t.entryPrice), ' ');
     if (!t.closed) continue;
     texts[3] = dates[static_cast<std::size_t>(t.exitDateBar)];
-    texts[4] = RemoveSpaces(Format("%12.4f", t.exitPrice));
-    texts[5] = RemoveSpaces(Format("%12.3f", t.gain));
-    texts[6] = RemoveSpaces(Format("%12.3f", t.total));
+    texts[4] = RemoveChar(Format("%12.4f", t.exitPrice), ' ');
+    texts[5] = RemoveChar(Format("%12.3f", t.gain), ' ');
+    texts[6] = RemoveChar(Format("%12.3f", t.total), ' ');
   }
   for (auto& row : settings.tradeTable)
-    for (auto& text : row) text = RemoveSpaces(std::move(text));
+    for (auto& text : row) text = RemoveChar(text, ' ');
 }
 
 }  // namespace
@@ -375,7 +371,8 @@ std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mo
                     SummaryRowOfIndicator(selected));
   for (auto& row : doc.m_btSummary)
     for (int column = 1; column < 4; ++column)
-      row[static_cast<std::size_t>(column)] = RemoveSpaces(row[static_cast<std::size_t>(column)]);
+      row[static_cast<std::size_t>(column)] =
+          RemoveChar(row[static_cast<std::size_t>(column)], ' ');
   const int named = settings.indicator;
   doc.m_btHeaderIndicator =
       named >= 0 && named <= kBackTestIndicators ? kBackTestIndicatorNames[named] : "BBI";
@@ -441,7 +438,7 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
             row[3] + "</td></tr>";
   }
   page += "  </table>  </center></div></body></html>";
-  const std::string path = ResolveDataPath(kReportFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kReportFile);
   if (!WriteReportFile(path, Utf8ToWindows1252(page))) return {};
   return path;
 }

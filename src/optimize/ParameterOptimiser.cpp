@@ -7,6 +7,7 @@
 #include "indicators/Engine.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterSnapshot.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"
@@ -706,11 +707,6 @@ bool PricesUsable(const AnalysisPane& q) {
   return true;
 }
 
-std::string WithoutSpaces(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  return text;
-}
-
 }  // namespace
 
 bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
@@ -798,7 +794,7 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
   for (int f = 34; f <= 38; ++f) text(f) = Format("%6.3g", ReadField(q, f));
   for (int f : {39, 45}) text(f) = Format("%6g", ReadField(q, f));
   text(46) = Format("%6u", static_cast<unsigned>(whole(46)));
-  for (auto& t : q.textParams1) t = WithoutSpaces(std::move(t));
+  for (auto& t : q.textParams1) t = RemoveChar(t, ' ');
   for (int indicator = 0; indicator < 16; ++indicator) {
     if (!opt.optimised[static_cast<std::size_t>(indicator)]) continue;
     const int row = SummaryRowOfIndicator(indicator);

@@ -1,17 +1,16 @@
 #include "platform/DialogModel.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/Text.h"
 
 namespace tarvex {
 
 namespace {
 
 std::string FormatBound(double v) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.15g", v);
-  return text;
+  return Format("%.15g", v);
 }
 
 // Whole text must be a number (leading and trailing blanks allowed), as a range-checked box

@@ -8,36 +8,20 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <utility>
 
 namespace tarvex {
 
-namespace {
-std::mutex folderMutex;
-std::string folderOverride;
-}  // namespace
+DataFolder::DataFolder(std::string path) : path_(std::move(path)) {
+  while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+}
 
-std::string DataFolder::Path() {
-  {
-    std::lock_guard<std::mutex> lock(folderMutex);
-    if (!folderOverride.empty()) return folderOverride;
-  }
+DataFolder DataFolder::Default() {
   char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return "K-Q2";
+  if (!getcwd(cwd, sizeof cwd)) return DataFolder("K-Q2");
   std::string base(cwd);
   if (base.empty() || base.back() != '/') base += '/';
-  return base + "K-Q2";
-}
-
-void DataFolder::Set(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(folderMutex);
-  folderOverride = folder;
-  while (folderOverride.size() > 1 && folderOverride.back() == '/') folderOverride.pop_back();
-}
-
-void DataFolder::Reset() {
-  std::lock_guard<std::mutex> lock(folderMutex);
-  folderOverride.clear();
+  return DataFolder(base + "K-Q2");
 }
 
 std::string JoinDataPath(const std::string& folder, const std::string& name) {

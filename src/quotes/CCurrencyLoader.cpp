@@ -15,10 +15,9 @@ constexpr std::size_t kReadChunk = 5000;
 constexpr std::size_t kReadStopAfter = 280001;
 
 // "<data folder>/Currency", created when missing.
-std::string CurrencyFolder() {
-  const std::string data = DataFolder::Path();
-  MakeDirectory(data);
-  const std::string folder = JoinDataPath(data, "\\Currency");
+std::string CurrencyFolder(const DataFolder& data) {
+  MakeDirectory(data.Path());
+  const std::string folder = data.File("\\Currency");
   MakeDirectory(folder);
   return folder;
 }
@@ -26,7 +25,7 @@ std::string CurrencyFolder() {
 }  // namespace
 
 void CCurrencyLoader::Load(CZorvanDoc& doc) {
-  const std::string folder = CurrencyFolder();
+  const std::string folder = CurrencyFolder(doc.dataFolder());
   // The label becomes a file name; one that could leave the folder is treated as a file that
   // does not exist.
   const std::string file = JoinDataPath(folder, doc.m_entryLabel + ".csv");

@@ -11,7 +11,6 @@
 #include "quotes/CListQuoteLoader.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
-#include "signals/PositionTracking.h"
 
 namespace tarvex {
 
@@ -49,14 +48,14 @@ std::string LengthPrefixed(const std::string& bytes) {
 }
 
 // The text of a data-folder file that holds Chinese texts in GBK, as UTF-8.
-std::string ReadGbkFile(const std::string& name, std::size_t limit) {
+std::string ReadGbkFile(const DataFolder& folder, const std::string& name, std::size_t limit) {
   std::string bytes;
-  ReadFilePrefix(ResolveDataPath(name), limit, bytes);
+  ReadFilePrefix(ResolveDataPath(folder, name), limit, bytes);
   return GbkToUtf8(bytes);
 }
 
-bool WriteGbkFile(const std::string& name, const std::string& utf8) {
-  return WriteFileAtomic(ResolveDataPath(name), LengthPrefixed(Utf8ToGbk(utf8)));
+bool WriteGbkFile(const DataFolder& folder, const std::string& name, const std::string& utf8) {
+  return WriteFileAtomic(ResolveDataPath(folder, name), LengthPrefixed(Utf8ToGbk(utf8)));
 }
 
 std::string JoinEntries(const std::array<std::string, 100>& entries) {
@@ -118,8 +117,8 @@ void CListHolder::ClearSlots() {
     for (std::string& t : row) t.clear();
 }
 
-void CListHolder::ReadListFile(int n) {
-  m_entries = ParseEntries(ReadGbkFile(ListFileName(n), kListReadLimit));
+void CListHolder::ReadListFile(const DataFolder& folder, int n) {
+  m_entries = ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit));
 }
 
 void CListHolder::LoadList(CZorvanDoc& doc, int n) {
@@ -127,7 +126,7 @@ void CListHolder::LoadList(CZorvanDoc& doc, int n) {
   LoadOptions(doc);
   m_listNumber = n;
   ClearSlots();
-  ReadListFile(n);
+  ReadListFile(doc.dataFolder(), n);
   if (m_entries[0].empty() && m_entries[1].empty() && m_entries[2].empty()) {
     doc.ui().Message(kNoListMessage);
     return;
@@ -147,7 +146,7 @@ void CListHolder::LoadList(CZorvanDoc& doc, int n) {
           WriteListRawColumns(fields, row);
     }
   }
-  TrackPositions(m_slotRows, n);
+  doc.TrackListPositions(m_slotRows, n);
   FillDisplayRows(online);
 }
 
@@ -195,8 +194,8 @@ void CListHolder::FillDisplayRows(bool online) {
   }
 }
 
-void CListHolder::LoadListNames() {
-  const std::string text = ReadGbkFile(kListNamesFile, kNamesReadLimit);
+void CListHolder::LoadListNames(const DataFolder& folder) {
+  const std::string text = ReadGbkFile(folder, kListNamesFile, kNamesReadLimit);
   const std::string_view marker = kListMarker;
   for (std::string& name : m_listNames) name.clear();
   std::size_t at = text.find(marker);
@@ -215,15 +214,15 @@ void CListHolder::ShowListNames() {
   }
 }
 
-bool CListHolder::WriteListFile(int n, const std::string& codes) {
+bool CListHolder::WriteListFile(const DataFolder& folder, int n, const std::string& codes) {
   if (n < 1 || n > kListCount) return false;
-  return WriteGbkFile(ListFileName(n), std::string(kListMarker) + " " + codes);
+  return WriteGbkFile(folder, ListFileName(n), std::string(kListMarker) + " " + codes);
 }
 
-bool CListHolder::WriteListNames() const {
+bool CListHolder::WriteListNames(const DataFolder& folder) const {
   std::string text;
   for (const std::string& name : m_listNames) text += kListMarker + name;
-  return WriteGbkFile(kListNamesFile, text);
+  return WriteGbkFile(folder, kListNamesFile, text);
 }
 
 bool CListHolder::EditLists(CZorvanDoc& doc) {
@@ -241,10 +240,11 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   const int n = ParseInt(choose.Value("list")) + 1;
   if (n < 1 || n > kListCount) return false;
 
-  LoadListNames();
+  const DataFolder& folder = doc.dataFolder();
+  LoadListNames(folder);
   DialogModel edit("输入或修改股票代码表  ");
   edit.AddText("codes", "在下面输入最多40个代码,代码用空格分开  ", "Edit List").value =
-      JoinEntries(ParseEntries(ReadGbkFile(ListFileName(n), kListReadLimit)));
+      JoinEntries(ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit)));
   edit.AddText("name", "表名:  ", "Edit List").value = m_listNames[n - 1];
   if (!doc.ui().RunDialog(edit)) return false;
 
@@ -253,7 +253,7 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   for (std::size_t at; (at = name.find(kListMarker)) != std::string::npos;)
     name.erase(at, std::string_view(kListMarker).size());
   m_listNames[n - 1] = name;
-  const bool written = WriteListFile(n, edit.Value("codes")) && WriteListNames();
+  const bool written = WriteListFile(folder, n, edit.Value("codes")) && WriteListNames(folder);
   ShowListNames();
   if (!written) doc.ui().Message("The list could not be written.");
   return written;

@@ -1,7 +1,6 @@
 #include "quotes/CQuoteDownloader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
@@ -65,34 +65,9 @@ bool BeginsWithNumberOfAtLeastOne(std::string_view text) {
   return Number(text.substr(0, std::min<std::size_t>(end, 64))) >= 1.0;
 }
 
-std::string WithoutQuotes(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != '"') out += c;
-  return out;
-}
-
-bool Takeable(std::string_view field) {
-  return !field.empty() && field.size() <= kMaxFieldLength;
-}
-
-std::string_view WithoutLineEnd(std::string_view field) {
-  while (!field.empty() && (field.back() == '\r' || field.back() == '\n')) field.remove_suffix(1);
-  return field;
-}
-
+// The comma-separated fields of one line; the last one without the line end.
 std::vector<std::string_view> SplitLine(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) {
-      fields.push_back(WithoutLineEnd(line.substr(start)));
-      return fields;
-    }
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
+  return SplitFields(WithoutLineEnd(line), ',');
 }
 
 std::string FirstLine(std::string_view text) {
@@ -107,12 +82,6 @@ void CopyBar(AnalysisPane& q, int from, int to) {
   q.volume[to] = q.volume[from];
   q.adjClose[to] = q.adjClose[from];
   q.close[to] = q.close[from];
-}
-
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
 }
 
 // Reads a downloaded file into the download buffer in chunks until the read limit.
@@ -130,7 +99,7 @@ std::string Get(CZorvanDoc& doc, const std::string& host, const std::string& pat
 }  // namespace
 
 int CQuoteDownloader::ClassifyMarket(const std::string& text) {
-  const std::string upper = Upper(text);
+  const std::string upper = ToUpper(text);
   for (const char* suffix : {".SS", ".SZ"}) {
     const std::size_t at = upper.find(suffix, 1);
     if (at != std::string::npos) return kShanghaiShenzhen;
@@ -282,22 +251,22 @@ void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
     if (WithoutLineEnd(line).empty()) continue;  // a blank line holds no bar
     const std::vector<std::string_view> f = SplitLine(line);
 
-    if (Takeable(f[0])) {
+    if (Takeable(f[0], kMaxFieldLength)) {
       date = std::string(f[0]);
       NormaliseHistoryDate(date);
     }
     q.dates[n] = date;
     double* const targets[] = {&q.open[n], &q.high[n], &q.low[n]};
     for (std::size_t k = 1; k <= 3 && k < f.size(); ++k)
-      if (Takeable(f[k])) *targets[k - 1] = Number(f[k]);
+      if (Takeable(f[k], kMaxFieldLength)) *targets[k - 1] = Number(f[k]);
     if (f.size() == 5) {
-      if (Takeable(f[4])) q.close[n] = q.adjClose[n] = Number(f[4]);
+      if (Takeable(f[4], kMaxFieldLength)) q.close[n] = q.adjClose[n] = Number(f[4]);
     } else if (f.size() >= 6) {
-      if (Takeable(f[4])) q.close[n] = Number(f[4]);
-      if (Takeable(f[5])) q.volume[n] = Number(f[5]);
+      if (Takeable(f[4], kMaxFieldLength)) q.close[n] = Number(f[4]);
+      if (Takeable(f[5], kMaxFieldLength)) q.volume[n] = Number(f[5]);
       if (f.size() == 6)
         q.adjClose[n] = q.close[n];
-      else if (Takeable(f[6]))
+      else if (Takeable(f[6], kMaxFieldLength))
         q.adjClose[n] = Number(f[6]);
     }
 
@@ -385,14 +354,14 @@ void CQuoteDownloader::ParseDelayedSnapshot(std::string_view text) {
   const std::string line = FirstLine(text);
   const std::vector<std::string_view> f = SplitLine(line);
   auto field = [&f](std::size_t k) -> std::string_view {  // k counted from 1
-    return k <= f.size() && Takeable(f[k - 1]) ? f[k - 1] : std::string_view();
+    return k <= f.size() && Takeable(f[k - 1], kMaxFieldLength) ? f[k - 1] : std::string_view();
   };
   if (!field(2).empty()) m_snapPrice = Number(field(2));
   if (!field(3).empty()) {
-    m_snapDate = WithoutQuotes(field(3));
+    m_snapDate = RemoveChar(field(3), '"');
     NormaliseSlashed(m_snapDate);
   }
-  if (!field(4).empty()) m_snapTime = m_snapLabel = WithoutQuotes(field(4));
+  if (!field(4).empty()) m_snapTime = m_snapLabel = RemoveChar(field(4), '"');
   if (!field(5).empty()) m_snapChange = std::string(field(5));
   if (!field(6).empty()) m_snapOpen = Number(field(6));
   if (!field(7).empty()) m_snapHigh = Number(field(7));
@@ -414,14 +383,14 @@ void CQuoteDownloader::FetchEcnSnapshot(CZorvanDoc& doc) {
 void CQuoteDownloader::ParseEcnSnapshot(std::string_view text, const std::string& code) {
   if (code.empty()) return;
   std::size_t at = text.find(code);
-  if (at == std::string_view::npos) at = text.find(Upper(code));
+  if (at == std::string_view::npos) at = text.find(ToUpper(code));
   if (at == std::string_view::npos) return;
   const std::size_t comma = text.find(',', at + code.size());
   if (comma == std::string_view::npos) return;
   const std::string line = FirstLine(text.substr(comma + 1));
   const std::vector<std::string_view> f = SplitLine(line);
-  if (Takeable(f[0])) m_snapDate = WithoutQuotes(f[0]);
-  if (f.size() > 1 && Takeable(f[1])) m_snapPrice = Number(f[1]);
+  if (Takeable(f[0], kMaxFieldLength)) m_snapDate = RemoveChar(f[0], '"');
+  if (f.size() > 1 && Takeable(f[1], kMaxFieldLength)) m_snapPrice = Number(f[1]);
   if (m_snapPrice > 0) {
     m_snapOpen = m_snapHigh = m_snapLow = m_snapPrice;
     m_snapMerged = 1;  // merged without the date test, with a volume of 0
@@ -444,7 +413,7 @@ std::string CQuoteDownloader::NextIntradayUrl(CZorvanDoc& doc) {
     }
   }
   const int variant = m_intradayVariant >= 1 && m_intradayVariant <= 6 ? m_intradayVariant : 6;
-  const QuoteHostSettings settings = LoadQuoteHosts();
+  const QuoteHostSettings settings = LoadQuoteHosts(doc.dataFolder());
   const std::string host =
       QuoteHostFor(doc, variant == 1 ? QuoteHostRole::kChartData1 : QuoteHostRole::kChartData2);
   std::string url = "http://" + host + kPaths[variant - 1] +
@@ -464,7 +433,7 @@ void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
     const CUrlSettings& urls = doc.urlSettings;
     url = urls.m_intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.m_intradaySuffix;
   }
-  const std::string path = ResolveDataPath(kIntradayFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   // A failed download leaves the buffer empty rather than parsing an older file's text.
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (doc.http().DownloadToFile(url, path)) ReadFileIntoBuffer(path, doc.quotes);
@@ -476,7 +445,7 @@ void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
   for (const char* exchange : {".BO", ".NS"})
     for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
   const std::string url = urls.m_historyUrl + EncodeQueryValue(symbol) + urls.m_historySuffix;
-  const std::string path = ResolveDataPath(kIntradayFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (!doc.http().DownloadToFile(url, path)) return;
   ReadFileIntoBuffer(path, doc.quotes);

@@ -9,6 +9,7 @@
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
 
@@ -63,15 +64,8 @@ bool SplitNormalisedDate(std::string_view text, DateParts& parts) {
   return true;
 }
 
-std::string WithoutBlanks(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 std::string Price(double value) {
-  return WithoutBlanks(Format("%6.6g", value));
+  return RemoveChar(Format("%6.6g", value), ' ');
 }
 
 // The volume as a whole number of shares. A volume that does not fit 32 bits is written in full
@@ -80,7 +74,7 @@ std::string Volume(double value) {
   unsigned long long whole = 0;
   if (std::isfinite(value) && value > 0)
     whole = value >= 1.8e19 ? 18000000000000000000ULL : static_cast<unsigned long long>(value);
-  return WithoutBlanks(Format("%12llu", whole));
+  return RemoveChar(Format("%12llu", whole), ' ');
 }
 
 // Field k of a marker file: the text between the k-th and the (k+1)-th marker.
@@ -121,9 +115,9 @@ std::string CQuoteSaver::FormatDate(const std::string& date, const std::string& 
   return date;
 }
 
-void CQuoteSaver::LoadSaveSettings() {
+void CQuoteSaver::LoadSaveSettings(const DataFolder& folder) {
   std::string text;
-  ReadFilePrefix(ResolveDataPath(kFileName), kReadLimit, text);
+  ReadFilePrefix(ResolveDataPath(folder, kFileName), kReadLimit, text);
   const auto fields = MarkerFields(text);
   m_layout = ValidLayout(ParseInt(fields[0]));
   m_headerLine = fields[1] == "1" ? 1 : 0;
@@ -132,17 +126,17 @@ void CQuoteSaver::LoadSaveSettings() {
   m_extension = fields[4];
 }
 
-bool CQuoteSaver::WriteSaveSettings() const {
+bool CQuoteSaver::WriteSaveSettings(const DataFolder& folder) const {
   const std::string marker(kMarkerText);
   const std::string text = marker + std::to_string(ValidLayout(m_layout)) + marker +
                            (m_headerLine == 1 ? "1" : "0") + marker + WithoutMarker(m_dateFormat) +
                            marker + WithoutMarker(m_folder) + marker + WithoutMarker(m_extension) +
                            marker;
-  return WriteFileAtomic(ResolveDataPath(kFileName), text);
+  return WriteFileAtomic(ResolveDataPath(folder, kFileName), text);
 }
 
 bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
-  LoadSaveSettings();
+  LoadSaveSettings(doc.dataFolder());
   DialogModel model(kDialogTitle);
   DialogField layout;
   layout.name = "layout";
@@ -172,7 +166,8 @@ bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
   m_folder = model.Value("folder");
   m_extension = model.Value("extension");
   m_headerLine = model.Value("header-line") == "1" ? 1 : 0;
-  if (!WriteSaveSettings()) doc.ui().Message("The save settings could not be saved.");
+  if (!WriteSaveSettings(doc.dataFolder()))
+    doc.ui().Message("The save settings could not be saved.");
   return true;
 }
 

@@ -7,6 +7,7 @@ namespace tarvex {
 
 class AnalysisPane;
 class CZorvanDoc;
+class DataFolder;
 
 // The label and code of one list slot, as the list save walks them.
 struct SaveSlot {
@@ -38,9 +39,9 @@ class CQuoteSaver {
 
   // Reads "\saveQ.txt" into the members (a missing file or field leaves empty texts, layout 0
   // and no header line).
-  void LoadSaveSettings();
+  void LoadSaveSettings(const DataFolder& folder);
   // Writes the members to "\saveQ.txt". False when the file could not be written.
-  bool WriteSaveSettings() const;
+  bool WriteSaveSettings(const DataFolder& folder) const;
   // Reads the settings, shows the format dialog with them and writes them back on OK. True on
   // OK.
   bool PrepareSave(CZorvanDoc& doc);

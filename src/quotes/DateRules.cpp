@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/Text.h"
+
 namespace tarvex {
 
 namespace {
@@ -14,13 +16,6 @@ std::string Piece(const std::string& text, std::size_t pos, std::size_t count) {
 
 std::string LastTwo(const std::string& text) {
   return text.size() <= 2 ? text : text.substr(text.size() - 2);
-}
-
-std::string Without(std::string text, char drop) {
-  std::string out;
-  for (char c : text)
-    if (c != drop) out += c;
-  return out;
 }
 
 }  // namespace
@@ -46,17 +41,17 @@ void NormaliseDashed(std::string& text) {
   const std::string year = Piece(text, 0, 4);
   const std::size_t dash = text.find('-');
   const std::string month =
-      dash == std::string::npos ? std::string() : Without(Piece(text, dash + 1, 2), '-');
-  const std::string day = Without(LastTwo(text), '-');
+      dash == std::string::npos ? std::string() : RemoveChar(Piece(text, dash + 1, 2), '-');
+  const std::string day = RemoveChar(LastTwo(text), '-');
   text = day + MonthText(month) + year;
 }
 
 void NormaliseSlashed(std::string& text) {
   const std::string year = LastTwo(text);
-  const std::string month = Without(Piece(text, 0, 2), '/');
+  const std::string month = RemoveChar(Piece(text, 0, 2), '/');
   const std::size_t slash = text.find('/');
   const std::string day =
-      slash == std::string::npos ? std::string() : Without(Piece(text, slash + 1, 2), '/');
+      slash == std::string::npos ? std::string() : RemoveChar(Piece(text, slash + 1, 2), '/');
   text = day + MonthText(month) + year;
 }
 

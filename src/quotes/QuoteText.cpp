@@ -40,20 +40,6 @@ std::string WithoutBlanks(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = line.find(separator, start);
-    if (at == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, at - start));
-    start = at + 1;
-  }
-}
-
 std::string TwoDigits(int value) {
   // "%2u" from 10 on, "0" + "%1u" below.
   return value >= 10 ? Format("%2u", static_cast<unsigned>(value))

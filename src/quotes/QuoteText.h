@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace tarvex {
 
 class AnalysisPane;
@@ -20,9 +22,6 @@ double QuoteNumber(std::string_view field);
 
 // The text without blanks (spaces and tabs).
 std::string WithoutBlanks(std::string_view text);
-
-// Splits one line at `separator` into views of the line (no copies).
-std::vector<std::string_view> SplitFields(std::string_view line, char separator);
 
 // Today's date texts as the end-of-day files name them: two digits each.
 std::string TwoDigits(int value);

@@ -143,7 +143,7 @@ DialogModel BuildOptionsDialog(const COptionsDlg& options) {
 void LoadOptions(CZorvanDoc& doc) {
   COptionsDlg& options = doc.options;
   std::array<std::string, kMaxParams> fields;
-  const std::string path = ResolveDataPath(kOptionsFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kOptionsFile);
   if (ReadSettingsFields(path, kMaxParams, 0, fields, kSmallSettingsRules)) {
     // Field 10 is kept too, so that a save writes it back as it was read.
     for (int i = 0; i < COptionsDlg::kFieldCount; ++i) options.texts[i] = fields[i];

@@ -62,7 +62,7 @@ void CUrlSettings::SetAllFields(const Fields& fields) {
 
 void CUrlSettings::LoadUrls(CZorvanDoc& doc) {
   std::string text;
-  ReadFilePrefix(ResolveDataPath(kFileName), kReadLimit, text);
+  ReadFilePrefix(ResolveDataPath(doc.dataFolder(), kFileName), kReadLimit, text);
   SetAllFields(ParseUrlFile(text));
   doc.m_webUrlLoaded = "1";
 }
@@ -83,7 +83,7 @@ bool CUrlSettings::EditUrls(CZorvanDoc& doc) {
   Fields edited = current;
   for (std::size_t k = 0; k < kShownFields; ++k) edited[k] = model.Value(kFieldNames[k]);
   SetAllFields(edited);
-  if (!WriteFileAtomic(ResolveDataPath(kFileName), EncodeUrlFile(edited))) {
+  if (!WriteFileAtomic(ResolveDataPath(doc.dataFolder(), kFileName), EncodeUrlFile(edited))) {
     doc.ui().Message("The download URLs could not be saved.");
     return false;
   }

@@ -333,7 +333,7 @@ void ParseAndCheckParameterSet(AnalysisPane& q) {
 
 void LoadParameterSet(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(ParameterSetFileName(doc.m_paramSet));
+  const std::string path = ResolveDataPath(doc.dataFolder(), ParameterSetFileName(doc.m_paramSet));
   if (!ReadSettingsFields(path, kMaxParams, 0, q.textParams1, kParameterFileRules)) {
     for (int f = 0; f < kParameterSetFields; ++f) q.textParams1[f] = kParamFields[f].defaultText;
   }
@@ -367,7 +367,7 @@ void UseParameterSet(CZorvanDoc& doc, int set) {
 
 void LoadExtraParameters(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(kExtraParametersFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kExtraParametersFile);
   if (!ReadSettingsFields(path, kMaxParams - 1, 1, q.textParams2, kExtraParameterFileRules)) {
     for (int f = 1; f <= kExtraParameterFields; ++f) q.textParams2[f] = kExtraFields[f].defaultText;
   }

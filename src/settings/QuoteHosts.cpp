@@ -33,10 +33,10 @@ QuoteHostSettings DefaultQuoteHosts() {
   return settings;
 }
 
-QuoteHostSettings LoadQuoteHosts() {
+QuoteHostSettings LoadQuoteHosts(const DataFolder& folder) {
   QuoteHostSettings settings = DefaultQuoteHosts();
   std::vector<std::string> fields(kFieldCount);
-  if (!ReadSettingsFields(ResolveDataPath(kQuoteHostsFile), kFieldCount, 0, fields,
+  if (!ReadSettingsFields(ResolveDataPath(folder, kQuoteHostsFile), kFieldCount, 0, fields,
                           kSmallSettingsRules))
     return settings;
   for (std::size_t role = 0; role < kQuoteHostRoleCount; ++role)
@@ -47,7 +47,7 @@ QuoteHostSettings LoadQuoteHosts() {
   return settings;
 }
 
-bool SaveQuoteHosts(const QuoteHostSettings& settings) {
+bool SaveQuoteHosts(const DataFolder& folder, const QuoteHostSettings& settings) {
   const QuoteHostSettings defaults = DefaultQuoteHosts();
   std::vector<std::string> fields;
   for (std::size_t role = 0; role < kQuoteHostRoleCount; ++role)
@@ -57,12 +57,12 @@ bool SaveQuoteHosts(const QuoteHostSettings& settings) {
                                                               : defaults.chartDataUser);
   fields.push_back(IsPlainAccountText(settings.chartDataPassword) ? settings.chartDataPassword
                                                                   : defaults.chartDataPassword);
-  return WriteSettingsRecord(ResolveDataPath(kQuoteHostsFile), fields);
+  return WriteSettingsRecord(ResolveDataPath(folder, kQuoteHostsFile), fields);
 }
 
 std::string QuoteHostFor(const CZorvanDoc& doc, QuoteHostRole role) {
   if (IsPlainHostPort(doc.m_quoteHostOverride)) return doc.m_quoteHostOverride;
-  return LoadQuoteHosts().Host(role);
+  return LoadQuoteHosts(doc.dataFolder()).Host(role);
 }
 
 }  // namespace tarvex

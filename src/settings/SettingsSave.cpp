@@ -8,7 +8,7 @@ namespace tarvex {
 
 bool SaveSettingsFile(CZorvanDoc& doc, const std::string& name,
                       std::span<const std::string> fields) {
-  if (WriteSettingsRecord(ResolveDataPath(name), fields)) return true;
+  if (WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), name), fields)) return true;
   // A failed write must not pass for a saved setting.
   const std::string shown = (!name.empty() && name[0] == '\\') ? name.substr(1) : name;
   doc.ui().Message("The settings file " + shown + " could not be written.");

@@ -127,6 +127,7 @@ class AppThreads : public ::testing::Test {
     AppOptions options;
     options.quoteHostOverride = quoteHost;
     options.today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5};
+    options.dataFolder = folder_.data();
     frame_ = std::make_unique<CMainFrame>(options);
     frame_->show();
     child_ = frame_->NewDocument();
@@ -403,7 +404,8 @@ TEST_F(AppThreads, ResultsAreThoseOfTheSingleThreadedRun) {
   test::RecordingUserInterface ui;
   FixedClock clock(LocalDateTime{2006, 3, 3, 12, 0, 0, 5});
   CurlHttpClient http;
-  const auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+  const DataFolder dataFolder = folder_.data();
+  const auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, dataFolder});
   doc->m_quoteHostOverride = slow_.host();
   ASSERT_FALSE(RunBatchAnalysis(*doc, 2, slots).empty());
   EXPECT_EQ(folder_.Read("TAsummary.html"), page);

@@ -73,17 +73,18 @@ TEST(ListHolder, ListFilesAreNamedByTheirNumber) {
   EXPECT_EQ(ListFileName(10), "\\List10.csv");
   EXPECT_EQ(ListFileName(20), "\\List20.csv");
   test::TempDataFolder folder;
-  ASSERT_TRUE(CListHolder::WriteListFile(10, "IBM 600011.SS"));
+  ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 10, "IBM 600011.SS"));
   const std::string bytes = folder.Read("List10.csv");
   EXPECT_NE(bytes.find("zx7No, IBM 600011.SS"), std::string::npos);
   CListHolder lists;
-  lists.ReadListFile(10);
+  lists.ReadListFile(folder.data(), 10);
   EXPECT_EQ(lists.m_entries[0], "IBM");
   EXPECT_EQ(lists.m_entries[1], "600011.SS");
 }
 
 // Writes "\Options450.txt" with every default but the online choice and the live source.
-void WriteOptions(const std::string& online, const std::string& liveSource) {
+void WriteOptions(const test::TempDataFolder& folder, const std::string& online,
+                  const std::string& liveSource) {
   std::array<std::string, 13> f = {"Parameter Set 1",
                                    "K-Q\\EOD\\",
                                    "K-Q\\INTRADAY\\",
@@ -97,12 +98,12 @@ void WriteOptions(const std::string& online, const std::string& liveSource) {
                                    "",
                                    "URL 1",
                                    "Daily"};
-  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(kOptionsFile), f));
+  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(folder.data(), kOptionsFile), f));
 }
 
 class ListLoadTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteOptions("Offline", "Data Source 2"); }
+  void SetUp() override { WriteOptions(folder_, "Offline", "Data Source 2"); }
   CZorvanDoc& doc() { return *td_.doc; }
   test::TempDataFolder folder_;
   test::TestDocument td_;
@@ -110,7 +111,7 @@ class ListLoadTest : public ::testing::Test {
 
 TEST_F(ListLoadTest, AnEmptyListShowsItsMessageAndLoadsNothing) {
   doc().lists.LoadList(doc(), 4);  // no file at all
-  CListHolder::WriteListFile(5, "   ");
+  CListHolder::WriteListFile(folder_.data(), 5, "   ");
   doc().lists.LoadList(doc(), 5);
   EXPECT_EQ(td_.ui.messages, (std::vector<std::string>{"请在个股行情表中输入股票代码",
                                                        "请在个股行情表中输入股票代码"}));
@@ -124,7 +125,7 @@ TEST_F(ListLoadTest, OfflineListTakesTheNewestDayFileAndOnlyFortySlots) {
   // 45 entries: the two real symbols, a bracketed name, then filler codes.
   std::string codes = "600011.SS Bank(000001.SS) Broken(600000.SS";
   for (int k = 3; k < 45; ++k) codes += " X" + std::to_string(k) + ".SS";
-  ASSERT_TRUE(CListHolder::WriteListFile(7, codes));
+  ASSERT_TRUE(CListHolder::WriteListFile(folder_.data(), 7, codes));
   doc().lists.LoadList(doc(), 7);
   EXPECT_TRUE(td_.ui.messages.empty());
 
@@ -179,8 +180,8 @@ TEST_F(ListLoadTest, OnlineDisplayRowsArrangeTheRawColumns) {
 }
 
 TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
-  CListHolder::WriteListFile(2, "KEEP.SS");
-  CListHolder::WriteListFile(3, "IBM YHOO");
+  CListHolder::WriteListFile(folder_.data(), 2, "KEEP.SS");
+  CListHolder::WriteListFile(folder_.data(), 3, "IBM YHOO");
   const std::string list2 = folder_.Read("List2.csv");
   std::vector<std::string> shown;
   td_.ui.onDialog = [&shown](DialogModel& m) {
@@ -211,10 +212,10 @@ TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
   EXPECT_EQ(doc().lists.m_menuTexts[3], "List 4");
 
   // The list reads back with the bracketed label.
-  doc().lists.ReadListFile(3);
+  doc().lists.ReadListFile(folder_.data(), 3);
   EXPECT_EQ(doc().lists.m_entries[1], "银行(000001.SS)");
   CListHolder fresh;
-  fresh.LoadListNames();
+  fresh.LoadListNames(folder_.data());
   EXPECT_EQ(fresh.m_listNames[2], "我的表");
 }
 

@@ -8,13 +8,15 @@
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/UserInterface.h"
 
 namespace tarvex::test {
 
-// A fresh data folder under the system's temporary folder, made the process's data folder for
-// the lifetime of the object and removed afterwards.
+// A fresh data folder under the system's temporary folder, removed at the end of the object's
+// lifetime. While it lives it is the test's current data folder: documents made then (see
+// TestDocument) are given it.
 class TempDataFolder {
  public:
   TempDataFolder();
@@ -22,7 +24,12 @@ class TempDataFolder {
   TempDataFolder(const TempDataFolder&) = delete;
   TempDataFolder& operator=(const TempDataFolder&) = delete;
 
+  // The folder made last of those still alive, or nullptr.
+  static const TempDataFolder* Current();
+
   const std::string& path() const { return path_; }
+  // The folder as a document's data folder.
+  DataFolder data() const { return DataFolder(path_); }
   // Full path of a file below the folder ("Currency/X.csv").
   std::string File(const std::string& relative) const;
   // Writes a file below the folder, creating its folders.
@@ -74,12 +81,15 @@ class RecordingUserInterface : public UserInterface {
   std::vector<std::string> statusLines;
 };
 
-// A document wired to a recording user interface and a fixed clock.
+// A document wired to a recording user interface, a fixed clock and the test's current data
+// folder; without a current one the document gets a temporary folder of its own.
 struct TestDocument {
   explicit TestDocument(LocalDateTime today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5});
   RecordingUserInterface ui;
   FixedClock clock;
   OfflineHttpClient http;
+  std::unique_ptr<TempDataFolder> ownFolder;
+  DataFolder dataFolder;
   std::unique_ptr<CZorvanDoc> doc;
 };
 

@@ -121,9 +121,11 @@ CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
 }
 
 // Closing the document area activates its windows one after another; by then this frame is no
-// longer a CMainFrame, so it stops listening first.
+// longer a CMainFrame, so it stops listening first. The documents then go while the options they
+// were given still exist: a document's worker may be reading them until it has stopped.
 CMainFrame::~CMainFrame() {
   disconnect(mdi_, nullptr, this, nullptr);
+  delete mdi_;
 }
 
 void CMainFrame::CreateToolBar() {

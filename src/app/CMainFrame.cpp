@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,9 +25,11 @@
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
 #include "app/CZVViewWidget.h"
+#include "app/DocumentWorker.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "core/CZorvanDoc.h"
+#include "quotes/HistoryImport.h"
 
 namespace tarvex {
 
@@ -88,6 +91,40 @@ const ToolButton kToolButtons[] = {
 
 }  // namespace
 
+// The import's reach to the user: the main frame's progress bar and status line; it shows no
+// messages of its own. It lives on the user-interface thread, where the import's worker hands it
+// the import's calls.
+class CMainFrame::ImportProgress : public UserInterface {
+ public:
+  explicit ImportProgress(CMainFrame& frame) : frame_(frame) {}
+  void Message(const std::string&) override {}
+  void SetProgressRange(int upper) override {
+    upper_ = upper;
+    steps_ = 0;
+    frame_.SetProgressRange(upper);
+    frame_.ShowStatus();
+  }
+  void StepProgress() override {
+    ++steps_;
+    frame_.StepProgress();
+    frame_.ShowStatus();
+  }
+  void OpenDocument(const std::string&) override {}
+  bool RunDialog(DialogModel&) override { return false; }
+  void ShowView(ViewKind) override {}
+  void UpdateAllViews() override {}
+
+  std::string StateText(bool cancelling) const {
+    return "Import: " + std::to_string(steps_) + " of " + std::to_string(upper_) + " files" +
+           (cancelling ? ", cancelling ..." : " ...");
+  }
+
+ private:
+  CMainFrame& frame_;
+  int upper_ = 0;
+  int steps_ = 0;
+};
+
 void ChooseApplicationFont() {
   for (const char* family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
     if (QFontDatabase::hasFamily(family)) {
@@ -100,7 +137,10 @@ void ChooseApplicationFont() {
 }
 
 CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)) {
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      importProgress_(std::make_unique<ImportProgress>(*this)),
+      importWorker_(std::make_unique<DocumentWorker>(*importProgress_)) {
   mdi_ = new QMdiArea(this);
   mdi_->setViewMode(QMdiArea::SubWindowView);
   setCentralWidget(mdi_);
@@ -112,10 +152,8 @@ CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     setWindowTitle(w ? "Tarvex - " + w->windowTitle() : QString("Tarvex"));
     ShowListNames();
-    if (CChildFrame* frame = ActiveFrame()) {
-      ShowRunState(*frame);
-      ShowProgressOf(*frame);
-    }
+    ShowStatus();
+    if (CChildFrame* frame = ActiveFrame()) ShowProgressOf(*frame);
   });
   resize(1280, 900);
 }
@@ -125,6 +163,7 @@ CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
 // were given still exist: a document's worker may be reading them until it has stopped.
 CMainFrame::~CMainFrame() {
   disconnect(mdi_, nullptr, this, nullptr);
+  importWorker_->Shutdown();
   delete mdi_;
 }
 
@@ -189,9 +228,7 @@ void CMainFrame::CreateStatusBar() {
   cancelButton_->setObjectName("cancelRun");
   cancelButton_->setToolTip("Stop the running command of the active document");
   cancelButton_->setEnabled(false);
-  connect(cancelButton_, &QPushButton::clicked, this, [this] {
-    if (CChildFrame* frame = ActiveFrame()) frame->CancelRun();
-  });
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelRunning(); });
   statusBar()->addPermanentWidget(cancelButton_);
   // Pane 101: sized by a run of spaces, later home of the progress bar.
   progressPane_ = new QLabel(QString(24, ' '), statusBar());
@@ -210,6 +247,10 @@ void CMainFrame::CreateMenus() {
   connect(file->addAction("New"), &QAction::triggered, this, [this] { NewDocument(); });
   connect(file->addAction("Print..."), &QAction::triggered, this, [this] { Print(); });
   connect(file->addAction("Print Preview"), &QAction::triggered, this, [this] { PrintPreview(); });
+  file->addSeparator();
+  QAction* import = file->addAction("Import quotes...");
+  import->setObjectName("importQuotes");
+  connect(import, &QAction::triggered, this, [this] { ImportQuotes(); });
   file->addSeparator();
   connect(file->addAction("Exit"), &QAction::triggered, this, [this] { close(); });
 
@@ -323,15 +364,38 @@ void CMainFrame::ShowProgressOf(CChildFrame& frame) {
 }
 
 void CMainFrame::ShowRunState(CChildFrame& frame) {
-  if (&frame != ActiveFrame()) return;
-  runState_->setText(Q(frame.RunStateText()));
-  cancelButton_->setEnabled(frame.Busy());
+  if (&frame == ActiveFrame()) ShowStatus();
+}
+
+// The status bar tells of the import while one runs, otherwise of the active document.
+void CMainFrame::ShowStatus() {
+  if (closeWhenStopped_) return;
+  if (importWorker_->Busy()) {
+    runState_->setText(Q(importProgress_->StateText(importWorker_->Cancelled())));
+    cancelButton_->setEnabled(true);
+    return;
+  }
+  CChildFrame* frame = ActiveFrame();
+  runState_->setText(frame ? Q(frame->RunStateText()) : QString("Ready"));
+  cancelButton_->setEnabled(frame && frame->Busy());
+}
+
+void CMainFrame::CancelRunning() {
+  if (importWorker_->Busy())
+    importWorker_->Cancel();
+  else if (CChildFrame* frame = ActiveFrame())
+    frame->CancelRun();
+  ShowStatus();
 }
 
 void CMainFrame::RunFinished(CChildFrame& frame) {
   ShowRunState(frame);
   if (&frame == ActiveFrame()) ShowListNames();
-  if (!closeWhenStopped_) return;
+  CloseIfStopped();
+}
+
+void CMainFrame::CloseIfStopped() {
+  if (!closeWhenStopped_ || importWorker_->Busy()) return;
   for (CChildFrame* f : Frames())
     if (f->Busy()) return;
   close();
@@ -359,7 +423,8 @@ CChildFrame* CMainFrame::IdleActiveFrame() {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-  bool running = false;
+  bool running = importWorker_->Busy();
+  importWorker_->Cancel();
   for (CChildFrame* frame : Frames()) {
     if (!frame->Busy()) continue;
     frame->CancelRun();
@@ -447,6 +512,64 @@ void CMainFrame::Print() {
     PrintQuoteList(false);
   else
     PrintChartPage(false);
+}
+
+namespace {
+
+// The files, or the one folder, the user picks; empty when the dialog is cancelled.
+QStringList ChooseImportPaths(QWidget* parent, bool folder) {
+  QFileDialog dialog(parent, folder ? "Import the quotes of a folder" : "Import quote files");
+  dialog.setObjectName("importDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (folder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({"Histories (*.csv *.txt *.day)", "All files (*)"});
+  }
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+}  // namespace
+
+void CMainFrame::ImportQuotes() {
+  if (importWorker_->Busy()) {
+    statusBar()->showMessage("An import is running already.", 5000);
+    return;
+  }
+  QMessageBox ask(QMessageBox::Question, "Import quotes",
+                  "Import history files, or every history file (.csv, .txt, .day) of a folder "
+                  "and its subfolders?",
+                  QMessageBox::Cancel, this);
+  ask.setObjectName("importChoice");
+  QAbstractButton* files = ask.addButton("Files...", QMessageBox::AcceptRole);
+  QAbstractButton* folder = ask.addButton("Folder...", QMessageBox::AcceptRole);
+  ask.exec();
+  if (ask.clickedButton() != files && ask.clickedButton() != folder) return;
+  const QStringList chosen = ChooseImportPaths(this, ask.clickedButton() == folder);
+  if (chosen.isEmpty()) return;
+  std::vector<std::string> paths;
+  for (const QString& path : chosen) paths.push_back(path.toStdString());
+  // The import runs beside the window; the line it leaves is read once it has ended.
+  importWorker_->Start(
+      [this, paths] {
+        importLine_ = ImportHistories(options_.dataFolder, paths, 0, *importWorker_).Line();
+      },
+      [this] { ImportFinished(); });
+  ShowStatus();
+}
+
+bool CMainFrame::ImportRunning() const {
+  return importWorker_->Busy();
+}
+
+void CMainFrame::ImportFinished() {
+  statusBar()->showMessage(Q(importLine_), 10000);
+  ShowStatus();
+  // A cancelled import says what it did in the status bar only.
+  if (!importWorker_->Cancelled()) QMessageBox::information(this, "Import quotes", Q(importLine_));
+  CloseIfStopped();
 }
 
 // The twenty "List n" menu items show the active document's list names.

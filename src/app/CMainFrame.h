@@ -1,5 +1,6 @@
 #pragma once
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ class QToolBar;
 namespace tarvex {
 
 class CChildFrame;
+class DocumentWorker;
 
 // Chinese menus, captions and list headings need a font with CJK glyphs: the first installed
 // of a few such families becomes the application font.
@@ -60,9 +62,12 @@ class CMainFrame : public QMainWindow {
   void StepProgress();
 
   // The status bar's account of a document's commands: what runs and how far it is, or how the
-  // last one ended, shown when the document is the active one, with Cancel for a running command.
+  // last one ended, shown when the document is the active one (and no import runs), with Cancel
+  // for a running command.
   void ShowRunState(CChildFrame& frame);
   void RunFinished(CChildFrame& frame);
+  // Cancel stops the import while one runs, otherwise the active document's command.
+  void CancelRunning();
   // Says in the status bar that a command was not started because the document is busy.
   void RefuseCommand(CChildFrame& frame, const std::string& title);
   QPushButton* CancelButton() const { return cancelButton_; }
@@ -71,6 +76,12 @@ class CMainFrame : public QMainWindow {
   // Printing of the active document's chart page.
   void PrintPreview();
   void Print();
+
+  // File > "Import quotes...": asks for history files or a folder and brings them into the
+  // data folder's HIST folder beside the window, with the progress bar and Cancel; ends with the
+  // import's summary line.
+  void ImportQuotes();
+  bool ImportRunning() const;
 
   const std::string& SymbolText() const { return symbolText_; }
 
@@ -95,6 +106,10 @@ class CMainFrame : public QMainWindow {
   // The active document when it is free for the window's own actions (printing, browsing);
   // otherwise says why not in the status bar and answers nullptr.
   CChildFrame* IdleActiveFrame();
+  void ShowStatus();
+  void ImportFinished();
+  // Ends a close that waited for the running commands once none runs.
+  void CloseIfStopped();
 
   std::string symbolText_;
   std::string addressText_;
@@ -113,6 +128,10 @@ class CMainFrame : public QMainWindow {
   QMdiArea* mdi_ = nullptr;
   AppOptions options_;
   int documentsCreated_ = 0;
+  class ImportProgress;
+  std::unique_ptr<ImportProgress> importProgress_;
+  std::unique_ptr<DocumentWorker> importWorker_;
+  std::string importLine_;
 };
 
 }  // namespace tarvex

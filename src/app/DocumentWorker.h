@@ -9,14 +9,14 @@
 
 namespace tarvex {
 
-// Runs a document's commands on a worker thread, one command at a time, so that the window stays
-// alive while a command waits for the network or the disk. It is also the user interface the
-// document's components call: every call is carried out by `target` on the user-interface
-// thread, in the order the work made them, and the calls that need an answer or touch what the
-// work reads (dialogs, message boxes, views, redraws, opening a report) make the worker wait until
-// they are done. So the document is touched by the worker while it works and by the
-// user-interface thread only while the worker waits or rests. The worker never calls the toolkit
-// itself: its calls travel through a UiCallQueue.
+// Runs a document's commands (and the main frame its import) on a worker thread, one at a time,
+// so that the window stays alive while a command waits for the network or the disk. It is also the
+// user interface the document's components call: every call is carried out by `target` on the
+// user-interface thread, in the order the work made them, and the calls that need an answer or
+// touch what the work reads (dialogs, message boxes, views, redraws, opening a report) make the
+// worker wait until they are done. So the document is touched by the worker while it works and by
+// the user-interface thread only while the worker waits or rests. The worker never calls the
+// toolkit itself: its calls travel through a UiCallQueue.
 class DocumentWorker : public UserInterface {
  public:
   // `target` is the frame's own user interface; it is called on the thread that creates the

@@ -3,10 +3,15 @@
 //   tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]
 //              [--set NAME=VALUE]... [--chart FILE.svg] STEP...
 //   tarvex-cli --list-commands
+//   tarvex-cli [--data-dir DIR] import PATH... [--list N]
 //
 // --chart writes the chart view of the document after the last step as an SVG page.
 //
 // A STEP is type:TEXT (TEXT goes into the symbol box), a command id or a command's name.
+//
+// import brings the histories of the files and folders named into the data folder's HIST folder
+// and prints one summary line; --list N also puts the imported symbols into the empty slots of
+// list N. It exits with 1 when any file was refused.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +32,8 @@
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "quotes/CListHolder.h"
+#include "quotes/HistoryImport.h"
 
 using namespace tarvex;
 
@@ -42,6 +49,10 @@ struct Options {
   std::map<std::string, std::string> settings;
   std::vector<std::string> steps;
   bool listCommands = false;
+  // import PATH... [--list N]
+  bool import = false;
+  std::vector<std::string> importPaths;
+  int importList = 0;
 };
 
 void PrintUsage() {
@@ -49,7 +60,32 @@ void PrintUsage() {
                "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
                "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
                "       tarvex-cli --list-commands\n"
+               "       tarvex-cli [--data-dir DIR] import PATH... [--list N]\n"
                "A STEP is type:TEXT, a command id or a command name.\n");
+}
+
+// The arguments after "import": paths, and --list with a list number from 1 to 20.
+bool ParseImportArguments(int argc, char** argv, int first, Options& o) {
+  o.import = true;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg != "--list") {
+      o.importPaths.push_back(arg);
+      continue;
+    }
+    const std::string number = i + 1 < argc ? argv[++i] : "";
+    o.importList = number.size() <= 2 ? std::atoi(number.c_str()) : 0;
+    if (o.importList < 1 || o.importList > kListCount) {
+      std::fprintf(stderr, "tarvex-cli: --list needs a list number from 1 to %d, got \"%s\"\n",
+                   kListCount, number.c_str());
+      return false;
+    }
+  }
+  if (o.importPaths.empty()) {
+    std::fprintf(stderr, "tarvex-cli: import needs a file or folder\n");
+    return false;
+  }
+  return true;
 }
 
 bool ParseArguments(int argc, char** argv, Options& o) {
@@ -88,6 +124,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
     } else if (arg.rfind("--", 0) == 0) {
       std::fprintf(stderr, "tarvex-cli: unknown option %s\n", arg.c_str());
       return false;
+    } else if (arg == "import" && o.steps.empty()) {
+      return ParseImportArguments(argc, argv, i + 1, o);
     } else {
       o.steps.push_back(arg);
     }
@@ -149,6 +187,15 @@ bool WriteChart(CZorvanDoc& doc, const std::string& path) {
   return false;
 }
 
+// The import with its summary line on standard output; 1 when a file was refused.
+int Import(const Options& options, const DataFolder& folder) {
+  CliUserInterface ui(options.settings);
+  const ImportSummary summary =
+      ImportHistories(folder, options.importPaths, options.importList, ui);
+  std::printf("%s\n", summary.Line().c_str());
+  return summary.refused.empty() && !summary.listWriteFailed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,7 +205,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (options.listCommands) return ListCommands();
-  if (options.steps.empty()) {
+  if (!options.import && options.steps.empty()) {
     PrintUsage();
     return kUsageError;
   }
@@ -169,6 +216,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(options.dataDir, error);
     folder = DataFolder(std::filesystem::absolute(options.dataDir).string());
   }
+  if (options.import) return Import(options, folder);
   std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
   if (!options.today.empty()) {
     LocalDateTime today;

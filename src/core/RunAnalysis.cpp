@@ -1,6 +1,7 @@
 #include "core/CZorvanDoc.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
+#include "quotes/HistoryFileLoader.h"
 #include "settings/BbiWeights.h"
 #include "settings/ParameterSet.h"
 
@@ -35,9 +36,12 @@ void LoadQuotes(CZorvanDoc& doc) {
     case 9:
       doc.currencyLoader.Load(doc);
       break;
+    case 6:
+      LoadHistoricalFile(doc);
+      break;
     default:
-      // Historical files (6) and the saver's marker (200) have no loader: the series stays
-      // empty and the run ends after loading.
+      // The saver's marker (200) has no loader: the series stays empty and the run ends after
+      // loading.
       break;
   }
 }

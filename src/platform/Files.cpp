@@ -80,6 +80,30 @@ long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity
   return static_cast<long>(total);
 }
 
+bool RegularFileSize(const std::string& path, std::uint64_t& size) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t count,
+                   std::string& out) {
+  out.clear();
+  if (!FileExists(path)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+  if (ok) {
+    out.resize(count);
+    const std::size_t got = count ? std::fread(out.data(), 1, count, f) : 0;
+    ok = got == count || !std::ferror(f);
+    out.resize(got);
+  }
+  std::fclose(f);
+  return ok;
+}
+
 namespace {
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, bool durable) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tarvex {
@@ -40,6 +41,13 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& 
 // be opened.
 long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity, std::size_t chunk,
                      std::size_t stopAfter);
+
+// The size of a regular file in bytes; false when the path names no regular file.
+bool RegularFileSize(const std::string& path, std::uint64_t& size);
+// Reads up to `count` bytes from `offset` on into `out` (fewer at the end of the file); false
+// when the file cannot be opened or read.
+bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t count,
+                   std::string& out);
 
 // Replaces a file atomically: the bytes go into a temporary file in the same folder, which is
 // then renamed over the target, so a crash never leaves a half-written file.

@@ -47,11 +47,14 @@ std::string LengthPrefixed(const std::string& bytes) {
   return out + bytes;
 }
 
-// The text of a data-folder file that holds Chinese texts in GBK, as UTF-8.
+// The text of a data-folder file that holds Chinese texts in GBK, as UTF-8, from its first
+// marker on: the length prefix before it is no text, and decoded as GBK a length byte from 0x81
+// on would take the marker's first letter for the second half of a character.
 std::string ReadGbkFile(const DataFolder& folder, const std::string& name, std::size_t limit) {
   std::string bytes;
   ReadFilePrefix(ResolveDataPath(folder, name), limit, bytes);
-  return GbkToUtf8(bytes);
+  const std::size_t marker = bytes.find(kListMarker);
+  return GbkToUtf8(marker == std::string::npos ? bytes : bytes.substr(marker));
 }
 
 bool WriteGbkFile(const DataFolder& folder, const std::string& name, const std::string& utf8) {

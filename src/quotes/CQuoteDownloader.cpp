@@ -12,6 +12,7 @@
 #include "platform/TextEncoding.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
+#include "quotes/HistoryReader.h"
 #include "quotes/QuoteFileReader.h"
 #include "settings/QuoteHosts.h"
 #include "settings/SettingsFile.h"
@@ -121,6 +122,10 @@ bool CQuoteDownloader::SplitUrl(const std::string& url, std::string& host, std::
   return true;
 }
 
+bool CQuoteDownloader::IsHttpsUrl(const std::string& url) {
+  return EqualsIgnoringCase(std::string_view(url).substr(0, 8), "https://");
+}
+
 bool CQuoteDownloader::SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url, std::string& host,
                                          std::string& prefix) {
   if (url.find("//") == std::string::npos) {
@@ -171,6 +176,11 @@ void CQuoteDownloader::Load(CZorvanDoc& doc) {
 
   const bool daily = period == "Daily";
   ComputeRequestDates(doc.clock().Now(), daily);
+  const std::string& source = OptionText(doc, kHistorySourceField);
+  if (source != "Data Source 1" && source != "Data Source 2") {
+    LoadSpecifiedHistory(doc);
+    return;
+  }
   if (!RequestHistory(doc, daily)) return;
   ParseHistory(doc);
   ComputeDailyAxisMarks(doc.quotes);
@@ -206,22 +216,36 @@ std::string CQuoteDownloader::HistoryPath(const std::string& label, bool daily) 
 }
 
 bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
-  const std::string& source = OptionText(doc, kHistorySourceField);
-  std::string host, path;
-  if (source == "Data Source 1") {
-    host = QuoteHostFor(doc, QuoteHostRole::kTable);
-    path = HistoryPath(doc.m_entryLabel, daily);
-  } else if (source == "Data Source 2") {
-    host = QuoteHostFor(doc, QuoteHostRole::kChart);
-    path = HistoryPath(doc.m_entryLabel, daily);
-  } else {
-    const CUrlSettings& urls = doc.urlSettings;
-    std::string prefix;
-    if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) return false;
-    path = prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix;
-  }
+  const bool first = OptionText(doc, kHistorySourceField) == "Data Source 1";
+  const std::string host = QuoteHostFor(doc, first ? QuoteHostRole::kTable : QuoteHostRole::kChart);
+  const std::string path = HistoryPath(doc.m_entryLabel, daily);
   StoreText(doc.quotes.downloadBuffer, Get(doc, host, path, kHistoryReadLimit));
   return true;
+}
+
+void CQuoteDownloader::LoadSpecifiedHistory(CZorvanDoc& doc) {
+  const CUrlSettings& urls = doc.urlSettings;
+  std::string host, prefix;
+  if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) return;
+  HttpRequest request{host, prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix,
+                      kFormHeader, kSpecifiedHistoryReadLimit};
+  request.secure = IsHttpsUrl(urls.m_historyUrl);
+  request.trustedCa = LoadQuoteHosts(doc.dataFolder()).trustedCa;
+  const HttpAnswer answer = doc.http().Fetch(request);
+  if (!answer.failure.empty())
+    doc.MessageUnlessBatch("The history could not be downloaded from " + host + ": " +
+                           answer.failure + ".");
+  // An answer in one of the layouts of users' own files is read as those are, whichever end
+  // holds its newest rows; any other answer goes to the history parser as the services' do.
+  HistoryLayout layout = HistoryLayout::kUnknown;
+  const std::vector<HistoryRows> symbols = ReadHistoryBytes(answer.body, doc.m_entryLabel, &layout);
+  if (layout != HistoryLayout::kUnknown) {
+    StoreHistoryRows(doc, symbols.empty() ? std::vector<HistoryRow>() : symbols[0].rows, true);
+    return;
+  }
+  StoreText(doc.quotes.downloadBuffer, std::string_view(answer.body).substr(0, kHistoryReadLimit));
+  ParseHistory(doc);
+  ComputeDailyAxisMarks(doc.quotes);
 }
 
 void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
@@ -270,23 +294,51 @@ void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
         q.adjClose[n] = Number(f[6]);
     }
 
-    const int current = n == 0 ? PutSnapshotAndForecastInFront(doc) : n;
-    if (!m_keepDeliveredPrices) {
-      const double ratio = q.close[current] > 0 ? q.adjClose[current] / q.close[current] : 1.0;
-      if (ratio != 1.0 && q.adjClose[current] > 0) {
-        q.open[current] *= ratio;
-        q.high[current] *= ratio;
-        q.low[current] *= ratio;
-        q.volume[current] /= ratio;
-      }
-    }
-    if (current > 0 && q.adjClose[current] <= 0) q.adjClose[current] = q.adjClose[current - 1];
-    for (double* price : {&q.open[current], &q.high[current], &q.low[current]})
-      if (*price <= 0) *price = q.adjClose[current];
-    n = current + 1;
+    n = FinishHistoryBar(doc, n, true);
   }
-  q.barCount = n;
-  if (q.barCount > 5) doc.eodReader.m_historyLoaded = 1;
+  FinishHistory(doc, n);
+}
+
+int CQuoteDownloader::FinishHistoryBar(CZorvanDoc& doc, int n, bool liveFront) {
+  AnalysisPane& q = doc.quotes;
+  const int current = n == 0 && liveFront ? PutSnapshotAndForecastInFront(doc) : n;
+  if (!m_keepDeliveredPrices) {
+    const double ratio = q.close[current] > 0 ? q.adjClose[current] / q.close[current] : 1.0;
+    if (ratio != 1.0 && q.adjClose[current] > 0) {
+      q.open[current] *= ratio;
+      q.high[current] *= ratio;
+      q.low[current] *= ratio;
+      q.volume[current] /= ratio;
+    }
+  }
+  if (current > 0 && q.adjClose[current] <= 0) q.adjClose[current] = q.adjClose[current - 1];
+  for (double* price : {&q.open[current], &q.high[current], &q.low[current]})
+    if (*price <= 0) *price = q.adjClose[current];
+  return current + 1;
+}
+
+void CQuoteDownloader::FinishHistory(CZorvanDoc& doc, int bars) {
+  doc.quotes.barCount = bars;
+  if (bars > 5) doc.eodReader.m_historyLoaded = 1;
+}
+
+void CQuoteDownloader::StoreHistoryRows(CZorvanDoc& doc, const std::vector<HistoryRow>& rows,
+                                        bool liveFront) {
+  AnalysisPane& q = doc.quotes;
+  int n = 0;
+  for (std::size_t k = rows.size(); k-- > 0 && n < kMaxHistoryBars;) {
+    const HistoryRow& row = rows[k];
+    q.dates[n] = SeriesDate(row.date);
+    q.open[n] = row.open;
+    q.high[n] = row.high;
+    q.low[n] = row.low;
+    q.close[n] = row.close;
+    q.adjClose[n] = row.adjClose;
+    q.volume[n] = row.volume;
+    n = FinishHistoryBar(doc, n, liveFront);
+  }
+  FinishHistory(doc, n);
+  ComputeDailyAxisMarks(q);
 }
 
 int CQuoteDownloader::PutSnapshotAndForecastInFront(CZorvanDoc& doc) {

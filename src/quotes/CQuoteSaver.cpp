@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
+#include "quotes/DateRules.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -25,22 +26,12 @@ constexpr const char* kHeaders[] = {
     "Date,Open,High,Low,Close,Volume", "Date,Open,High,Low,Close,Volume,Adj.Close",
     "\"Date\",\"Time\",\"Open\",\"High\",\"Low\",\"Close\",\"Volume\""};
 
-constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // Day, month (1 to 12) and four-digit year of a normalised date text.
 struct DateParts {
   int day = 0;
   int month = 0;
   int year = 0;
 };
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (unsigned char c : text)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
 
 // "8-Jun-04", "08-Jun-2004": day of one or two digits, English month, year of two or four
 // digits. Two-digit years from 50 on are the 1900s, the others the 2000s.
@@ -54,13 +45,11 @@ bool SplitNormalisedDate(std::string_view text, DateParts& parts) {
   const std::string_view year = text.substr(second + 1);
   if (!AllDigits(day) || day.size() > 2 || !AllDigits(year)) return false;
   if (year.size() != 2 && year.size() != 4) return false;
-  parts.month = 0;
-  for (int m = 0; m < 12; ++m)
-    if (month == kMonthNames[m]) parts.month = m + 1;
+  parts.month = MonthNumber(month);
   if (parts.month == 0) return false;
   parts.day = std::stoi(std::string(day));
   parts.year = std::stoi(std::string(year));
-  if (year.size() == 2) parts.year += parts.year >= 50 ? 1900 : 2000;
+  if (year.size() == 2) parts.year = FullYear(parts.year);
   return true;
 }
 

@@ -1,10 +1,12 @@
 #include "quotes/QuoteText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/AnalysisPane.h"
+#include "platform/Text.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -30,6 +32,20 @@ double QuoteNumber(std::string_view field) {
   const double v = std::strtod(p, &end);
   if (end == p || !std::isfinite(v)) return 0.0;
   return v;
+}
+
+bool ReadNumberField(std::string_view field, bool decimalComma, double& value) {
+  field = TrimField(field);
+  char text[64];
+  if (field.empty() || field.size() > sizeof text) return false;
+  for (std::size_t i = 0; i < field.size(); ++i)
+    text[i] = decimalComma && field[i] == ',' ? '.' : field[i];
+  const char* end = text + field.size();
+  double parsed = 0.0;
+  const auto [stop, error] = std::from_chars(text, end, parsed);
+  if (error != std::errc() || stop != end || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
 }
 
 std::string WithoutBlanks(std::string_view text) {

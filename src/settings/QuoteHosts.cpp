@@ -10,15 +10,23 @@ namespace tarvex {
 
 namespace {
 
-constexpr std::size_t kFieldCount = kQuoteHostRoleCount + 2;
+constexpr std::size_t kFieldCount = kQuoteHostRoleCount + 3;
 constexpr std::size_t kUserField = kQuoteHostRoleCount;
 constexpr std::size_t kPasswordField = kQuoteHostRoleCount + 1;
+constexpr std::size_t kTrustedCaField = kQuoteHostRoleCount + 2;
 
 // The account fields go into a query string (encoded there); they are plain short texts.
 bool IsPlainAccountText(const std::string& text) {
   if (text.empty() || text.size() > 64) return false;
   for (char c : text)
     if (c <= ' ' || c >= 127) return false;
+  return true;
+}
+
+// The CA file or folder is any path of the user's, but a path: no control characters.
+bool IsPlainPathText(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return false;
   return true;
 }
 
@@ -44,6 +52,7 @@ QuoteHostSettings LoadQuoteHosts(const DataFolder& folder) {
   if (IsPlainAccountText(fields[kUserField])) settings.chartDataUser = fields[kUserField];
   if (IsPlainAccountText(fields[kPasswordField]))
     settings.chartDataPassword = fields[kPasswordField];
+  if (IsPlainPathText(fields[kTrustedCaField])) settings.trustedCa = fields[kTrustedCaField];
   return settings;
 }
 
@@ -57,6 +66,7 @@ bool SaveQuoteHosts(const DataFolder& folder, const QuoteHostSettings& settings)
                                                               : defaults.chartDataUser);
   fields.push_back(IsPlainAccountText(settings.chartDataPassword) ? settings.chartDataPassword
                                                                   : defaults.chartDataPassword);
+  fields.push_back(IsPlainPathText(settings.trustedCa) ? settings.trustedCa : std::string());
   return WriteSettingsRecord(ResolveDataPath(folder, kQuoteHostsFile), fields);
 }
 

@@ -26,11 +26,13 @@ inline constexpr const char* kDefaultQuoteHost = "127.0.0.1:8765";
 inline constexpr const char* kQuoteHostsFile = "\\QuoteHosts.txt";
 
 // The settings of "\QuoteHosts.txt": the eight hosts in role order, then the account name and
-// password of the chart-data query, each field followed by a comma.
+// password of the chart-data query, then the CA file or folder that HTTPS history sources are
+// verified against (empty: the system's CAs), each field followed by a comma.
 struct QuoteHostSettings {
   std::array<std::string, kQuoteHostRoleCount> hosts;
   std::string chartDataUser;
   std::string chartDataPassword;
+  std::string trustedCa;
 
   const std::string& Host(QuoteHostRole role) const {
     return hosts[static_cast<std::size_t>(role)];

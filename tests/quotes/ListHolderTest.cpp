@@ -47,6 +47,24 @@ TEST(ListHolder, AListFileKeepsAtMost99Entries) {
   EXPECT_TRUE(entries[99].empty());
 }
 
+TEST(ListHolder, AWrittenListReadsBackWholeWhateverItsLength) {
+  // Texts of 129 to 254 bytes have a length byte that GBK takes for the first half of a
+  // character; it must not swallow the marker after it.
+  test::TempDataFolder folder;
+  std::vector<std::string> codes;
+  for (int k = 0; k < 40; ++k) {
+    codes.push_back(Format("%06d.SS", 600000 + k));
+    std::string text;
+    for (const std::string& code : codes) text += (text.empty() ? "" : " ") + code;
+    ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 3, text));
+    CListHolder lists;
+    lists.ReadListFile(folder.data(), 3);
+    EXPECT_EQ(std::vector<std::string>(lists.m_entries.begin(), lists.m_entries.begin() + k + 1),
+              codes)
+        << text.size() << " bytes";
+  }
+}
+
 TEST(ListHolder, SplitEntryTakesLabelAndCodeFromBrackets) {
   const struct {
     const char* text;

@@ -50,6 +50,20 @@ TEST(QuoteHosts, SaveRoundTripsAndNeverWritesARefusedHost) {
   EXPECT_EQ(folder.Read("QuoteHosts.txt").find("x.test"), std::string::npos);
 }
 
+TEST(QuoteHosts, TheTrustedCaIsAnyPathWithoutControlCharacters) {
+  test::TempDataFolder folder;
+  const DataFolder data = folder.data();
+  EXPECT_TRUE(LoadQuoteHosts(data).trustedCa.empty());  // the system's CAs
+  QuoteHostSettings settings = DefaultQuoteHosts();
+  settings.trustedCa = "/home/me/my CAs/provider.pem";
+  ASSERT_TRUE(SaveQuoteHosts(data, settings));
+  EXPECT_EQ(LoadQuoteHosts(data).trustedCa, "/home/me/my CAs/provider.pem");
+  EXPECT_EQ(LoadQuoteHosts(data).Host(QuoteHostRole::kNews), kDefaultQuoteHost);
+  settings.trustedCa = "ca.pem\nevil";
+  ASSERT_TRUE(SaveQuoteHosts(data, settings));
+  EXPECT_TRUE(LoadQuoteHosts(data).trustedCa.empty());
+}
+
 TEST(QuoteHosts, DocumentOverrideReplacesEveryRoleOnlyWhenPlain) {
   test::TempDataFolder folder;
   folder.Write("QuoteHosts.txt", "qBn46PuV,table.test,");

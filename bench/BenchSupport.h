@@ -25,6 +25,7 @@ namespace tarvex::bench {
 class QuietUserInterface : public UserInterface {
  public:
   void Message(const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string&) override {}

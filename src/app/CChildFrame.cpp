@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QStackedLayout>
 #include <QUrl>
 #include <exception>
@@ -193,8 +194,26 @@ void CChildFrame::PrintChart(QPrinter& printer) {
   chart_->PrintPage(printer);
 }
 
+void CChildFrame::PrintActiveView(QPrinter& printer) {
+  if (showing_ == 2 && browser_) {
+    browser_->print(&printer);
+  } else if (showing_ == 4 && list_) {
+    list_->Print(printer);
+  } else {
+    PrintChart(printer);
+  }
+}
+
 void CChildFrame::Message(const std::string& text) {
   QMessageBox::information(this, "Tarvex", Q(text));
+}
+
+// A status line belongs to the document's command: the status bar shows it at once when the
+// document is the active one, and the run state keeps it as how the command ended.
+void CChildFrame::ShowStatus(const std::string& text) {
+  endLine_ = text;
+  if (main_.ActiveFrame() == this) main_.ShowStatus(Q(text));
+  main_.ShowRunState(*this);
 }
 
 // The main frame's progress bar shows the active document's run; every document keeps its own
@@ -235,11 +254,6 @@ void CChildFrame::UpdateAllViews() {
   if (Busy()) FreezeChart();
   if (chart_) chart_->Refresh();
   if (list_) list_->viewport()->update();
-}
-
-void CChildFrame::StatusLine(const std::string& text) {
-  endLine_ = text;
-  main_.ShowRunState(*this);
 }
 
 }  // namespace tarvex

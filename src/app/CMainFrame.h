@@ -60,6 +60,8 @@ class CMainFrame : public QMainWindow {
   void RememberAddress();
   void SetProgressRange(int upper);
   void StepProgress();
+  // A status-bar line that stays until the next command.
+  void ShowStatus(const QString& text);
 
   // The status bar's account of a document's commands: what runs and how far it is, or how the
   // last one ended, shown when the document is the active one (and no import runs), with Cancel
@@ -73,7 +75,7 @@ class CMainFrame : public QMainWindow {
   QPushButton* CancelButton() const { return cancelButton_; }
   QLabel* RunStateLabel() const { return runState_; }
 
-  // Printing of the active document's chart page.
+  // Printing of what the active document's frame shows.
   void PrintPreview();
   void Print();
 
@@ -97,8 +99,10 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void AddCommandAction(QMenu* menu, int id, const std::string& title);
   void OnAddressChosen();
-  void PrintChartPage(bool preview);
-  void PrintQuoteList(bool preview);
+  void PrintActiveView(bool preview);
+  void RunPrintJob(CChildFrame& frame, bool preview);
+  void PrintChartPage(CChildFrame& frame, bool preview);
+  void PrintQuoteList(CChildFrame& frame, bool preview);
   void ShowListNames();
   // Puts the progress bar where a document that became active stands.
   void ShowProgressOf(CChildFrame& frame);
@@ -106,7 +110,8 @@ class CMainFrame : public QMainWindow {
   // The active document when it is free for the window's own actions (printing, browsing);
   // otherwise says why not in the status bar and answers nullptr.
   CChildFrame* IdleActiveFrame();
-  void ShowStatus();
+  // The run state of the import while one runs, otherwise of the active document.
+  void ShowActiveRunState();
   void ImportFinished();
   // Ends a close that waited for the running commands once none runs.
   void CloseIfStopped();

@@ -45,7 +45,7 @@ void DocumentWorker::Shutdown() {
 
 void DocumentWorker::Message(const std::string& text) {
   if (calls_.OnUiThread()) return target_.Message(text);
-  if (Cancelled()) return StatusLine(text);
+  if (Cancelled()) return ShowStatus(text);
   calls_.PostAndWait([this, text] { target_.Message(text); });
 }
 
@@ -90,9 +90,9 @@ void DocumentWorker::UpdateAllViews() {
   calls_.PostAndWait([this] { target_.UpdateAllViews(); });
 }
 
-void DocumentWorker::StatusLine(const std::string& text) {
-  if (calls_.OnUiThread()) return target_.StatusLine(text);
-  calls_.Post([this, text] { target_.StatusLine(text); });
+void DocumentWorker::ShowStatus(const std::string& text) {
+  if (calls_.OnUiThread()) return target_.ShowStatus(text);
+  calls_.Post([this, text] { target_.ShowStatus(text); });
 }
 
 }  // namespace tarvex

@@ -53,7 +53,7 @@ class DocumentWorker : public UserInterface {
   void ShowView(ViewKind view) override;
   void UpdateAllViews() override;
   bool Cancelled() const override { return cancelled_; }
-  void StatusLine(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
 
  private:
   void WorkDone();

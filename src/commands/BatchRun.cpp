@@ -81,7 +81,7 @@ std::string RunBatchAnalysis(CZorvanDoc& doc, int source, const ListSlots& slots
   if (done == kListSlotCount)
     path = WriteAndOpenPage(doc);
   else
-    doc.ui().StatusLine("The batch analysis was cancelled after " + std::to_string(done) + " of " +
+    doc.ui().ShowStatus("The batch analysis was cancelled after " + std::to_string(done) + " of " +
                         std::to_string(kListSlotCount) +
                         " symbols; the TA summary page was left as it was.");
   doc.m_batchRun = -1;

@@ -104,6 +104,18 @@ int CountTrades(const BackTestContext& c, const TradeLedger& ledger) {
   return std::max(0, 2 * ledger.tradeRows - 2);
 }
 
+// The bar whose date and prices an event at `bar` takes. The file readers store n records and
+// count n - 1, so the bar at the count may hold a date and prices: it is data like any other.
+// Only an event beyond every stored bar (the start of a window cut to the bar count, where the
+// bar holds nothing) takes the oldest counted bar.
+int EventBar(const AnalysisPane& q, int bar, int barCount) {
+  if (bar < barCount) return bar;
+  const bool held = bar < kMaxBars && !q.dates[static_cast<std::size_t>(bar)].empty() &&
+                    q.adjClose[static_cast<std::size_t>(bar)] > 0 &&
+                    q.open[static_cast<std::size_t>(bar)] > 0;
+  return held ? bar : barCount - 1;
+}
+
 int FirstAtOrBeyond(const int* bars, int count, int window) {
   for (int k = 0; k < count; ++k)
     if (bars[k] >= window) return k;
@@ -134,20 +146,18 @@ void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
   c.dateIsToday.fill(true);
   if (n == 0) return;
   for (int k = 0; k <= kMaxBars; ++k) {
-    // The window's start may lie one bar beyond the oldest bar (a window cut to the bar
-    // count): such an event takes the oldest bar's price and date.
     const bool nextOpen = c.priceMode == 2 && k > 0;
-    const auto b = static_cast<std::size_t>(std::min(nextOpen ? k - 1 : k, n - 1));
+    const auto b = static_cast<std::size_t>(EventBar(q, nextOpen ? k - 1 : k, n));
     double price = q.adjClose[b];
     if (c.priceMode == 0) price = (q.open[b] + q.adjClose[b]) / 2;
     if (nextOpen) price = q.open[b];
     c.eventPrice[static_cast<std::size_t>(k)] = price;
     c.eventDateBar[static_cast<std::size_t>(k)] = static_cast<int>(b);
   }
-  for (int bar = 0; bar < n; ++bar)
+  for (int bar = 0; bar <= std::min(n, kMaxBars - 1); ++bar)
     c.dateIsToday[static_cast<std::size_t>(bar)] =
         q.dates[static_cast<std::size_t>(bar)] == q.dates[0];
-  c.windowClose = q.adjClose[static_cast<std::size_t>(std::min(c.window, n - 1))];
+  c.windowClose = q.adjClose[static_cast<std::size_t>(EventBar(q, c.window, n))];
   c.latestClose = q.adjClose[0];
 }
 
@@ -264,9 +274,11 @@ void CBackTestDlg::ReadModel(const DialogModel& model) {
   performanceMode = ParseInt(model.Value("performance"));
 }
 
-void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
-  std::array<std::string, 100> fields;
-  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0, fields);
+namespace {
+
+using BackTestFields = std::array<std::string, 100>;
+
+void ApplyBackTestFields(CZorvanDoc& doc, CBackTestDlg& dlg, const BackTestFields& fields) {
   dlg.quoteCount = ParseInt(fields[0]);
   dlg.priceMode = ParseInt(fields[1]);
   dlg.sideMode = ParseInt(fields[2]);
@@ -277,6 +289,23 @@ void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
   doc.m_btSideMode = dlg.sideMode;
   doc.m_btIndicator = dlg.indicator;
   doc.m_btPerformanceMode = dlg.performanceMode;
+}
+
+}  // namespace
+
+void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
+  BackTestFields fields;
+  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0, fields);
+  ApplyBackTestFields(doc, dlg, fields);
+}
+
+void LoadSavedBackTestSettings(CZorvanDoc& doc) {
+  // Only a saved record counts: a missing file (which is not created here) or one without
+  // marker leaves the start values.
+  const std::string path = doc.dataFolder().File(kSettingsFile);
+  BackTestFields fields;
+  if (FileExists(path) && ReadSettingsFields(path, fields.size(), 0, fields))
+    ApplyBackTestFields(doc, doc.backTest, fields);
 }
 
 bool EditBackTestSettings(CZorvanDoc& doc) {

@@ -177,7 +177,7 @@ bool RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   for (int day = days - 1; day >= 0; --day) {
     if (doc.ui().Cancelled()) {
       UndoDailyRun(doc, *copy, params, *tables, btIndicator);
-      doc.ui().StatusLine("The daily optimisation was cancelled after " +
+      doc.ui().ShowStatus("The daily optimisation was cancelled after " +
                           std::to_string(days - 1 - day) + " of " + std::to_string(days) +
                           " days; the series and the parameters are as they were.");
       return false;

@@ -62,7 +62,7 @@ std::string MultiAioCommand(CZorvanDoc& doc) {
   if (done < TASummaryPane::kQuoteCounts) {
     // Cancelled: ends as the counts dialog's Cancel does, and the page stays as it was.
     EndMultiAio(doc, savedQuoteCount);
-    doc.ui().StatusLine("Multi-AIO was cancelled after " + std::to_string(done) + " of " +
+    doc.ui().ShowStatus("Multi-AIO was cancelled after " + std::to_string(done) + " of " +
                         std::to_string(TASummaryPane::kQuoteCounts) +
                         " bar counts; the Multi-AIO page was left as it was.");
     return {};

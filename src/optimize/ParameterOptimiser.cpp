@@ -157,6 +157,16 @@ constexpr std::array<std::array<int, 4>, 16> kGridFields = {{
     {37, 38, -1, -1},  // BBI
 }};
 
+// The parameter fields an optimised indicator publishes in cells 150, 200, 250 and 300 + row:
+// its grid's fields, and for TXI also its fourth parameter (field 45), which the grid leaves as
+// it is but the stored TXI4 column reads.
+constexpr int kTxi = 7;
+constexpr int kTxiFourthField = 45;
+int PublishedField(int indicator, int k) {
+  if (indicator == kTxi && k == 3) return kTxiFourthField;
+  return kGridFields[static_cast<std::size_t>(indicator)][static_cast<std::size_t>(k)];
+}
+
 // Where a ParameterSet field lives in memory: fields 0..33 in intParams at the same index,
 // 40..44 at 35..39, 46 at 40; fields 34..39 in realParams at 0..5 and 45 at 6.
 bool FieldIsReal(int field) {
@@ -757,7 +767,7 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
   doc.m_optimisationDone = 1;
   if (cancelled)
-    doc.ui().StatusLine("The optimisation was cancelled; the parameters are as they were.");
+    doc.ui().ShowStatus("The optimisation was cancelled; the parameters are as they were.");
   return !cancelled;
 }
 
@@ -798,9 +808,8 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
   for (int indicator = 0; indicator < 16; ++indicator) {
     if (!opt.optimised[static_cast<std::size_t>(indicator)]) continue;
     const int row = SummaryRowOfIndicator(indicator);
-    const auto& fields = kGridFields[static_cast<std::size_t>(indicator)];
     for (int k = 0; k < 4; ++k) {
-      const int field = fields[static_cast<std::size_t>(k)];
+      const int field = PublishedField(indicator, k);
       if (field >= 0) opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] = text(field);
     }
   }

@@ -15,6 +15,10 @@ class UserInterface {
   virtual ~UserInterface() = default;
   // A modal message box with a fixed text (UTF-8).
   virtual void Message(const std::string& text) = 0;
+  // A line in the status bar that needs no answer, such as how a run ended or what a cancelled
+  // run did (the command-line front end prints it to stderr as "status: TEXT"); it stays until
+  // the next command.
+  virtual void ShowStatus(const std::string& text) = 0;
   // Progress bar of the main frame: set the upper bound (lower bound 0) and reset, then step.
   virtual void SetProgressRange(int upper) = 0;
   virtual void StepProgress() = 0;
@@ -31,9 +35,6 @@ class UserInterface {
   // two symbols, days or candidate groups and end there; a front end without a Cancel never
   // asks.
   virtual bool Cancelled() const { return false; }
-  // A line in the status bar that says how a run ended, without stopping the user as a message
-  // box does; a front end without a status bar drops it.
-  virtual void StatusLine(const std::string& /*text*/) {}
 };
 
 }  // namespace tarvex

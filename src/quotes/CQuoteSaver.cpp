@@ -238,7 +238,7 @@ void CQuoteSaver::SaveListQuotes(CZorvanDoc& doc, std::span<const SaveSlot> slot
   m_saving = 0;
   doc.downloader.m_keepDeliveredPrices = 0;
   if (doc.ui().Cancelled()) {
-    doc.ui().StatusLine("Saving was cancelled after " + std::to_string(k) + " of " +
+    doc.ui().ShowStatus("Saving was cancelled after " + std::to_string(k) + " of " +
                         std::to_string(std::min(slots.size(), kMaxSlots)) +
                         " list slots; the files saved so far are complete in folder " + m_folder);
     return;

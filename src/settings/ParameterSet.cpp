@@ -8,6 +8,7 @@
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/UserInterface.h"
+#include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
 
@@ -361,7 +362,8 @@ bool EditParameterSet(CZorvanDoc& doc, int set) {
 
 void UseParameterSet(CZorvanDoc& doc, int set) {
   if (set < 1 || set > 4) return;
-  doc.m_paramSet = std::to_string(set);
+  // "Parameter Set n" is entry n - 1 of the Options dialog's list.
+  if (!SaveOptionChoice(doc, COptionsDlg::kParameterSet, set - 1)) return;
   doc.ui().Message("Use Parameter Set " + doc.m_paramSet + ".");
 }
 

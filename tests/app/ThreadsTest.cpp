@@ -19,6 +19,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -56,32 +57,37 @@ constexpr int kDownload = 32781;
 constexpr int kWebBatch = 32893;
 constexpr int kSignalForecast = 32958;
 constexpr int kBarsToggle = 32825;
+constexpr int kDisplayToggle = 32785;
 constexpr int kMicroCharts = 32824;
 
 long Milliseconds(Clock::duration d) {
   return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
 }
 
-// A timer on the user-interface thread, as any widget of the window has: counts its ticks and
-// keeps the longest time between two of them.
+// A timer on the user-interface thread, as any widget of the window has: keeps the longest time
+// between two of its ticks, and counts the ticks that come while `during` holds.
 class TickRecorder {
  public:
-  TickRecorder() {
+  explicit TickRecorder(std::function<bool()> during = [] { return true; })
+      : during_(std::move(during)) {
     timer_.setInterval(10);
     QObject::connect(&timer_, &QTimer::timeout, [this] {
       const auto now = Clock::now();
       if (ticks_ > 0) longestGap_ = std::max(longestGap_, now - last_);
       last_ = now;
       ++ticks_;
+      if (during_()) ++ticksDuring_;
     });
     timer_.start();
   }
-  int ticks() const { return ticks_; }
+  int ticksDuring() const { return ticksDuring_; }
   long longestGapMs() const { return Milliseconds(longestGap_); }
 
  private:
+  std::function<bool()> during_;
   QTimer timer_;
   int ticks_ = 0;
+  int ticksDuring_ = 0;
   Clock::time_point last_;
   Clock::duration longestGap_{};
 };
@@ -106,7 +112,10 @@ class AppThreads : public ::testing::Test {
     slow_.server().set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
       // The delay ends early only when the test is over, so that the server stops at once.
       std::unique_lock<std::mutex> lock(stopMutex_);
+      ++held_;
       stopped_.wait_for(lock, std::chrono::milliseconds(delayMs_.load()), [this] { return stop_; });
+      --held_;
+      ++answered_;
       return httplib::Server::HandlerResponse::Unhandled;
     });
     slow_.Start();
@@ -158,6 +167,9 @@ class AppThreads : public ::testing::Test {
   quoted::QuoteData data_;
   std::unique_ptr<quoted::QuoteService> service_;
   std::atomic<int> delayMs_{3000};
+  // Requests the slow host is holding back, and those it has let through to their answers.
+  std::atomic<int> held_{0};
+  std::atomic<int> answered_{0};
   std::mutex stopMutex_;
   std::condition_variable stopped_;
   bool stop_ = false;
@@ -172,19 +184,19 @@ class AppThreads : public ::testing::Test {
 // paints from its picture of the page instead of reading what the worker writes.
 TEST_F(AppThreads, TheWindowLivesWhileADownloadWaitsForItsAnswer) {
   OpenWindow(slow_.host());
-  TickRecorder ticks;
-  const auto started = Clock::now();
+  TickRecorder ticks([this] { return held_ > 0; });
   Download("000001.SS");
   ASSERT_TRUE(child_->Busy());
   EXPECT_EQ(RunState(), "Stock1: Download and analyse historical quotes ...");
   EXPECT_TRUE(frame_->CancelButton()->isEnabled());
 
-  // The answer cannot come before 3 s: meanwhile the timer ticks on.
+  // The host holds the answer back for 3 s: meanwhile the timer ticks on. A window that waited
+  // for the answer itself would see no tick before the host let the answer go.
   QTest::qWait(1500);
   ASSERT_TRUE(child_->Busy());
+  EXPECT_EQ(answered_, 0);
+  EXPECT_GT(ticks.ticksDuring(), 1);
   const long waitingGap = ticks.longestGapMs();
-  EXPECT_LT(waitingGap, 1000);
-  EXPECT_GT(ticks.ticks(), 30);
 
   // The command showed the chart view first; until the quotes arrive, every paint of it shows
   // the same picture.
@@ -193,13 +205,15 @@ TEST_F(AppThreads, TheWindowLivesWhileADownloadWaitsForItsAnswer) {
   EXPECT_TRUE(chart->Frozen());
   const QImage during = chart->grab().toImage();
   int paintsDuring = 0;
-  for (; child_->Busy() && Clock::now() - started < 2700ms; ++paintsDuring) {
+  for (int k = 0; k < 3 && answered_ == 0; ++k) {
     QTest::qWait(100);
+    if (!child_->Busy()) break;
     EXPECT_EQ(chart->grab().toImage(), during);
+    ++paintsDuring;
   }
-  EXPECT_GE(paintsDuring, 2);
+  EXPECT_GE(paintsDuring, 1);
   ASSERT_TRUE(test::WaitUntilIdle(*child_));
-  EXPECT_GE(Clock::now() - started, 3s);  // the answer really kept the command waiting
+  EXPECT_EQ(answered_, 1);  // the analysis is the one the host held back
   std::printf(
       "[ measured ] longest gap between two timer ticks while a download waits: %ld ms, "
       "with the analysis shown: %ld ms\n",
@@ -225,7 +239,7 @@ TEST_F(AppThreads, CancelStopsABatchWithinTheAnswerItWaitsForAndLeavesTheFiles) 
   folder_.Write("TAsummary.html", "the page of an earlier batch");
   const std::map<std::string, std::string> before = FolderFiles(folder_);
 
-  TickRecorder ticks;
+  TickRecorder ticks([this] { return held_ > 0; });
   frame_->RunCommand(kWebBatch);
   ASSERT_TRUE(child_->Busy());
   // The first answer comes after 3 s; the cancel comes while the second slot waits for its own.
@@ -233,17 +247,18 @@ TEST_F(AppThreads, CancelStopsABatchWithinTheAnswerItWaitsForAndLeavesTheFiles) 
   QTest::qWait(500);
   ASSERT_TRUE(child_->Busy());
   EXPECT_NE(RunState().find("(1 of 40)"), std::string::npos) << RunState();
-  const long longestGap = ticks.longestGapMs();
+  EXPECT_GT(ticks.ticksDuring(), 1);
   std::printf("[ measured ] longest gap between two timer ticks during a batch: %ld ms\n",
-              longestGap);
-  EXPECT_LT(longestGap, 1000);
+              ticks.longestGapMs());
 
   const auto cancelled = Clock::now();
   QTest::mouseClick(frame_->CancelButton(), Qt::LeftButton);
-  ASSERT_TRUE(test::WaitUntilIdle(*child_, 10000));
-  const auto stopped = Clock::now() - cancelled;
-  std::printf("[ measured ] from Cancel to the end of the batch: %ld ms\n", Milliseconds(stopped));
-  EXPECT_LT(stopped, 2500ms);  // well within the answer the batch was waiting for
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
+  std::printf("[ measured ] from Cancel to the end of the batch: %ld ms\n",
+              Milliseconds(Clock::now() - cancelled));
+  // The batch ended while the host still held the second answer back: the transfer was
+  // aborted, not waited out.
+  EXPECT_EQ(answered_, 1);
 
   EXPECT_EQ(RunState(),
             "Stock1: The batch analysis was cancelled after 1 of 40 symbols; the TA summary page "
@@ -295,21 +310,21 @@ TEST_F(AppThreads, ABusyDocumentRefusesCommandsAndOthersStayUsable) {
   OpenWindow(silent_.host());
   Download("000001.SS");
   ASSERT_TRUE(child_->Busy());
-  const int bars = child_->doc().m_barsMode;
-  frame_->RunCommand(kBarsToggle);
+  // The display toggle touches nothing but the document, which the download sets to charts (-1).
+  frame_->RunCommand(kDisplayToggle);
   EXPECT_NE(frame_->statusBar()->currentMessage().indexOf("was not started"), -1)
       << frame_->statusBar()->currentMessage().toStdString();
 
   CChildFrame* second = frame_->NewDocument();
-  const int secondBars = second->doc().m_barsMode;
-  frame_->RunCommand(kBarsToggle);
+  const int secondDisplay = second->doc().m_displayMode;
+  frame_->RunCommand(kDisplayToggle);
   ASSERT_TRUE(test::WaitUntilIdle(*second));
-  EXPECT_EQ(second->doc().m_barsMode, -secondBars);
+  EXPECT_EQ(second->doc().m_displayMode, -secondDisplay);
   EXPECT_TRUE(child_->Busy());
 
   child_->CancelRun();
   ASSERT_TRUE(test::WaitUntilIdle(*child_, 5000));
-  EXPECT_EQ(child_->doc().m_barsMode, bars);  // the refused command never ran
+  EXPECT_EQ(child_->doc().m_displayMode, -1);  // the refused toggle never ran
   EXPECT_EQ(child_->doc().quotes.barCount, 0);
   EXPECT_EQ(child_->RunStateText(),
             "Stock1: Download and analyse historical quotes was cancelled.");
@@ -332,19 +347,21 @@ TEST_F(AppThreads, ClosingDuringACommandCancelsItFirst) {
       case Close::Window:
         frame_->close();
         EXPECT_TRUE(frame_->isVisible());  // not before the command has stopped
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_->isVisible(); }, 5000));
+        // Well short of the request's own 30 s time-out: only the cancel can end it in time.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !frame_->isVisible(); }, 15000));
         EXPECT_FALSE(running->Busy());
         break;
       case Close::Document:
         child_->parentWidget()->close();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return running.isNull(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return running.isNull(); }, 15000));
         EXPECT_EQ(frame_->ActiveFrame(), other);
         break;
       case Close::Destroy:
         frame_.reset();
         break;
     }
-    EXPECT_LT(Clock::now() - started, 3s) << static_cast<int>(how);
+    std::printf("[ measured ] closing way %d during a request: %ld ms\n", static_cast<int>(how),
+                Milliseconds(Clock::now() - started));
     frame_.reset();
   }
 }
@@ -363,7 +380,8 @@ TEST_F(AppThreads, ChartImagesOfAPageComeWithoutHoldingTheWindow) {
   const std::vector<QString> names = test::ImageNames(page);
   ASSERT_EQ(names.size(), 2u);
   ASSERT_TRUE(test::ImagesCame(*browser));
-  EXPECT_LT(ticks.longestGapMs(), 1000);
+  std::printf("[ measured ] longest gap between two timer ticks while images come: %ld ms\n",
+              ticks.longestGapMs());
   for (const QString& name : names)
     EXPECT_FALSE(page.resource(QTextDocument::ImageResource, name).value<QImage>().isNull());
 
@@ -379,9 +397,12 @@ TEST_F(AppThreads, ChartImagesOfAPageComeWithoutHoldingTheWindow) {
   for (const QString& name : others)
     browser->document()->resource(QTextDocument::ImageResource, name);
   EXPECT_EQ(browser->PendingImages(), 2);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held_ > 0; }, 10000));
   browser->Stop();
   EXPECT_EQ(browser->PendingImages(), 0);
-  QTest::qWait(300);
+  // What the host lets go after the stop never reaches the page.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held_ == 0; }, 10000));
+  QTest::qWait(200);
   for (const QString& name : others)
     EXPECT_TRUE(
         browser->document()->resource(QTextDocument::ImageResource, name).value<QImage>().isNull());

@@ -46,6 +46,7 @@ class TempDataFolder {
 class RecordingUserInterface : public UserInterface {
  public:
   void Message(const std::string& text) override { messages.push_back(text); }
+  void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void SetProgressRange(int upper) override {
     progressUpper = upper;
     progressSteps = 0;
@@ -63,9 +64,9 @@ class RecordingUserInterface : public UserInterface {
   bool Cancelled() const override {
     return cancelNow || (cancelAtStep >= 0 && allSteps >= cancelAtStep);
   }
-  void StatusLine(const std::string& text) override { statusLines.push_back(text); }
 
   std::vector<std::string> messages;
+  std::vector<std::string> statusLines;
   std::vector<std::string> opened;
   std::vector<ViewKind> views;
   std::vector<std::string> dialogTitles;
@@ -78,7 +79,6 @@ class RecordingUserInterface : public UserInterface {
   int allSteps = 0;
   int cancelAtStep = -1;
   std::atomic<bool> cancelNow{false};
-  std::vector<std::string> statusLines;
 };
 
 // A document wired to a recording user interface, a fixed clock and the test's current data

@@ -73,8 +73,10 @@ class ParameterOptimiser {
 
 // The all-indicator optimisation over the selected indicators (every indicator in a Multi-AIO
 // run), then the recomputation with the optimal parameters, the back-test of all indicators
-// and the optimal-parameter table. Ends silently on missing or absurd prices.
-void RunAllIndicatorOptimisation(CZorvanDoc& doc,
+// and the optimal-parameter table. Ends silently on missing or absurd prices. A cancel stops
+// it before the next indicator's grid; it then ends as a run without a selected indicator (the
+// parameters as it found them) and answers false.
+bool RunAllIndicatorOptimisation(CZorvanDoc& doc,
                                  CandidateEvaluation how = CandidateEvaluation::Fast);
 
 // Command "All Indicator Optimization": remembers the symbol, asks for the indicators and, on

@@ -196,19 +196,26 @@ bool FindOptimalRecord(const std::string& text, const std::string& upperSymbol,
 
 int RemoveOptimalRecords(std::string& text, const std::string& upperSymbol) {
   const std::string key = RecordKey(upperSymbol);
+  // The kept parts are copied once into a new text, rather than erasing each record from the
+  // whole text in turn (a file of one symbol's records would be moved once per record).
+  std::string kept;
   int removed = 0;
-  std::size_t from = 0;
-  for (;;) {
+  std::size_t copied = 0;  // text before this position is in `kept` or was removed
+  for (std::size_t from = 0;;) {
     const std::size_t at = text.find(key, from);
     if (at == std::string::npos) break;
     const std::size_t next = text.find(kRecordMarker, at + kMarkerLength);
     if (next == std::string::npos) break;
     // Keep the text before the record's marker and everything from the next marker on: the
     // neighbours stay separated by exactly one marker.
-    text.erase(at, next - at);
-    from = at;
+    kept.append(text, copied, at - copied);
+    copied = next;
+    from = next;
     ++removed;
   }
+  if (removed == 0) return 0;
+  kept.append(text, copied, std::string::npos);
+  text = std::move(kept);
   return removed;
 }
 

@@ -48,11 +48,16 @@ std::string LengthPrefixed(const std::string& bytes) {
   return out + bytes;
 }
 
-// The text of a data-folder file that holds Chinese texts in GBK, as UTF-8.
+// The text of a data-folder file that holds Chinese texts in GBK, as UTF-8, from its first
+// marker on (empty without one). The length prefix before the marker is binary: decoded as GBK,
+// a prefix byte from 0x81 on (a record of 129 to 254 bytes) would pair with the marker's first
+// character and hide the marker, and the whole list would read as empty.
 std::string ReadGbkFile(const std::string& name, std::size_t limit) {
   std::string bytes;
   ReadFilePrefix(ResolveDataPath(name), limit, bytes);
-  return GbkToUtf8(bytes);
+  const std::size_t marker = bytes.find(kListMarker);
+  if (marker == std::string::npos) return {};
+  return GbkToUtf8(bytes.substr(marker));
 }
 
 bool WriteGbkFile(const std::string& name, const std::string& utf8) {

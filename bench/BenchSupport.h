@@ -1,6 +1,6 @@
 #pragma once
 // What the benchmarks share: a user interface that shows nothing, the built-in parameter files
-// and the real histories of the shared folder.
+// and the real histories the project carries (tests/data/quotes).
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -41,12 +41,15 @@ inline void LoadParameterFiles(CZorvanDoc& doc) {
   LoadOptions(doc);
 }
 
-// The newest `count` complete bars of a shared history (oldest first in the file, rows with
+// The folder of the real histories the project carries.
+inline std::filesystem::path QuotesDir() {
+  return std::filesystem::path(TARVEX_SOURCE_DIR) / "tests" / "data" / "quotes";
+}
+
+// The newest `count` complete bars of a real history (oldest first in the file, rows with
 // "null" or an empty field left out), stored newest first. False when there are fewer.
-inline bool LoadSharedHistory(AnalysisPane& q, const std::string& name, int count) {
-  const auto path =
-      std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes" / name;
-  std::ifstream in(path);
+inline bool LoadHistory(AnalysisPane& q, const std::string& name, int count) {
+  std::ifstream in(QuotesDir() / name);
   std::vector<std::vector<std::string>> rows;
   std::string line;
   std::getline(in, line);

@@ -30,7 +30,7 @@ using namespace tarvex;
 void BM_PaintChartPage400Bars(benchmark::State& state) {
   bench::BenchDocument b("tarvex-chart-bench");
   auto& doc = b.doc;
-  if (!bench::LoadSharedHistory(doc->quotes, "600519.SS.csv", 400)) {
+  if (!bench::LoadHistory(doc->quotes, "600519.SS.csv", 400)) {
     state.SkipWithError("history too short");
     return;
   }

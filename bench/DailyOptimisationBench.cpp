@@ -52,7 +52,7 @@ struct Fixture {
   std::unique_ptr<CZorvanDoc>& doc = b.doc;
 
   bool Set(benchmark::State& state) {
-    if (!bench::LoadSharedHistory(doc->quotes, "600519.SS.csv", 400)) {
+    if (!bench::LoadHistory(doc->quotes, "600519.SS.csv", 400)) {
       state.SkipWithError("history too short");
       return false;
     }

@@ -26,7 +26,7 @@ using namespace tarvex;
 void RunAio(benchmark::State& state, CandidateEvaluation how) {
   bench::BenchDocument b("tarvex-optimiser-bench");
   auto& doc = b.doc;
-  if (!bench::LoadSharedHistory(doc->quotes, "600519.SS.csv", 400)) {
+  if (!bench::LoadHistory(doc->quotes, "600519.SS.csv", 400)) {
     state.SkipWithError("history too short");
     return;
   }

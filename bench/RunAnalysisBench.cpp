@@ -12,7 +12,7 @@ using namespace tarvex;
 void BM_AnalyseLoadedSeries(benchmark::State& state) {
   bench::BenchDocument b("tarvex-bench");
   AnalysisPane history;
-  if (!bench::LoadSharedHistory(history, "600519.SS.csv", 400)) {
+  if (!bench::LoadHistory(history, "600519.SS.csv", 400)) {
     state.SkipWithError("history too short");
     return;
   }
@@ -31,7 +31,7 @@ BENCHMARK(BM_AnalyseLoadedSeries)->Unit(benchmark::kMicrosecond);
 void BM_AnalysisStep(benchmark::State& state) {
   bench::BenchDocument b("tarvex-bench-step");
   CZorvanDoc& d = *b.doc;
-  if (!bench::LoadSharedHistory(d.quotes, "600519.SS.csv", 400)) {
+  if (!bench::LoadHistory(d.quotes, "600519.SS.csv", 400)) {
     state.SkipWithError("history too short");
     return;
   }

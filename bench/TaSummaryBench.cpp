@@ -22,11 +22,8 @@ namespace {
 
 using namespace tarvex;
 
-std::filesystem::path SharedQuotes() {
-  return std::filesystem::path(TARVEX_SOURCE_DIR) / ".." / "shared" / "data" / "quotes";
-}
 
-// Writes "Currency/<label>.csv" from the newest 400 rows of a shared history (oldest first,
+// Writes "Currency/<label>.csv" from the newest 400 rows of a real history (oldest first,
 // dates as MM/DD/YY, as the currency files are kept). False when the history is too short.
 bool WriteCurrencyFile(const std::filesystem::path& folder, const std::filesystem::path& history,
                        const std::string& label) {
@@ -61,7 +58,7 @@ void BM_BatchTaSummary40(benchmark::State& state) {
   DataFolder::Set(scratch.string());
 
   std::vector<std::filesystem::path> histories;
-  for (const auto& entry : std::filesystem::directory_iterator(SharedQuotes()))
+  for (const auto& entry : std::filesystem::directory_iterator(bench::QuotesDir()))
     if (entry.path().extension() == ".csv") histories.push_back(entry.path());
   std::sort(histories.begin(), histories.end());
   ListSlots slots;

@@ -39,7 +39,7 @@ class AppMainFrame : public ::testing::Test {
   void SetUp() override {
     const fs::path quotes = fs::path(folder_.path()) / "quotes";
     fs::create_directories(quotes);
-    fs::copy_file(fs::path(test::SharedQuotesDir()) / "000001.SS.csv", quotes / "000001.SS.csv");
+    fs::copy_file(fs::path(test::QuotesDir()) / "000001.SS.csv", quotes / "000001.SS.csv");
     ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
     // The documents' clock stands on 3 March 2006: serve the histories as of that day.
     quoted::KeepUntil(data_, quoted::Date{2006, 3, 3});

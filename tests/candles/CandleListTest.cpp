@@ -187,7 +187,7 @@ TEST_F(CandleList, RunWritesAValidGbkPageWithTheBarsPatterns) {
   EXPECT_EQ(pane().reportPath, folder.File("CandleList.html"));
 }
 
-// Loads the newest `bars` bars of a shared history file ("Date,Open,High,Low,Close,Adj
+// Loads the newest `bars` bars of a real history file ("Date,Open,High,Low,Close,Adj
 // Close,Volume", oldest first) into the series, newest first; "null" fields read as 0.
 void LoadHistory(AnalysisPane& q, const std::string& path, int bars) {
   std::ifstream in(path);
@@ -212,8 +212,8 @@ void LoadHistory(AnalysisPane& q, const std::string& path, int bars) {
 }
 
 TEST_F(CandleList, RunOnARealHistoryWritesAValidGbkPage) {
-  const std::string history = test::SharedQuotesDir() + "/000001.SS.csv";
-  if (!std::filesystem::exists(history)) GTEST_SKIP() << "shared histories not present";
+  const std::string history = test::QuotesDir() + "/000001.SS.csv";
+  ASSERT_TRUE(std::filesystem::exists(history)) << history;
   LoadHistory(quotes(), history, kMaxBars);
   ASSERT_EQ(quotes().barCount, kMaxBars);
   t.doc->m_symbol = "000001.SS";

@@ -36,7 +36,7 @@ class ListCommandsTest : public ::testing::Test {
     const fs::path quotes = fs::path(folder_.path()) / "service";
     fs::create_directories(quotes);
     for (const char* name : {"000001.SS.csv", "600011.SS.csv"})
-      fs::copy_file(fs::path(test::SharedQuotesDir()) / name, quotes / name);
+      fs::copy_file(fs::path(test::QuotesDir()) / name, quotes / name);
     ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(server_.server());

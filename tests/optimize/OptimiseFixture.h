@@ -10,11 +10,11 @@
 
 namespace tarvex::test {
 
-// Loads the newest `count` complete bars of a shared real history into the document (newest
+// Loads the newest `count` complete bars of a real history into the document (newest
 // first), with the built-in default parameters and equal BBI weights, and analyses it. Returns
 // the number of bars loaded.
 inline int LoadRealHistory(CZorvanDoc& doc, const std::string& name, int count = 400) {
-  std::ifstream in(SharedQuotesDir() + "/" + name);
+  std::ifstream in(QuotesDir() + "/" + name);
   std::vector<std::vector<std::string>> rows;
   std::string line;
   std::getline(in, line);

@@ -82,7 +82,7 @@ TEST(SampleData, GenerationIsDeterministicAndLooksLikeTrading) {
 
 TEST(SampleData, ReadsTheSharedHistoriesLeavingOutNullRows) {
   QuoteData data;
-  ASSERT_TRUE(LoadDataFolder(tarvex::test::SharedQuotesDir(), data));
+  ASSERT_TRUE(LoadDataFolder(tarvex::test::QuotesDir(), data));
   ASSERT_TRUE(data.count("000001.SS"));
   for (const DailyBar& bar : data.at("000001.SS")) ASSERT_GT(bar.close, 0);
   EXPECT_EQ(SmallData().at("600000.SS").size(), 5u);  // the "null" row is left out

@@ -40,7 +40,7 @@ class DownloaderTest : public ::testing::Test {
     const fs::path quotes = fs::path(folder_.path()) / "quotes";
     fs::create_directories(quotes);
     for (const char* name : {"000001.SS.csv", "399001.SZ.csv"})
-      fs::copy_file(fs::path(test::SharedQuotesDir()) / name, quotes / name);
+      fs::copy_file(fs::path(test::QuotesDir()) / name, quotes / name);
     ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(serviceServer_.server());

@@ -60,7 +60,7 @@ class ListQuoteLoaderTest : public ::testing::Test {
     const fs::path quotes = fs::path(folder_.path()) / "quotes";
     fs::create_directories(quotes);
     for (const char* name : {"000001.SS.csv", "399001.SZ.csv", "600011.SS.csv"})
-      fs::copy_file(fs::path(test::SharedQuotesDir()) / name, quotes / name);
+      fs::copy_file(fs::path(test::QuotesDir()) / name, quotes / name);
     ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(server_.server());

@@ -21,7 +21,7 @@ double Number(const std::string& text) {
 }
 
 TEST(RealHistories, CurrencyFilesLoadWithThePredictedBarCounts) {
-  ASSERT_FALSE(test::SharedQuoteFiles().empty()) << test::SharedQuotesDir();
+  ASSERT_FALSE(test::QuoteFiles().empty()) << test::QuotesDir();
   struct Case {
     const char* file;
     const char* lastDate;
@@ -63,7 +63,7 @@ TEST(RealHistories, CurrencyFilesLoadWithThePredictedBarCounts) {
 }
 
 TEST(RealHistories, EndOfDayFilesLoadWithThePredictedBarCounts) {
-  ASSERT_FALSE(test::SharedQuoteFiles().empty()) << test::SharedQuotesDir();
+  ASSERT_FALSE(test::QuoteFiles().empty()) << test::QuotesDir();
   const std::vector<test::DayFileSymbol> symbols = {{"600519.SS", "600519.SS.csv"},
                                                     {"000001.SS", "000001.SS.csv"},
                                                     {"601398.SS", "601398.SS.csv"},

@@ -61,9 +61,9 @@ bool DailyRow::HasHighLowClose() const {
   return Positive(high) && Positive(low) && Positive(close);
 }
 
-std::vector<DailyRow> ReadSharedHistory(const std::string& fileName) {
+std::vector<DailyRow> ReadHistory(const std::string& fileName) {
   std::vector<DailyRow> rows;
-  std::ifstream in(std::filesystem::path(SharedQuotesDir()) / fileName);
+  std::ifstream in(std::filesystem::path(QuotesDir()) / fileName);
   std::string line;
   if (!std::getline(in, line)) return rows;  // header
   while (std::getline(in, line)) {
@@ -79,7 +79,7 @@ std::vector<DailyRow> WriteCurrencyFile(const TempDataFolder& folder,
                                         const std::string& historyFile, const std::string& label,
                                         const std::string& lastDate, std::size_t count) {
   std::vector<DailyRow> window;
-  for (const DailyRow& row : ReadSharedHistory(historyFile))
+  for (const DailyRow& row : ReadHistory(historyFile))
     if (row.date <= lastDate) window.push_back(row);
   if (window.size() > count) window.erase(window.begin(), window.end() - count);
   std::string text = "Date,Open,High,Low,Close,Volume\n";
@@ -105,7 +105,7 @@ std::map<std::string, std::map<std::string, DailyRow>> WriteDayFiles(
   std::map<std::string, std::map<std::string, DailyRow>> bySource;  // label -> source day
   std::set<std::string> tradingDays;
   for (const DayFileSymbol& s : symbols)
-    for (const DailyRow& row : ReadSharedHistory(s.historyFile))
+    for (const DailyRow& row : ReadHistory(s.historyFile))
       if (row.date >= sourceFrom) {
         bySource[s.label][row.date] = row;
         tradingDays.insert(row.date);

@@ -18,8 +18,8 @@ struct DailyRow {
   bool HasHighLowClose() const;
 };
 
-// Reads a history of the shared folder ("600519.SS.csv"); empty when it cannot be read.
-std::vector<DailyRow> ReadSharedHistory(const std::string& fileName);
+// Reads a real history the project carries ("600519.SS.csv"); empty when it cannot be read.
+std::vector<DailyRow> ReadHistory(const std::string& fileName);
 
 // Writes the currency file "Currency/<label>.csv" of the folder: header "Date,Open,High,Low,
 // Close,Volume", then the last `count` rows of the history dated `lastDate` or earlier, oldest

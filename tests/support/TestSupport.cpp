@@ -64,14 +64,14 @@ std::string SourceDir() {
   return TARVEX_SOURCE_DIR;
 }
 
-std::string SharedQuotesDir() {
-  return (fs::path(SourceDir()) / ".." / "shared" / "data" / "quotes").lexically_normal().string();
+std::string QuotesDir() {
+  return (fs::path(SourceDir()) / "tests" / "data" / "quotes").string();
 }
 
-std::vector<std::string> SharedQuoteFiles() {
+std::vector<std::string> QuoteFiles() {
   std::vector<std::string> names;
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(SharedQuotesDir(), error))
+  for (const auto& entry : fs::directory_iterator(QuotesDir(), error))
     if (entry.path().extension() == ".csv") names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;

@@ -69,10 +69,10 @@ struct TestDocument {
   std::unique_ptr<CZorvanDoc> doc;
 };
 
-// The project folder and the shared real histories beside it.
+// The project folder and the real histories it carries (tests/data/quotes, see SOURCES.md there).
 std::string SourceDir();
-std::string SharedQuotesDir();
-// Every real history file name in the shared folder (sorted).
-std::vector<std::string> SharedQuoteFiles();
+std::string QuotesDir();
+// Every real history file name of that folder (sorted).
+std::vector<std::string> QuoteFiles();
 
 }  // namespace tarvex::test

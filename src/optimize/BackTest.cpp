@@ -392,7 +392,12 @@ void AppendTradeRow(std::string& page, const CBackTestDlg& settings, int r, int 
   const auto& texts = settings.tradeTable[static_cast<std::size_t>(r)];
   const std::string open = shaded ? "<td bgcolor=\"#D8EBEB\">" : "<td>";
   page += "<tr>" + open + std::to_string(number) + "</td>";
-  for (const auto& text : texts) page += open + text + "</td>";
+  // The dates are the texts of the quote files and answers; they show only as text.
+  for (const auto& text : texts) {
+    page += open;
+    AppendHtmlEscaped(page, text);
+    page += "</td>";
+  }
   page += "</tr>";
 }
 
@@ -406,8 +411,8 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
       "4.0\"><meta name=\"ProgId\" "
       "content=\"FrontPage.Editor.Document\"><title>Back-testing</title></head><body><div "
       "align=\"center\">  <center>";
-  page += doc.m_symbol + sep + doc.m_btHeaderIndicator + sep +
-          "Number of Quotes:" + doc.m_btHeaderQuotes + sep +
+  AppendHtmlEscaped(page, doc.m_symbol);  // as typed or listed: shown only as text
+  page += sep + doc.m_btHeaderIndicator + sep + "Number of Quotes:" + doc.m_btHeaderQuotes + sep +
           "Buy/Sell Prices:" + doc.m_btHeaderPrice + sep + doc.m_btHeaderSide + sep +
           "Gain:" + doc.m_btHeaderGain + "%";
   page += "<table border=\"1\" width=\"800\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <vector>
 
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
@@ -160,15 +159,15 @@ std::string OptimalFileChoiceText(int index) {
 
 OptimalFileText ReadOptimalFile(const std::string& path) {
   OptimalFileText file;
-  std::vector<char> buffer(kOptimalReadBuffer, '\0');
-  const long got =
-      ReadFileChunked(path, buffer.data(), buffer.size(), kOptimalReadChunk, kOptimalReadStop);
-  if (got < 0) return file;
+  // Whole chunks are read until the stop size: that many bytes at most.
+  constexpr std::size_t kLimit =
+      (kOptimalReadStop + kOptimalReadChunk - 1) / kOptimalReadChunk * kOptimalReadChunk;
+  static_assert(kLimit < kOptimalReadBuffer);
+  if (!ReadFilePrefix(path, kLimit, file.text)) return file;
   file.exists = true;
-  file.text.assign(buffer.data(), static_cast<std::size_t>(got));
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
-  file.complete = !error && size <= static_cast<std::uintmax_t>(got);
+  file.complete = !error && size <= static_cast<std::uintmax_t>(file.text.size());
   return file;
 }
 
@@ -328,7 +327,8 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
       "align=\"center\">  <center>  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
       "width=\"780\" style=\"color: #0000FF\">    <tr>      <td>Optimal Indicator Parameters "
       "for ";
-  page += cell[400] + ";</td>      <td>Quote Number:" + cell[401] +
+  AppendHtmlEscaped(page, cell[400]);  // the symbol shows only as text
+  page += ";</td>      <td>Quote Number:" + cell[401] +
           ";</td>      <td>Buy/Sell Prices:" + cell[402] + ";</td>      <td>" + cell[403];
   page += "</td>    </tr>  </table>";
   page += "<table border=\"1\" width=\"780\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -71,9 +72,14 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& 
   if (DirectoryExists(path)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  out.resize(maxBytes);
-  std::size_t got = maxBytes ? std::fread(out.data(), 1, maxBytes, f) : 0;
-  out.resize(got);
+  // Read in pieces: a limit of a megabyte costs nothing for a file of a few bytes.
+  char piece[65536];
+  while (out.size() < maxBytes) {
+    const std::size_t want = std::min(sizeof piece, maxBytes - out.size());
+    const std::size_t got = std::fread(piece, 1, want, f);
+    out.append(piece, got);
+    if (got < want) break;
+  }
   std::fclose(f);
   return true;
 }

@@ -7,6 +7,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsSave.h"
 
 namespace tarvex {
 
@@ -300,7 +301,8 @@ bool EditBackTestSettings(CZorvanDoc& doc) {
       Format("%3u", static_cast<unsigned>(dlg.sideMode)),
       Format("%3u", static_cast<unsigned>(dlg.indicator)),
       Format("%3u", static_cast<unsigned>(dlg.performanceMode))};
-  WriteSettingsRecord(ResolveDataPath(kSettingsFile), fields);
+  // A failed save is said, and leaves the old file; the settings still apply to this document.
+  SaveSettingsFile(doc, kSettingsFile, fields);
   // Only an analysed series can be back-tested; the page of an earlier symbol is not shown
   // again when nothing new was written.
   if (doc.m_runStamp == 8) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,7 +17,19 @@ namespace tarvex {
 namespace {
 std::mutex folderMutex;
 std::string folderOverride;
+std::atomic<WriteFault> injectedFault{WriteFault::kNone};
+
+// A read-only data folder refuses new files and folders.
+bool RefusedAsReadOnly() {
+  if (injectedFault.load() != WriteFault::kReadOnly) return false;
+  errno = EROFS;
+  return true;
+}
 }  // namespace
+
+void InjectWriteFault(WriteFault fault) {
+  injectedFault.store(fault);
+}
 
 std::string DataFolder::Path() {
   {
@@ -63,6 +76,7 @@ bool DirectoryExists(const std::string& path) {
 
 bool MakeDirectory(const std::string& path) {
   if (DirectoryExists(path)) return true;
+  if (RefusedAsReadOnly()) return false;
   if (::mkdir(path.c_str(), 0755) == 0) return true;
   return errno == EEXIST && DirectoryExists(path);
 }
@@ -104,7 +118,20 @@ long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity
 
 namespace {
 
+// write(), or when the disk is made full, a write that stops half-way through.
+ssize_t WriteSome(int fd, const char* p, std::size_t left, std::size_t written) {
+  if (injectedFault.load() == WriteFault::kDiskFull) {
+    if (written > 0 || left < 2) {
+      errno = ENOSPC;
+      return -1;
+    }
+    left /= 2;
+  }
+  return ::write(fd, p, left);
+}
+
 bool ReplaceFile(const std::string& path, const std::string& bytes, bool durable) {
+  if (RefusedAsReadOnly()) return false;
   std::string tmp = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
@@ -112,7 +139,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, bool durable
   std::size_t left = bytes.size();
   bool ok = true;
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = WriteSome(fd, p, left, bytes.size() - left);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -137,6 +164,15 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
 
 bool WriteReportFile(const std::string& path, const std::string& bytes) {
   return ReplaceFile(path, bytes, false);
+}
+
+bool CreateEmptyFile(const std::string& path) {
+  if (FileExists(path)) return true;
+  if (DirectoryExists(path) || RefusedAsReadOnly()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
 }
 
 bool IsSafeFileComponent(const std::string& text) {

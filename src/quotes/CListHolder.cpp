@@ -152,7 +152,9 @@ void CListHolder::LoadList(CZorvanDoc& doc, int n) {
           WriteListRawColumns(fields, row);
     }
   }
-  TrackPositions(m_slotRows, n);
+  if (!TrackPositions(m_slotRows, n))
+    doc.ui().Message("The tracking file " + JoinDataPath(DataFolder::Path(), TrackFileName(n)) +
+                     " could not be read or created.");
   FillDisplayRows(online);
 }
 

@@ -15,9 +15,7 @@ std::string ResolveDataPath(const std::string& name) {
   const std::string folder = DataFolder::Path();
   MakeDirectory(folder);
   const std::string path = JoinDataPath(folder, name);
-  if (!FileExists(path) && !DirectoryExists(path)) {
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) std::fclose(f);
-  }
+  CreateEmptyFile(path);
   return path;
 }
 

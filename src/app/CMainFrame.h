@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
 
 class QComboBox;
 class QLineEdit;
@@ -25,6 +26,7 @@ void ChooseApplicationFont();
 struct AppOptions {
   std::string quoteHostOverride;       // one host[:port] for every quote-service role
   std::optional<LocalDateTime> today;  // a fixed clock instead of the system's
+  CurlHttpClient::Limits httpLimits;   // time-outs and size limit of every download
 };
 
 // The main window: toolbar, symbol bar with the symbol box (edit 1001) and the address box, the

@@ -42,7 +42,7 @@ for name in "${harnesses[@]}"; do
   [ "$jobs" -gt 1 ] && parallel=(-fork="$jobs" -ignore_crashes=0)
   echo "== $name: ${seconds}s"
   if nice -n "${FUZZ_NICE:-0}" "$build/fuzz/fuzz_$name" -max_total_time="$seconds" \
-      -timeout="$timeout" -rss_limit_mb=2560 -max_len=16384 -print_final_stats=1 \
+      -timeout="$timeout" -rss_limit_mb=2560 -max_len=16384 -dict=fuzz/tarvex.dict -print_final_stats=1 \
       -artifact_prefix="$artifacts" "${parallel[@]}" "$corpus" "fuzz/corpus/$name" >"$log" 2>&1; then
     grep -E "^stat::number_of_executed_units|^#[0-9]+.*DONE" "$log" | tail -2 || true
   else

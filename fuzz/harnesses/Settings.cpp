@@ -67,6 +67,10 @@ void UrlsReadBack(CZorvanDoc& doc) {
   doc.urlSettings.LoadUrls(doc);
   const CUrlSettings::Fields fields = doc.urlSettings.AllFields();
   FUZZ_CHECK(CUrlSettings::ParseUrlFile(CUrlSettings::EncodeUrlFile(fields)) == fields);
+  World::Get().ui.dialogAnswer = true;
+  if (!doc.urlSettings.EditUrls(doc)) return;
+  doc.urlSettings.LoadUrls(doc);
+  FUZZ_CHECK(doc.urlSettings.AllFields() == fields);
 }
 
 void HostsReadBack(CZorvanDoc&) {

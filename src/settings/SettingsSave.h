@@ -7,8 +7,8 @@ namespace tarvex {
 class CZorvanDoc;
 
 // Writes the record of a data-folder settings file ("\param450.txt") after a dialog's OK.
-// When the file cannot be replaced the user is told so and false is returned; the old file is
-// then left as it was.
+// When the file cannot be replaced, or the record is longer than a reader considers, the user is
+// told so and false is returned; the old file is then left as it was.
 bool SaveSettingsFile(CZorvanDoc& doc, const std::string& name,
                       std::span<const std::string> fields);
 

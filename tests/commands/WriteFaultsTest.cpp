@@ -218,5 +218,42 @@ TEST(WriteFaults, WithoutAFaultEveryWriterWritesItsFile) {
   }
 }
 
+// A text so long that the file would hold more than its reader takes: saving it would cut it
+// (and the fields after it) at the next load, so the old file stays and the user is told.
+TEST(WriteFaults, SettingsTooLongToReadBackAreNotSaved) {
+  const struct {
+    const char* file;
+    std::function<void(test::TestDocument&)> act;
+  } cases[] = {
+      {"Options450.txt",
+       [](test::TestDocument& t) {
+         Answer(t, [](DialogModel& m) { m.SetValue(m.Fields()[1].name, std::string(5000, 'x')); });
+         EditOptions(*t.doc);
+       }},
+      {"Web-URL.txt",
+       [](test::TestDocument& t) {
+         Answer(t, [](DialogModel& m) {
+           m.SetValue("history-url", "http://h/" + std::string(20000, 'x'));
+         });
+         t.doc->urlSettings.EditUrls(*t.doc);
+       }},
+      {"saveQ.txt",
+       [](test::TestDocument& t) {
+         Answer(t, [](DialogModel& m) { m.SetValue("folder", "/" + std::string(2000, 'x')); });
+         t.doc->saver.PrepareSave(*t.doc);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    test::TempDataFolder folder;
+    test::TestDocument t;
+    folder.Write(c.file, kOldBytes);
+    c.act(t);
+    EXPECT_EQ(folder.Read(c.file), kOldBytes);
+    ASSERT_FALSE(t.ui.messages.empty());
+    EXPECT_NE(t.ui.messages.back().find("too long to be read back"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tarvex

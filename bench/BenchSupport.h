@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ namespace tarvex::bench {
 class QuietUserInterface : public UserInterface {
  public:
   void Message(const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string&) override {}
@@ -79,20 +81,24 @@ inline bool LoadHistory(AnalysisPane& q, const std::string& name, int count) {
   return true;
 }
 
+// A fresh scratch folder under the system's temporary folder, named after `prefix` and unique
+// to this run, so that benchmarks running at the same time never share one.
+inline std::string MakeScratchFolder(const std::string& prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a scratch folder");
+  return pattern;
+}
+
 // A document for one benchmark: its own scratch data folder (removed afterwards), a quiet user
 // interface, no network, and the built-in parameter files loaded.
 struct BenchDocument {
   explicit BenchDocument(const std::string& folderName)
-      : scratch((std::filesystem::temp_directory_path() / folderName).string()) {
-    std::filesystem::remove_all(scratch);
-    std::filesystem::create_directories(scratch);
-    DataFolder::Set(scratch);
-    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+      : scratch(MakeScratchFolder(folderName)), folder(scratch) {
+    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, folder});
     LoadParameterFiles(*doc);
   }
   ~BenchDocument() {
     doc.reset();
-    DataFolder::Reset();
     std::error_code ignored;
     std::filesystem::remove_all(scratch, ignored);
   }
@@ -100,6 +106,7 @@ struct BenchDocument {
   BenchDocument& operator=(const BenchDocument&) = delete;
 
   std::string scratch;
+  DataFolder folder;
   QuietUserInterface ui;
   SystemClock clock;
   OfflineHttpClient http;

@@ -22,7 +22,6 @@ namespace {
 
 using namespace tarvex;
 
-
 // Writes "Currency/<label>.csv" from the newest 400 rows of a real history (oldest first,
 // dates as MM/DD/YY, as the currency files are kept). False when the history is too short.
 bool WriteCurrencyFile(const std::filesystem::path& folder, const std::filesystem::path& history,
@@ -52,10 +51,9 @@ bool WriteCurrencyFile(const std::filesystem::path& folder, const std::filesyste
 }
 
 void BM_BatchTaSummary40(benchmark::State& state) {
-  const auto scratch = std::filesystem::temp_directory_path() / "tarvex-bench-tasummary";
-  std::filesystem::remove_all(scratch);
+  bench::BenchDocument b("tarvex-bench-tasummary");
+  const std::filesystem::path scratch = b.scratch;
   std::filesystem::create_directories(scratch / "Currency");
-  DataFolder::Set(scratch.string());
 
   std::vector<std::filesystem::path> histories;
   for (const auto& entry : std::filesystem::directory_iterator(bench::QuotesDir()))
@@ -75,10 +73,7 @@ void BM_BatchTaSummary40(benchmark::State& state) {
     return;
   }
 
-  bench::QuietUserInterface ui;
-  SystemClock clock;
-  OfflineHttpClient http;
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+  CZorvanDoc* doc = b.doc.get();
   constexpr int kCurrencySource = 9;
   int rows = 0;
   for (auto _ : state) {
@@ -87,8 +82,6 @@ void BM_BatchTaSummary40(benchmark::State& state) {
     rows = doc->taSummary.RowCount(*doc);
   }
   state.counters["rows"] = rows;
-  DataFolder::Reset();
-  std::filesystem::remove_all(scratch);
 }
 BENCHMARK(BM_BatchTaSummary40)->Unit(benchmark::kMillisecond);
 

@@ -32,14 +32,14 @@ void WriteOfflineOptions(CZorvanDoc& doc) {
 
 void ListReadsBack(CZorvanDoc& doc) {
   CListHolder& lists = doc.lists;
-  lists.ReadListFile(1);
+  lists.ReadListFile(doc.dataFolder(), 1);
   std::string joined;
   for (const std::string& entry : lists.m_entries)
     if (!entry.empty()) joined += (joined.empty() ? "" : " ") + entry;
-  if (!CListHolder::WriteListFile(2, joined)) return;
+  if (!CListHolder::WriteListFile(doc.dataFolder(), 2, joined)) return;
   if (World::Get().ReadFile("List2.csv").size() > kReadLimit) return;
   CListHolder again;
-  again.ReadListFile(2);
+  again.ReadListFile(doc.dataFolder(), 2);
   for (std::size_t k = 0; k < lists.m_entries.size(); ++k)
     FUZZ_CHECK(again.m_entries[k] == ThroughGbk(lists.m_entries[k]));
   std::string label, code;
@@ -48,12 +48,12 @@ void ListReadsBack(CZorvanDoc& doc) {
 
 void NamesReadBack(CZorvanDoc& doc) {
   CListHolder& lists = doc.lists;
-  lists.LoadListNames();
+  lists.LoadListNames(doc.dataFolder());
   lists.ShowListNames();
-  if (!lists.WriteListNames()) return;
+  if (!lists.WriteListNames(doc.dataFolder())) return;
   if (World::Get().ReadFile("ListName.csv").size() > kReadLimit) return;
   CListHolder again;
-  again.LoadListNames();
+  again.LoadListNames(doc.dataFolder());
   for (int k = 0; k < kListCount; ++k)
     FUZZ_CHECK(again.m_listNames[k] == ThroughGbk(lists.m_listNames[k]));
 }
@@ -72,10 +72,10 @@ ListRows PricedRows() {
   return rows;
 }
 
-void Track(CZorvanDoc&) {
+void Track(CZorvanDoc& doc) {
   ListRows rows = PricedRows();
-  TrackPositions(rows, 1);
-  ReadTrackingTable(1);
+  TrackPositions(doc.dataFolder(), rows, 1);
+  ReadTrackingTable(doc.dataFolder(), 1);
 }
 
 CZorvanDoc& Load(FuzzInput& input, std::size_t& variant) {

@@ -52,12 +52,12 @@ void LoadBackTest(CZorvanDoc& doc) {
   LoadBackTestSettings(doc, doc.backTest);
 }
 
-void SaveSettingsReadBack(CZorvanDoc&) {
+void SaveSettingsReadBack(CZorvanDoc& doc) {
   CQuoteSaver saver;
-  saver.LoadSaveSettings();
-  if (!saver.WriteSaveSettings()) return;
+  saver.LoadSaveSettings(doc.dataFolder());
+  if (!saver.WriteSaveSettings(doc.dataFolder())) return;
   CQuoteSaver again;
-  again.LoadSaveSettings();
+  again.LoadSaveSettings(doc.dataFolder());
   FUZZ_CHECK(again.m_layout == saver.m_layout && again.m_headerLine == saver.m_headerLine);
   FUZZ_CHECK(again.m_dateFormat == saver.m_dateFormat && again.m_folder == saver.m_folder);
   FUZZ_CHECK(again.m_extension == saver.m_extension);
@@ -73,10 +73,10 @@ void UrlsReadBack(CZorvanDoc& doc) {
   FUZZ_CHECK(doc.urlSettings.AllFields() == fields);
 }
 
-void HostsReadBack(CZorvanDoc&) {
-  const QuoteHostSettings hosts = LoadQuoteHosts();
-  if (!SaveQuoteHosts(hosts)) return;
-  const QuoteHostSettings again = LoadQuoteHosts();
+void HostsReadBack(CZorvanDoc& doc) {
+  const QuoteHostSettings hosts = LoadQuoteHosts(doc.dataFolder());
+  if (!SaveQuoteHosts(doc.dataFolder(), hosts)) return;
+  const QuoteHostSettings again = LoadQuoteHosts(doc.dataFolder());
   FUZZ_CHECK(again.hosts == hosts.hosts && again.chartDataUser == hosts.chartDataUser &&
              again.chartDataPassword == hosts.chartDataPassword);
 }

@@ -95,13 +95,12 @@ World::World() {
     std::abort();
   }
   folder_ = pattern;
-  DataFolder::Set(folder_);
+  dataFolder_ = std::make_unique<DataFolder>(folder_);
 }
 
 World::~World() {
   doc_.reset();
   fresh_.reset();
-  DataFolder::Reset();
   std::error_code ignored;
   fs::remove_all(folder_, ignored);
 }
@@ -129,7 +128,6 @@ void RestoreNewState(CZorvanDoc& doc, const CZorvanDoc& fresh) {
   doc.m_paramSetName = fresh.m_paramSetName;
   doc.m_webUrlLoaded = fresh.m_webUrlLoaded;
   doc.m_barsMode = fresh.m_barsMode;
-  doc.m_weeklyToggle = fresh.m_weeklyToggle;
   doc.m_quoteSource = fresh.m_quoteSource;
   doc.m_displayMode = fresh.m_displayMode;
   doc.m_runStamp = fresh.m_runStamp;
@@ -139,10 +137,10 @@ void RestoreNewState(CZorvanDoc& doc, const CZorvanDoc& fresh) {
   doc.m_histFolderChoice = fresh.m_histFolderChoice;
   doc.m_online = fresh.m_online;
   doc.m_liveQuoteMode = fresh.m_liveQuoteMode;
-  doc.m_liveDataSource = fresh.m_liveDataSource;
   doc.m_forecastOn = fresh.m_forecastOn;
   doc.m_forecastPercent = fresh.m_forecastPercent;
   doc.m_scrollPending = fresh.m_scrollPending;
+  doc.m_quotesAskedFrom = fresh.m_quotesAskedFrom;
   doc.m_aioRunning = fresh.m_aioRunning;
   doc.m_multiAioMode = fresh.m_multiAioMode;
   doc.m_optimisationDone = fresh.m_optimisationDone;
@@ -204,8 +202,8 @@ CZorvanDoc& World::FreshDocument() {
   http.answers.clear();
   http.requested.clear();
   if (!doc_) {
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
-    fresh_ = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, *dataFolder_});
+    fresh_ = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, *dataFolder_});
   }
   RestoreNewState(*doc_, *fresh_);
   // Every role of the quote service goes to the scripted host.
@@ -347,7 +345,7 @@ void WriteOptions(CZorvanDoc& doc, std::initializer_list<std::pair<int, std::str
   LoadOptions(doc);  // without a file: the built-in choices
   std::array<std::string, COptionsDlg::kFieldCount> texts = doc.options.texts;
   for (const auto& [field, text] : changes) texts[static_cast<std::size_t>(field)] = text;
-  WriteSettingsRecord(ResolveDataPath(kOptionsFile), texts);
+  WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), kOptionsFile), texts);
 }
 
 }  // namespace tarvex::fuzz

@@ -12,6 +12,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
+#include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/UserInterface.h"
 
@@ -53,6 +54,7 @@ std::string SeedInput(std::size_t variant, std::initializer_list<std::string> pa
 class QuietUserInterface : public UserInterface {
  public:
   void Message(const std::string& text) override { messages.push_back(text); }
+  void ShowStatus(const std::string&) override {}
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string&) override {}
@@ -83,7 +85,7 @@ class ScriptedHttpClient : public HttpClient {
 inline constexpr LocalDateTime kFuzzToday{2019, 6, 28, 12, 0, 0, 5};
 
 // The per-process world of the harnesses. Its data folder is a fresh temporary folder made the
-// process's data folder on first use and removed when the process ends.
+// documents' data folder on first use and removed when the process ends.
 class World {
  public:
   static World& Get();
@@ -109,6 +111,7 @@ class World {
   void EmptyFolder() const;
 
   std::string folder_;
+  std::unique_ptr<DataFolder> dataFolder_;
   std::unique_ptr<CZorvanDoc> doc_;
   std::unique_ptr<CZorvanDoc> fresh_;  // what a new document holds
 };

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
 #include <set>
@@ -25,6 +27,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "core/CZorvanDoc.h"
+#include "quotes/HistoryImport.h"
 
 namespace tarvex {
 
@@ -191,6 +194,10 @@ void CMainFrame::CreateMenus() {
   connect(file->addAction("Print..."), &QAction::triggered, this, [this] { Print(); });
   connect(file->addAction("Print Preview"), &QAction::triggered, this, [this] { PrintPreview(); });
   file->addSeparator();
+  QAction* import = file->addAction("Import quotes...");
+  import->setObjectName("importQuotes");
+  connect(import, &QAction::triggered, this, [this] { ImportQuotes(); });
+  file->addSeparator();
   connect(file->addAction("Exit"), &QAction::triggered, this, [this] { close(); });
 
   QMenu* menus[] = {
@@ -258,6 +265,8 @@ void CMainFrame::RunCommand(int id) {
   CChildFrame* frame = ActiveFrame();
   if (!frame) frame = NewDocument();
   ReadSymbol();
+  // The line of the last command does not describe the next one.
+  statusBar()->clearMessage();
   if (!frame->RunCommand(id, symbolText_))
     statusBar()->showMessage(QString("Command %1 is not available in this build").arg(id), 5000);
 }
@@ -289,6 +298,10 @@ void CMainFrame::OnAddressChosen() {
   frame->Navigate(Q(addressText_));
 }
 
+void CMainFrame::ShowStatus(const QString& text) {
+  statusBar()->showMessage(text);
+}
+
 void CMainFrame::SetProgressRange(int upper) {
   progressUpper_ = upper;
   progressReset_ = true;
@@ -316,59 +329,123 @@ void CMainFrame::StepProgress() {
   progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
 }
 
-// A print job of the chart page: the chart view's indicator selection, then the printer.
-void CMainFrame::PrintChartPage(bool preview) {
-  CChildFrame* frame = ActiveFrame();
-  if (!frame) return;
-  frame->context().EnsureChartView();
-  CZVViewWidget* chart = frame->chartView();
-  if (!chart->PreparePrinting(*frame)) return;
+// The preview of a print job, or the print dialog and then the job; `paint` prints the active
+// view of `frame` onto the printer.
+void CMainFrame::RunPrintJob(CChildFrame& frame, bool preview) {
   QPrinter printer(QPrinter::HighResolution);
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [chart](QPrinter* p) { chart->PrintPage(*p); });
+            [&frame](QPrinter* p) { frame.PrintActiveView(*p); });
     dialog.exec();
-  } else {
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) chart->PrintPage(printer);
+    return;
   }
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) frame.PrintActiveView(printer);
+}
+
+// A print job of the chart page: the chart view's indicator selection, then the printer.
+void CMainFrame::PrintChartPage(CChildFrame& frame, bool preview) {
+  frame.context().EnsureChartView();
+  CZVViewWidget* chart = frame.chartView();
+  if (!chart->PreparePrinting(frame)) return;
+  RunPrintJob(frame, preview);
   chart->EndPrinting();
 }
 
 // The quote list prints through its list printer object on the default printer, without a
 // dialog; only when the system has no default printer does a dialog let the user choose one.
-void CMainFrame::PrintQuoteList(bool preview) {
-  CListQuote* list = ActiveFrame()->quoteListView();
+void CMainFrame::PrintQuoteList(CChildFrame& frame, bool preview) {
   QPrinter printer(QPrinter::HighResolution);
-  if (preview) {
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [list](QPrinter* p) { list->Print(*p); });
-    dialog.exec();
+  if (preview || printer.printerName().isEmpty()) {
+    RunPrintJob(frame, preview);
     return;
   }
-  if (printer.printerName().isEmpty()) {
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+  frame.PrintActiveView(printer);
+}
+
+// Print and Print Preview print what the active view shows: the quote list, the page of the
+// browser view (a report, the start page) or the chart page.
+void CMainFrame::PrintActiveView(bool preview) {
+  CChildFrame* frame = ActiveFrame();
+  if (!frame) return;
+  switch (frame->ShowingView()) {
+    case 4:
+      PrintQuoteList(*frame, preview);
+      break;
+    case 2:
+      RunPrintJob(*frame, preview);
+      break;
+    default:
+      PrintChartPage(*frame, preview);
+      break;
   }
-  list->Print(printer);
 }
 
 void CMainFrame::PrintPreview() {
-  CChildFrame* frame = ActiveFrame();
-  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
-    PrintQuoteList(true);
-  else
-    PrintChartPage(true);
+  PrintActiveView(true);
 }
 
 void CMainFrame::Print() {
-  CChildFrame* frame = ActiveFrame();
-  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
-    PrintQuoteList(false);
-  else
-    PrintChartPage(false);
+  PrintActiveView(false);
+}
+
+namespace {
+
+// The import's reach to the user: the main frame's progress bar; it shows no messages of its own.
+class ImportProgress : public UserInterface {
+ public:
+  explicit ImportProgress(CMainFrame& frame) : frame_(frame) {}
+  void Message(const std::string&) override {}
+  void ShowStatus(const std::string& text) override {
+    frame_.ShowStatus(QString::fromStdString(text));
+  }
+  void SetProgressRange(int upper) override { frame_.SetProgressRange(upper); }
+  void StepProgress() override { frame_.StepProgress(); }
+  void OpenDocument(const std::string&) override {}
+  bool RunDialog(DialogModel&) override { return false; }
+  void ShowView(ViewKind) override {}
+  void UpdateAllViews() override {}
+
+ private:
+  CMainFrame& frame_;
+};
+
+// The files, or the one folder, the user picks; empty when the dialog is cancelled.
+QStringList ChooseImportPaths(QWidget* parent, bool folder) {
+  QFileDialog dialog(parent, folder ? "Import the quotes of a folder" : "Import quote files");
+  dialog.setObjectName("importDialog");
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (folder) {
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+  } else {
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilters({"Histories (*.csv *.txt *.day)", "All files (*)"});
+  }
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+}
+
+}  // namespace
+
+void CMainFrame::ImportQuotes() {
+  QMessageBox ask(QMessageBox::Question, "Import quotes",
+                  "Import history files, or every history file (.csv, .txt, .day) of a folder "
+                  "and its subfolders?",
+                  QMessageBox::Cancel, this);
+  ask.setObjectName("importChoice");
+  QAbstractButton* files = ask.addButton("Files...", QMessageBox::AcceptRole);
+  QAbstractButton* folder = ask.addButton("Folder...", QMessageBox::AcceptRole);
+  ask.exec();
+  if (ask.clickedButton() != files && ask.clickedButton() != folder) return;
+  const QStringList chosen = ChooseImportPaths(this, ask.clickedButton() == folder);
+  if (chosen.isEmpty()) return;
+  std::vector<std::string> paths;
+  for (const QString& path : chosen) paths.push_back(path.toStdString());
+  ImportProgress progress(*this);
+  const std::string line = ImportHistories(options_.dataFolder, paths, 0, progress).Line();
+  statusBar()->showMessage(Q(line), 10000);
+  QMessageBox::information(this, "Import quotes", Q(line));
 }
 
 // The twenty "List n" menu items show the active document's list names.
@@ -376,7 +453,7 @@ void CMainFrame::ShowListNames() {
   CChildFrame* frame = ActiveFrame();
   if (!frame) return;
   CListHolder& lists = frame->doc().lists;
-  lists.LoadListNames();
+  lists.LoadListNames(options_.dataFolder);
   lists.ShowListNames();
   for (int k = 0; k < kListCount; ++k) {
     const int id = k < 10 ? 32802 + k : 32813 + (k - 10);

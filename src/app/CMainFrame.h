@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/Files.h"
 
 class QComboBox;
 class QLineEdit;
@@ -27,6 +28,7 @@ struct AppOptions {
   std::string quoteHostOverride;       // one host[:port] for every quote-service role
   std::optional<LocalDateTime> today;  // a fixed clock instead of the system's
   CurlHttpClient::Limits httpLimits;   // time-outs and size limit of every download
+  DataFolder dataFolder = DataFolder::Default();
 };
 
 // The main window: toolbar, symbol bar with the symbol box (edit 1001) and the address box, the
@@ -56,10 +58,16 @@ class CMainFrame : public QMainWindow {
   void RememberAddress();
   void SetProgressRange(int upper);
   void StepProgress();
+  // A status-bar line that stays until the next command.
+  void ShowStatus(const QString& text);
 
-  // Printing of the active document's chart page.
+  // Printing of what the active document's frame shows.
   void PrintPreview();
   void Print();
+
+  // File > "Import quotes...": asks for history files or a folder and brings them into the
+  // data folder's HIST folder, with the progress bar; ends with the import's summary line.
+  void ImportQuotes();
 
   const std::string& SymbolText() const { return symbolText_; }
 
@@ -70,8 +78,10 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void AddCommandAction(QMenu* menu, int id, const std::string& title);
   void OnAddressChosen();
-  void PrintChartPage(bool preview);
-  void PrintQuoteList(bool preview);
+  void PrintActiveView(bool preview);
+  void RunPrintJob(CChildFrame& frame, bool preview);
+  void PrintChartPage(CChildFrame& frame, bool preview);
+  void PrintQuoteList(CChildFrame& frame, bool preview);
   void ShowListNames();
 
   std::string symbolText_;

@@ -35,7 +35,7 @@ bool CZorvanApp::ParseCommandLine(const std::vector<std::string>& args, std::str
     } else {
       std::error_code ignored;
       std::filesystem::create_directories(value, ignored);
-      DataFolder::Set(std::filesystem::absolute(value).string());
+      options_.dataFolder = DataFolder(std::filesystem::absolute(value).string());
     }
   }
   return true;

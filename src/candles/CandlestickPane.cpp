@@ -576,7 +576,6 @@ void CandlestickPane::RecogniseBar(const CZorvanDoc& doc, int i) {
 
 std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
   const AnalysisPane& q = doc.quotes;
-  const int n = UsableBarCount(q);
   std::string page;
   page.reserve(8192);
   page += kPageHead;
@@ -585,8 +584,9 @@ std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
   page += kTableHead;
   for (int b = 0; b < kListedBars; ++b) {
     page += kRowStart;
-    // Rows of bars the series does not have show an empty date.
-    if (b < n) AppendHtmlEscaped(page, q.dates[b]);
+    // The dates as they are: the oldest record a file reader stores lies beyond the bar count
+    // and is still a bar of the file, and bars the series does not have hold no date.
+    AppendHtmlEscaped(page, q.dates[b]);
     page += kCellBreak;
     page += patternName[b];
     page += kCellBreak;
@@ -602,7 +602,7 @@ std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
 }
 
 bool CandlestickPane::WriteCandleList(CZorvanDoc& doc) {
-  reportPath = ResolveDataPath(kCandleListName);
+  reportPath = ResolveDataPath(doc.dataFolder(), kCandleListName);
   // During a batch run every symbol's page would replace the one before; only the last one is
   // kept and written once when the batch ends (FlushCandleList), which spares a synced file
   // replacement per symbol.
@@ -627,7 +627,8 @@ bool CandlestickPane::FlushCandleList() {
 void CandlestickPane::ShowCandleList(CZorvanDoc& doc) const {
   // Before the first run of this document the page of an earlier session (or an empty page,
   // which resolving the name creates) is opened from its fixed place in the data folder.
-  const std::string path = reportPath.empty() ? ResolveDataPath(kCandleListName) : reportPath;
+  const std::string path =
+      reportPath.empty() ? ResolveDataPath(doc.dataFolder(), kCandleListName) : reportPath;
   doc.ui().OpenDocument(path);
 }
 

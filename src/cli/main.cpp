@@ -3,10 +3,18 @@
 //   tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]
 //              [--set NAME=VALUE]... [--chart FILE.svg] STEP...
 //   tarvex-cli --list-commands
+//   tarvex-cli [--data-dir DIR] import PATH... [--list N]
+//
+// --list-commands prints every command's id, name and title, and for a dialog command the names
+// of its fields and then one line per field with its label and what it takes.
 //
 // --chart writes the chart view of the document after the last step as an SVG page.
 //
 // A STEP is type:TEXT (TEXT goes into the symbol box), a command id or a command's name.
+//
+// import brings the histories of the files and folders named into the data folder's HIST folder
+// and prints one summary line; --list N also puts the imported symbols into the empty slots of
+// list N. It exits with 1 when any file was refused.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +35,8 @@
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "quotes/CListHolder.h"
+#include "quotes/HistoryImport.h"
 
 using namespace tarvex;
 
@@ -42,6 +52,10 @@ struct Options {
   std::map<std::string, std::string> settings;
   std::vector<std::string> steps;
   bool listCommands = false;
+  // import PATH... [--list N]
+  bool import = false;
+  std::vector<std::string> importPaths;
+  int importList = 0;
 };
 
 void PrintUsage() {
@@ -49,7 +63,32 @@ void PrintUsage() {
                "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
                "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
                "       tarvex-cli --list-commands\n"
+               "       tarvex-cli [--data-dir DIR] import PATH... [--list N]\n"
                "A STEP is type:TEXT, a command id or a command name.\n");
+}
+
+// The arguments after "import": paths, and --list with a list number from 1 to 20.
+bool ParseImportArguments(int argc, char** argv, int first, Options& o) {
+  o.import = true;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg != "--list") {
+      o.importPaths.push_back(arg);
+      continue;
+    }
+    const std::string number = i + 1 < argc ? argv[++i] : "";
+    o.importList = number.size() <= 2 ? std::atoi(number.c_str()) : 0;
+    if (o.importList < 1 || o.importList > kListCount) {
+      std::fprintf(stderr, "tarvex-cli: --list needs a list number from 1 to %d, got \"%s\"\n",
+                   kListCount, number.c_str());
+      return false;
+    }
+  }
+  if (o.importPaths.empty()) {
+    std::fprintf(stderr, "tarvex-cli: import needs a file or folder\n");
+    return false;
+  }
+  return true;
 }
 
 bool ParseArguments(int argc, char** argv, Options& o) {
@@ -88,6 +127,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
     } else if (arg.rfind("--", 0) == 0) {
       std::fprintf(stderr, "tarvex-cli: unknown option %s\n", arg.c_str());
       return false;
+    } else if (arg == "import" && o.steps.empty()) {
+      return ParseImportArguments(argc, argv, i + 1, o);
     } else {
       o.steps.push_back(arg);
     }
@@ -95,43 +136,61 @@ bool ParseArguments(int argc, char** argv, Options& o) {
   return true;
 }
 
-// A user interface that answers every dialog with Cancel after noting its field names.
-class FieldNameCollector : public UserInterface {
+// A user interface that notes every dialog it is shown and answers it with OK as it stands, so
+// that a command's later dialogs are reached too.
+class DialogCollector : public UserInterface {
  public:
   void Message(const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string&) override {}
   bool RunDialog(DialogModel& model) override {
-    for (const auto& f : model.Fields()) names.push_back(f.name);
-    return false;
+    dialogs.push_back(model);
+    return true;
   }
   void ShowView(ViewKind) override {}
   void UpdateAllViews() override {}
-  std::vector<std::string> names;
+  std::vector<DialogModel> dialogs;
 };
 
-// Lists every command; for a dialog command the names of its fields, found by opening the
-// dialog on a scratch data folder and cancelling it.
+// The dialogs a command shows, found by running it on a fresh document of the scratch data
+// folder (offline) and pressing OK on each, unless the command lists them itself.
+std::vector<DialogModel> DialogsOf(const Command& command, const DataFolder& scratch) {
+  if (command.dialogsForListing) return command.dialogsForListing();
+  DialogCollector collector;
+  SystemClock clock;
+  OfflineHttpClient http;
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http, scratch});
+  CommandContext context(*doc);
+  command.run(context);
+  return collector.dialogs;
+}
+
+// The field names of a dialog command on one line, then one line per field: name, label and
+// what it takes.
+void PrintFields(const std::vector<DialogModel>& dialogs) {
+  std::printf("\tfields:");
+  for (const auto& dialog : dialogs)
+    for (const auto& f : dialog.Fields()) std::printf(" %s", f.name.c_str());
+  std::printf("\n");
+  for (const auto& dialog : dialogs)
+    for (const auto& f : dialog.Fields())
+      std::printf("\t\t%s\t%s\t%s\n", f.name.c_str(), (f.label.empty() ? f.group : f.label).c_str(),
+                  AcceptedValues(f).c_str());
+}
+
+// Lists every command; for a dialog command every field of its dialogs with what it takes.
 int ListCommands() {
   std::string scratch = (std::filesystem::temp_directory_path() / "tarvex-list-XXXXXX").string();
   if (!mkdtemp(scratch.data())) {
     std::fprintf(stderr, "tarvex-cli: cannot create a scratch folder\n");
     return 1;
   }
-  DataFolder::Set(scratch);
+  const DataFolder folder(scratch);
   for (const auto& command : Commands()) {
     std::printf("%d\t%s\t%s\n", command.id, command.name.c_str(), command.title.c_str());
-    if (!command.opensDialog) continue;
-    FieldNameCollector collector;
-    SystemClock clock;
-    OfflineHttpClient http;
-    auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http});
-    CommandContext context(*doc);
-    command.run(context);
-    std::printf("\tfields:");
-    for (const auto& name : collector.names) std::printf(" %s", name.c_str());
-    std::printf("\n");
+    if (command.opensDialog) PrintFields(DialogsOf(command, folder));
   }
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);
@@ -149,6 +208,15 @@ bool WriteChart(CZorvanDoc& doc, const std::string& path) {
   return false;
 }
 
+// The import with its summary line on standard output; 1 when a file was refused.
+int Import(const Options& options, const DataFolder& folder) {
+  CliUserInterface ui(options.settings);
+  const ImportSummary summary =
+      ImportHistories(folder, options.importPaths, options.importList, ui);
+  std::printf("%s\n", summary.Line().c_str());
+  return summary.refused.empty() && !summary.listWriteFailed ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -158,16 +226,18 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (options.listCommands) return ListCommands();
-  if (options.steps.empty()) {
+  if (!options.import && options.steps.empty()) {
     PrintUsage();
     return kUsageError;
   }
 
+  DataFolder folder = DataFolder::Default();
   if (!options.dataDir.empty()) {
     std::error_code error;
     std::filesystem::create_directories(options.dataDir, error);
-    DataFolder::Set(std::filesystem::absolute(options.dataDir).string());
+    folder = DataFolder(std::filesystem::absolute(options.dataDir).string());
   }
+  if (options.import) return Import(options, folder);
   std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
   if (!options.today.empty()) {
     LocalDateTime today;
@@ -186,7 +256,7 @@ int main(int argc, char** argv) {
 
   CliUserInterface ui(options.settings);
   CurlHttpClient http{CurlHttpClient::Limits{}};
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http});
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http, folder});
   doc->m_quoteHostOverride = options.quoteHost;
   CommandContext context(*doc);
 

@@ -1,6 +1,7 @@
 #include "commands/CommandContext.h"
 
 #include "core/CZorvanDoc.h"
+#include "platform/Text.h"
 
 namespace tarvex {
 
@@ -18,9 +19,7 @@ void CommandContext::Ensure(ViewKind view) {
 }
 
 void SplitSymbolText(const std::string& typed, std::string& label, std::string& code) {
-  std::string text;
-  for (char c : typed)
-    if (c != ' ') text += c;
+  std::string text = RemoveChar(typed, ' ');
   if (text.empty()) text = "000001.SS";
   const auto open = text.find('(');
   if (open == std::string::npos) {

@@ -49,7 +49,7 @@ bool FirstThreeSlotsEmpty(const CZorvanDoc& doc) {
 }
 
 void WriteAndShow(CommandContext& c, const std::string& page) {
-  const std::string path = JoinDataPath(DataFolder::Path(), kIntradayPageFile);
+  const std::string path = c.doc().dataFolder().File(kIntradayPageFile);
   if (!WriteReportFile(path, page)) {
     c.ui().Message("Cannot write " + path);
     return;

@@ -26,14 +26,17 @@
 namespace tarvex {
 
 class Clock;
+class DataFolder;
 class HttpClient;
 class UserInterface;
 
-// What a document needs from its surroundings.
+// What a document needs from its surroundings: the user, the time, the network and the folder
+// of its settings files, lists and reports.
 struct DocumentServices {
   UserInterface& ui;
   const Clock& clock;
   HttpClient& http;
+  const DataFolder& dataFolder;
 };
 
 // The analysis document: the settings that say which symbol is analysed, from which source and
@@ -49,12 +52,17 @@ class CZorvanDoc {
   UserInterface& ui() const { return services_.ui; }
   const Clock& clock() const { return services_.clock; }
   HttpClient& http() const { return services_.http; }
+  const DataFolder& dataFolder() const { return services_.dataFolder; }
 
   // True while a batch run over a list is going on: loaders then keep their messages to
   // themselves.
   bool InBatchRun() const { return m_batchRun == 1; }
   // Shows a message unless a batch run is going on.
   void MessageUnlessBatch(const std::string& text) const;
+  // Takes the holdings of list n's position tracking file into the list's rows. The list holder
+  // reaches the position tracking through the document: the quote components do not depend on
+  // the signal components. A tracking file that cannot be read or created is said; false then.
+  bool TrackListPositions(ListRows& rows, int n) const;
 
   // ---- settings ----
   std::string m_entryLabel = "YHOO";
@@ -68,9 +76,6 @@ class CZorvanDoc {
   std::string m_paramSetName = "Set 1";
   std::string m_webUrlLoaded = "0";
   int m_barsMode = 1;
-  // The constructor of the original left these two without a value; a new document starts
-  // with the daily period and no pending scroll.
-  int m_weeklyToggle = -1;
   int m_quoteSource = 0;
   int m_displayMode = -1;
   int m_runStamp = 0;
@@ -80,13 +85,15 @@ class CZorvanDoc {
   int m_histFolderChoice = 0;
   int m_online = 1;
   int m_liveQuoteMode = 1;
-  int m_liveDataSource = 1;  // web data source 1..3 of the live quotes
   int m_forecastOn = 0;
   double m_forecastPercent = 2.0;
-  int m_scrollPending = 0;
+  int m_scrollPending = 0;  // a new document has no pending scroll
   // One host[:port] for every quote-service role of this document's requests (tarvex-cli
   // --quote-host); empty: the hosts of "\QuoteHosts.txt".
   std::string m_quoteHostOverride;
+  // Where the loader of the last run asked for quotes ("from HOST", a file, "in FOLDER"), or why
+  // it asked nowhere; the run names it when nothing came back.
+  std::string m_quotesAskedFrom;
 
   // Optimisation state: 1 while an all-indicator optimisation runs (the BBI vote is then
   // reused between candidates), 1 during a Multi-AIO run, 1 once an optimisation has finished.

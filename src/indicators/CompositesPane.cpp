@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
 #include "indicators/PaneAccess.h"
+#include "platform/Text.h"
 
 namespace tarvex {
 
@@ -160,18 +160,6 @@ double Damping(const CZorvanDoc& doc) {
 
 bool IsTrend(const char* text, const char* word) {
   return text != nullptr && std::strcmp(text, word) == 0;
-}
-
-std::string FormatNumber(const char* format, double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, format, value);
-  return buffer;
-}
-
-std::string FormatCount(unsigned value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%2u", value);
-  return buffer;
 }
 
 }  // namespace
@@ -498,10 +486,10 @@ void CompositesPane::ComputeTrendTally(CZorvanDoc& doc) {
     if (IsTrend(trend, kTrendUp)) ++ups;
     if (IsTrend(trend, kTrendDown)) ++downs;
   }
-  upCountText = FormatCount(ups);
-  downCountText = FormatCount(downs);
-  bullPctText = FormatNumber("%6.2f", bbiScore + 0.5);
-  bearPctText = FormatNumber("%6.2f", 1.0 - (bbiScore + 0.5));
+  upCountText = Format("%2u", ups);
+  downCountText = Format("%2u", downs);
+  bullPctText = Format("%6.2f", bbiScore + 0.5);
+  bearPctText = Format("%6.2f", 1.0 - (bbiScore + 0.5));
 }
 
 }  // namespace tarvex

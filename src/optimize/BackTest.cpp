@@ -4,6 +4,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
@@ -32,11 +33,6 @@ bool IsVolumeIndicator(int indicator) {
 
 int ClampEventBar(int k) {
   return std::clamp(k, 0, kMaxBars);
-}
-
-std::string RemoveSpaces(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  return text;
 }
 
 const char* PriceText(int priceMode) {
@@ -109,6 +105,18 @@ int CountTrades(const BackTestContext& c, const TradeLedger& ledger) {
   return std::max(0, 2 * ledger.tradeRows - 2);
 }
 
+// The bar whose date and prices an event at `bar` takes. The file readers store n records and
+// count n - 1, so the bar at the count may hold a date and prices: it is data like any other.
+// Only an event beyond every stored bar (the start of a window cut to the bar count, where the
+// bar holds nothing) takes the oldest counted bar.
+int EventBar(const AnalysisPane& q, int bar, int barCount) {
+  if (bar < barCount) return bar;
+  const bool held = bar < kMaxBars && !q.dates[static_cast<std::size_t>(bar)].empty() &&
+                    q.adjClose[static_cast<std::size_t>(bar)] > 0 &&
+                    q.open[static_cast<std::size_t>(bar)] > 0;
+  return held ? bar : barCount - 1;
+}
+
 int FirstAtOrBeyond(const int* bars, int count, int window) {
   for (int k = 0; k < count; ++k)
     if (bars[k] >= window) return k;
@@ -139,20 +147,18 @@ void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
   c.dateIsToday.fill(true);
   if (n == 0) return;
   for (int k = 0; k <= kMaxBars; ++k) {
-    // The window's start may lie one bar beyond the oldest bar (a window cut to the bar
-    // count): such an event takes the oldest bar's price and date.
     const bool nextOpen = c.priceMode == 2 && k > 0;
-    const auto b = static_cast<std::size_t>(std::min(nextOpen ? k - 1 : k, n - 1));
+    const auto b = static_cast<std::size_t>(EventBar(q, nextOpen ? k - 1 : k, n));
     double price = q.adjClose[b];
     if (c.priceMode == 0) price = (q.open[b] + q.adjClose[b]) / 2;
     if (nextOpen) price = q.open[b];
     c.eventPrice[static_cast<std::size_t>(k)] = price;
     c.eventDateBar[static_cast<std::size_t>(k)] = static_cast<int>(b);
   }
-  for (int bar = 0; bar < n; ++bar)
+  for (int bar = 0; bar <= std::min(n, kMaxBars - 1); ++bar)
     c.dateIsToday[static_cast<std::size_t>(bar)] =
         q.dates[static_cast<std::size_t>(bar)] == q.dates[0];
-  c.windowClose = q.adjClose[static_cast<std::size_t>(std::min(c.window, n - 1))];
+  c.windowClose = q.adjClose[static_cast<std::size_t>(EventBar(q, c.window, n))];
   c.latestClose = q.adjClose[0];
 }
 
@@ -269,9 +275,11 @@ void CBackTestDlg::ReadModel(const DialogModel& model) {
   performanceMode = ParseInt(model.Value("performance"));
 }
 
-void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
-  std::array<std::string, 100> fields;
-  ReadSettingsFields(ResolveDataPath(kSettingsFile), fields.size(), 0, fields);
+namespace {
+
+using BackTestFields = std::array<std::string, 100>;
+
+void ApplyBackTestFields(CZorvanDoc& doc, CBackTestDlg& dlg, const BackTestFields& fields) {
   dlg.quoteCount = ParseInt(fields[0]);
   dlg.priceMode = ParseInt(fields[1]);
   dlg.sideMode = ParseInt(fields[2]);
@@ -282,6 +290,23 @@ void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
   doc.m_btSideMode = dlg.sideMode;
   doc.m_btIndicator = dlg.indicator;
   doc.m_btPerformanceMode = dlg.performanceMode;
+}
+
+}  // namespace
+
+void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
+  BackTestFields fields;
+  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0, fields);
+  ApplyBackTestFields(doc, dlg, fields);
+}
+
+void LoadSavedBackTestSettings(CZorvanDoc& doc) {
+  // Only a saved record counts: a missing file (which is not created here) or one without
+  // marker leaves the start values.
+  const std::string path = doc.dataFolder().File(kSettingsFile);
+  BackTestFields fields;
+  if (FileExists(path) && ReadSettingsFields(path, fields.size(), 0, fields))
+    ApplyBackTestFields(doc, doc.backTest, fields);
 }
 
 bool EditBackTestSettings(CZorvanDoc& doc) {
@@ -323,15 +348,15 @@ void FillTradeTable(const CZorvanDoc& doc, CBackTestDlg& settings) {
     auto& texts = settings.tradeTable[static_cast<std::size_t>(r)];
     texts[0] = t.side == TradeSide::Long ? "Long" : "Short";
     texts[1] = dates[static_cast<std::size_t>(t.entryDateBar)];
-    texts[2] = RemoveSpaces(Format("%12.4f", t.entryPrice));
+    texts[2] = RemoveChar(Format("%12.4f", t.entryPrice), ' ');
     if (!t.closed) continue;
     texts[3] = dates[static_cast<std::size_t>(t.exitDateBar)];
-    texts[4] = RemoveSpaces(Format("%12.4f", t.exitPrice));
-    texts[5] = RemoveSpaces(Format("%12.3f", t.gain));
-    texts[6] = RemoveSpaces(Format("%12.3f", t.total));
+    texts[4] = RemoveChar(Format("%12.4f", t.exitPrice), ' ');
+    texts[5] = RemoveChar(Format("%12.3f", t.gain), ' ');
+    texts[6] = RemoveChar(Format("%12.3f", t.total), ' ');
   }
   for (auto& row : settings.tradeTable)
-    for (auto& text : row) text = RemoveSpaces(std::move(text));
+    for (auto& text : row) text = RemoveChar(text, ' ');
 }
 
 }  // namespace
@@ -377,7 +402,8 @@ std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mo
                     SummaryRowOfIndicator(selected));
   for (auto& row : doc.m_btSummary)
     for (int column = 1; column < 4; ++column)
-      row[static_cast<std::size_t>(column)] = RemoveSpaces(row[static_cast<std::size_t>(column)]);
+      row[static_cast<std::size_t>(column)] =
+          RemoveChar(row[static_cast<std::size_t>(column)], ' ');
   const int named = settings.indicator;
   doc.m_btHeaderIndicator =
       named >= 0 && named <= kBackTestIndicators ? kBackTestIndicatorNames[named] : "BBI";
@@ -448,7 +474,7 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
             row[3] + "</td></tr>";
   }
   page += "  </table>  </center></div></body></html>";
-  const std::string path = ResolveDataPath(kReportFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kReportFile);
   if (!WriteReportFile(path, Utf8ToWindows1252(page))) return {};
   return path;
 }

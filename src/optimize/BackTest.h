@@ -106,6 +106,9 @@ class CBackTestDlg {
 // Reads "\BTsettings.txt" into the dialog and the document's five back-test values; an absent
 // field reads as 0.
 void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
+// The settings a new document starts with: those saved in "\BTsettings.txt" when it holds a
+// record, otherwise the start values (20 quotes, closing price, both sides, CCI, total gain).
+void LoadSavedBackTestSettings(CZorvanDoc& doc);
 // Command "Back-testing": load, show the dialog; on OK store the values, write the file and,
 // when the document holds an analysed series, run the full back-test and open its page.
 bool EditBackTestSettings(CZorvanDoc& doc);

@@ -216,7 +216,7 @@ std::string DailyReportPage(const CZorvanDoc& doc) {
 }
 
 std::string WriteDailyReport(CZorvanDoc& doc) {
-  const std::string path = ResolveDataPath(kDailyReportFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kDailyReportFile);
   if (!WriteReportFile(path, DailyReportPage(doc))) {
     doc.ui().Message("The page " + path + " could not be written.");
     return {};

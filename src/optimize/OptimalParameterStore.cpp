@@ -6,6 +6,7 @@
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "settings/ParameterSet.h"
@@ -28,16 +29,6 @@ constexpr std::size_t kMarkerLength = 3;
 
 int ValidIndex(int index) {
   return index >= 0 && index < kOptimalFileCount ? index : 0;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The path of a data-folder file without creating it (a missing file must stay missing).
-std::string DataFilePath(const std::string& name) {
-  return JoinDataPath(DataFolder::Path(), name);
 }
 
 std::string RecordKey(const std::string& upperSymbol) {
@@ -246,9 +237,9 @@ bool SelectOptimalFile(CZorvanDoc& doc) {
 }
 
 void ApplyStoredOptimalParameters(CZorvanDoc& doc) {
-  const std::string symbol = Upper(doc.m_symbol);
+  const std::string symbol = ToUpper(doc.m_symbol);
   const std::string name = ChooseOptimalFile(doc, doc.m_optFileIndex);
-  const std::string path = DataFilePath(name);
+  const std::string path = doc.dataFolder().File(name);
   if (symbol.empty() || !FileExists(path)) return;
   // Applying only reads, so a file beyond the read size is searched in its first part.
   const OptimalFileText file = ReadOptimalFile(path);
@@ -273,12 +264,13 @@ bool SaveOptimalParameters(CZorvanDoc& doc) {
   }
   DialogModel model = MakeOptimalFileDialog();
   if (!doc.ui().RunDialog(model)) return false;
-  const std::string symbol = Upper(opt.resultTable[400]);
+  const std::string symbol = ToUpper(opt.resultTable[400]);
   if (!StorableSymbol(symbol)) {
     doc.ui().Message("The symbol " + symbol + " cannot be stored in an optimal parameter file.");
     return false;
   }
-  const std::string path = ResolveDataPath(ChooseOptimalFile(doc, ChosenIndex(model)));
+  const std::string path =
+      ResolveDataPath(doc.dataFolder(), ChooseOptimalFile(doc, ChosenIndex(model)));
   OptimalFileText file;
   if (!ReadForRewrite(doc, path, file)) return false;
   // Every earlier record of the symbol goes, so the new one is the only one and is found.
@@ -296,12 +288,12 @@ bool SaveOptimalParameters(CZorvanDoc& doc) {
 bool DeleteOptimalParameters(CZorvanDoc& doc) {
   DialogModel model = MakeDeleteOptimalDialog();
   if (!doc.ui().RunDialog(model)) return false;
-  const std::string symbol = Upper(model.Value("symbol"));
+  const std::string symbol = ToUpper(model.Value("symbol"));
   if (symbol.empty()) {
     doc.ui().Message("You didn't enter a stock symbol.");
     return false;
   }
-  const std::string path = DataFilePath(ChooseOptimalFile(doc, ChosenIndex(model)));
+  const std::string path = doc.dataFolder().File(ChooseOptimalFile(doc, ChosenIndex(model)));
   OptimalFileText file;
   if (FileExists(path) && !ReadForRewrite(doc, path, file)) return false;
   const std::string notFound = "Optimal parameters of " + symbol + " was not found in " + path;
@@ -351,7 +343,7 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
 }
 
 std::string WriteBestParameters(CZorvanDoc& doc) {
-  const std::string path = ResolveDataPath(kBestParametersFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kBestParametersFile);
   if (!WriteReportFile(path, BestParametersPage(doc))) {
     doc.ui().Message("The page " + path + " could not be written.");
     return {};

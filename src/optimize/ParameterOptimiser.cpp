@@ -6,6 +6,7 @@
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
 #include "optimize/BackTest.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"
@@ -154,6 +155,16 @@ constexpr std::array<std::array<int, 4>, 16> kGridFields = {{
     {33, -1, -1, -1},  // PVT
     {37, 38, -1, -1},  // BBI
 }};
+
+// The parameter fields an optimised indicator publishes in cells 150, 200, 250 and 300 + row:
+// its grid's fields, and for TXI also its fourth parameter (field 45), which the grid leaves as
+// it is but the stored TXI4 column reads.
+constexpr int kTxi = 7;
+constexpr int kTxiFourthField = 45;
+int PublishedField(int indicator, int k) {
+  if (indicator == kTxi && k == 3) return kTxiFourthField;
+  return kGridFields[static_cast<std::size_t>(indicator)][static_cast<std::size_t>(k)];
+}
 
 // Where a ParameterSet field lives in memory: fields 0..33 in intParams at the same index,
 // 40..44 at 35..39, 46 at 40; fields 34..39 in realParams at 0..5 and 45 at 6.
@@ -705,11 +716,6 @@ bool PricesUsable(const AnalysisPane& q) {
   return true;
 }
 
-std::string WithoutSpaces(std::string text) {
-  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
-  return text;
-}
-
 }  // namespace
 
 void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
@@ -784,13 +790,12 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
   for (int f = 34; f <= 38; ++f) text(f) = Format("%6.3g", ReadField(q, f));
   for (int f : {39, 45}) text(f) = Format("%6g", ReadField(q, f));
   text(46) = Format("%6u", static_cast<unsigned>(whole(46)));
-  for (auto& t : q.textParams1) t = WithoutSpaces(std::move(t));
+  for (auto& t : q.textParams1) t = RemoveChar(t, ' ');
   for (int indicator = 0; indicator < 16; ++indicator) {
     if (!opt.optimised[static_cast<std::size_t>(indicator)]) continue;
     const int row = SummaryRowOfIndicator(indicator);
-    const auto& fields = kGridFields[static_cast<std::size_t>(indicator)];
     for (int k = 0; k < 4; ++k) {
-      const int field = fields[static_cast<std::size_t>(k)];
+      const int field = PublishedField(indicator, k);
       if (field >= 0) opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] = text(field);
     }
   }

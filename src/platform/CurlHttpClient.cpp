@@ -119,6 +119,39 @@ void SetCommonOptions(CURL* curl, const CurlHttpClient::Limits& limits, BodySink
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 }
 
+// Certificate verification on, against the system's CAs or the named CA file or folder; HTTPS
+// only, redirects included.
+void SetVerifiedTls(CURL* curl, const std::string& trustedCa) {
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (trustedCa.empty()) return;
+  struct stat st {};
+  const bool folder = ::stat(trustedCa.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  curl_easy_setopt(curl, folder ? CURLOPT_CAPATH : CURLOPT_CAINFO, trustedCa.c_str());
+}
+
+// Why a transfer failed, in words a user can act on, with libcurl's own detail.
+std::string FailureText(CURLcode result, const char* detail) {
+  const std::string why = detail[0] ? detail : curl_easy_strerror(result);
+  switch (result) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "the server's certificate was refused (" + why + ")";
+    case CURLE_SSL_CACERT_BADFILE:
+      return "the trusted CA file or folder could not be used (" + why + ")";
+    case CURLE_SSL_CONNECT_ERROR:
+      return "no secure connection could be made (" + why + ")";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "the server did not answer in time (" + why + ")";
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "the server could not be reached (" + why + ")";
+    default:
+      return why;
+  }
+}
+
 bool Is2xx(CURL* curl) {
   long status = 0;
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
@@ -158,17 +191,33 @@ CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits) {
 }
 
 std::string CurlHttpClient::Get(const HttpRequest& request) {
-  if (!IsPlainHostPort(request.host) || !IsPlainRequestPath(request.path)) return {};
+  return Fetch(request).body;
+}
+
+HttpAnswer CurlHttpClient::Fetch(const HttpRequest& request) {
+  HttpAnswer answer;
+  if (!IsPlainHostPort(request.host) || !IsPlainRequestPath(request.path)) {
+    answer.failure = "the address is not a plain host and path";
+    return answer;
+  }
   std::string header = request.extraHeader;
   while (!header.empty() && (header.back() == '\n' || header.back() == '\r')) header.pop_back();
-  if (header.find_first_of("\r\n") != std::string::npos) return {};
+  if (header.find_first_of("\r\n") != std::string::npos) {
+    answer.failure = "the request header holds a line end";
+    return answer;
+  }
 
   CurlHandle curl;
-  if (!curl.get()) return {};
-  std::string body;
-  BodySink sink{&body, nullptr, request.maxBytes, 0, false};
+  if (!curl.get()) {
+    answer.failure = "no transfer could be started";
+    return answer;
+  }
+  BodySink sink{&answer.body, nullptr, request.maxBytes, 0, false};
   SetCommonOptions(curl.get(), limits_, sink);
-  const std::string url = "http://" + request.host + request.path;
+  char detail[CURL_ERROR_SIZE] = "";
+  curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, detail);
+  if (request.secure) SetVerifiedTls(curl.get(), request.trustedCa);
+  const std::string url = (request.secure ? "https://" : "http://") + request.host + request.path;
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   if (!header.empty()) {
     curl.AddHeader(header);
@@ -177,8 +226,15 @@ std::string CurlHttpClient::Get(const HttpRequest& request) {
   const CURLcode result = curl_easy_perform(curl.get());
   // Reaching the cap ends the read early on purpose; the answer so far is the answer.
   const bool complete = result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.capReached);
-  if (!complete || !Is2xx(curl.get())) return {};
-  return body;
+  if (!complete) {
+    answer.failure = FailureText(result, detail);
+  } else if (!Is2xx(curl.get())) {
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    answer.failure = "the server answered with status " + std::to_string(status);
+  }
+  if (!answer.failure.empty()) answer.body.clear();
+  return answer;
 }
 
 bool CurlHttpClient::DownloadToFile(const std::string& url, const std::string& path) {

@@ -12,9 +12,10 @@ namespace tarvex {
 // host taken from a settings file or the command line can never steer a request into a path.
 bool IsPlainHostPort(const std::string& text);
 
-// The HTTP client of the program, on libcurl. Plain HTTP only, no redirects, no proxies; every
-// call is bounded by a connect time-out and a whole-request time-out, so a dead or slow host
-// ends with an empty answer instead of a hanging window.
+// The HTTP client of the program, on libcurl. Plain HTTP, or HTTPS with the server's certificate
+// verified where a request asks for it; no redirects, no proxies; every call is bounded by a
+// connect time-out and a whole-request time-out, so a dead or slow host ends with an empty
+// answer instead of a hanging window.
 class CurlHttpClient : public HttpClient {
  public:
   struct Limits {
@@ -27,10 +28,12 @@ class CurlHttpClient : public HttpClient {
   CurlHttpClient();
   explicit CurlHttpClient(Limits limits);
 
-  // GET http://host/path with the one added header. Answers the body of a 2xx answer cut to
-  // maxBytes; a failed connection, a time-out, a broken transfer, another status or an invalid
-  // host or path all give an empty answer.
+  // GET http://host/path (https:// for a secure request) with the one added header. Answers
+  // the body of a 2xx answer cut to maxBytes; a failed connection, a refused certificate, a
+  // time-out, a broken transfer, another status or an invalid host or path all give an empty
+  // answer, and Fetch says which it was.
   std::string Get(const HttpRequest& request) override;
+  HttpAnswer Fetch(const HttpRequest& request) override;
   // Downloads an http:// URL into a temporary file beside `path` and renames it over `path`
   // when the whole answer arrived with a 2xx status; otherwise removes it and answers false.
   bool DownloadToFile(const std::string& url, const std::string& path) override;

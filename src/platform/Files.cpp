@@ -10,13 +10,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
+#include <utility>
 
 namespace tarvex {
 
 namespace {
-std::mutex folderMutex;
-std::string folderOverride;
 std::atomic<WriteFault> injectedFault{WriteFault::kNone};
 
 // A read-only data folder refuses new files and folders.
@@ -31,27 +29,16 @@ void InjectWriteFault(WriteFault fault) {
   injectedFault.store(fault);
 }
 
-std::string DataFolder::Path() {
-  {
-    std::lock_guard<std::mutex> lock(folderMutex);
-    if (!folderOverride.empty()) return folderOverride;
-  }
+DataFolder::DataFolder(std::string path) : path_(std::move(path)) {
+  while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
+}
+
+DataFolder DataFolder::Default() {
   char cwd[PATH_MAX];
-  if (!getcwd(cwd, sizeof cwd)) return "K-Q2";
+  if (!getcwd(cwd, sizeof cwd)) return DataFolder("K-Q2");
   std::string base(cwd);
   if (base.empty() || base.back() != '/') base += '/';
-  return base + "K-Q2";
-}
-
-void DataFolder::Set(const std::string& folder) {
-  std::lock_guard<std::mutex> lock(folderMutex);
-  folderOverride = folder;
-  while (folderOverride.size() > 1 && folderOverride.back() == '/') folderOverride.pop_back();
-}
-
-void DataFolder::Reset() {
-  std::lock_guard<std::mutex> lock(folderMutex);
-  folderOverride.clear();
+  return DataFolder(base + "K-Q2");
 }
 
 std::string JoinDataPath(const std::string& folder, const std::string& name) {
@@ -86,6 +73,7 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& 
   if (DirectoryExists(path)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
+  out.clear();
   // Read in pieces: a limit of a megabyte costs nothing for a file of a few bytes.
   char piece[65536];
   while (out.size() < maxBytes) {
@@ -114,6 +102,30 @@ long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity
   buffer[total] = '\0';
   std::fclose(f);
   return static_cast<long>(total);
+}
+
+bool RegularFileSize(const std::string& path, std::uint64_t& size) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  size = static_cast<std::uint64_t>(st.st_size);
+  return true;
+}
+
+bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t count,
+                   std::string& out) {
+  out.clear();
+  if (!FileExists(path)) return false;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  bool ok = ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
+  if (ok) {
+    out.resize(count);
+    const std::size_t got = count ? std::fread(out.data(), 1, count, f) : 0;
+    ok = got == count || !std::ferror(f);
+    out.resize(got);
+  }
+  std::fclose(f);
+  return ok;
 }
 
 namespace {

@@ -1,22 +1,32 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace tarvex {
 
-// The folder that holds every settings file, list and report. By default the absolute path of
-// "K-Q2" under the current directory (there is no drive C here); `--data-dir` and tests set
-// another one for the whole process.
-class DataFolder {
- public:
-  static std::string Path();
-  static void Set(const std::string& folder);
-  static void Reset();
-};
-
 // Maps a data-folder file name as the program spells it ("\param450.txt", "\Currency\X.csv")
 // onto a path below `folder`: leading backslash dropped, inner backslashes become "/".
 std::string JoinDataPath(const std::string& folder, const std::string& name);
+
+// The folder that holds every settings file, list and report of a document. It is one of the
+// services a document is given (the executables take it from `--data-dir`, tests use a
+// temporary folder); by default it is the absolute path of "K-Q2" under the current directory,
+// as there is no drive C here.
+class DataFolder {
+ public:
+  // Trailing slashes are dropped.
+  explicit DataFolder(std::string path);
+  static DataFolder Default();
+
+  const std::string& Path() const { return path_; }
+  // The path of a data-folder file name ("\List\List3Track.csv") below the folder; creates
+  // nothing.
+  std::string File(const std::string& name) const { return JoinDataPath(path_, name); }
+
+ private:
+  std::string path_;
+};
 
 bool FileExists(const std::string& path);
 bool DirectoryExists(const std::string& path);
@@ -31,6 +41,13 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& 
 // be opened.
 long ReadFileChunked(const std::string& path, char* buffer, std::size_t capacity, std::size_t chunk,
                      std::size_t stopAfter);
+
+// The size of a regular file in bytes; false when the path names no regular file.
+bool RegularFileSize(const std::string& path, std::uint64_t& size);
+// Reads up to `count` bytes from `offset` on into `out` (fewer at the end of the file); false
+// when the file cannot be opened or read.
+bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t count,
+                   std::string& out);
 
 // Replaces a file atomically: the bytes go into a temporary file in the same folder, which is
 // then renamed over the target, so a crash never leaves a half-written file.

@@ -1,15 +1,33 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace tarvex {
 
 // A host with an optional port, as "example.org" or "127.0.0.1:8765".
 struct HttpRequest {
+  HttpRequest() = default;
+  HttpRequest(std::string host, std::string path, std::string extraHeader, std::size_t maxBytes)
+      : host(std::move(host)),
+        path(std::move(path)),
+        extraHeader(std::move(extraHeader)),
+        maxBytes(maxBytes) {}
+
   std::string host;
   std::string path;          // starts with "/", query already encoded
   std::string extraHeader;   // one added header line without line end, or empty
   std::size_t maxBytes = 0;  // the answer is cut to this size
+  // HTTPS with the server's certificate verified (against `trustedCa` when it names a CA file
+  // or a folder of CA files, else against the system's CAs) instead of plain HTTP.
+  bool secure = false;
+  std::string trustedCa;
+};
+
+// The answer to a request: the body, or why there is none.
+struct HttpAnswer {
+  std::string body;
+  std::string failure;  // empty when the request succeeded
 };
 
 // The HTTP client of the quote loaders. Every call ends: connection and whole-request time-outs
@@ -19,6 +37,12 @@ class HttpClient {
   virtual ~HttpClient() = default;
   // GET the path from the host; the body (at most maxBytes) or empty on any failure.
   virtual std::string Get(const HttpRequest& request) = 0;
+  // The same GET, saying why it failed. Clients that cannot tell only say that it did.
+  virtual HttpAnswer Fetch(const HttpRequest& request) {
+    HttpAnswer answer{Get(request), {}};
+    if (answer.body.empty()) answer.failure = "no answer";
+    return answer;
+  }
   // Downloads a URL into a file; false on any failure (the file is then not left half-written).
   virtual bool DownloadToFile(const std::string& url, const std::string& path) = 0;
 };

@@ -7,6 +7,7 @@
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
 #include "quotes/QuoteText.h"
@@ -85,22 +86,13 @@ void NameDayFile(CEodReader& reader, const CZorvanDoc& doc, const WalkDay& day,
 std::string DayFilePath(const CEodReader& reader, const CZorvanDoc& doc) {
   if (doc.m_eodPathChoice != "0") return reader.m_specifiedPath;
   // Without a drive C the day files lie directly in the data folder.
-  const std::string data = DataFolder::Path();
-  MakeDirectory(data);
-  return JoinDataPath(data, "\\" + reader.m_fileKey + ".txt");
+  const DataFolder& data = doc.dataFolder();
+  MakeDirectory(data.Path());
+  return data.File("\\" + reader.m_fileKey + ".txt");
 }
 
 bool IsAsciiAlnum(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 std::size_t FindIgnoringCase(std::string_view text, std::string_view what, std::size_t from) {
@@ -194,6 +186,12 @@ void CEodReader::Load(CZorvanDoc& doc) {
   std::string prefix, suffix;
   int filesRead = 0;
   const bool pathUsable = doc.m_eodPathChoice == "0" || ReadSpecifiedSlot(doc, prefix, suffix);
+  if (doc.m_eodPathChoice == "0")
+    doc.m_quotesAskedFrom = "in " + doc.dataFolder().Path();
+  else if (pathUsable)
+    doc.m_quotesAskedFrom = prefix + "yymmdd" + suffix;
+  else
+    doc.m_quotesAskedFrom = "asked nowhere: the chosen file path is empty";
   for (int k = 0; pathUsable && k < limits.daysToLook; ++k) {
     if (k > 0) day.StepBack();
     NameDayFile(*this, doc, day, prefix, suffix);

@@ -98,9 +98,9 @@ void ComputeIntradayAxisMarks(AnalysisPane& q, const std::string& label) {
 
 std::string IntradayFilePath(CZorvanDoc& doc) {
   if (doc.m_intradayPathChoice == "0") {
-    const std::string data = DataFolder::Path();
-    MakeDirectory(data);
-    return JoinDataPath(data, "\\txt\\" + doc.m_entryLabel + ".txt");
+    const DataFolder& data = doc.dataFolder();
+    MakeDirectory(data.Path());
+    return data.File("\\txt\\" + doc.m_entryLabel + ".txt");
   }
   std::string prefix, suffix;
   // A specified path needs both texts of the intraday slot around the label.
@@ -118,6 +118,8 @@ void CIntradayReader::Load(CZorvanDoc& doc) {
 
 void CIntradayReader::ReadIntradayFile(CZorvanDoc& doc) {
   const std::string path = IntradayFilePath(doc);
+  doc.m_quotesAskedFrom =
+      path.empty() ? "asked nowhere: the specified intraday path is incomplete" : path;
   // The label becomes part of the file name; one that could leave the folder is treated as a
   // file that does not exist.
   if (!IsSafeFileComponent(doc.m_entryLabel) || path.empty() || !FileExists(path)) {

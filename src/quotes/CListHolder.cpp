@@ -11,7 +11,6 @@
 #include "quotes/CListQuoteLoader.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
-#include "signals/PositionTracking.h"
 
 namespace tarvex {
 
@@ -49,19 +48,17 @@ std::string LengthPrefixed(const std::string& bytes) {
 }
 
 // The text of a data-folder file that holds Chinese texts in GBK, as UTF-8, from its first
-// marker on (empty without one). The length prefix before the marker is binary: decoded as GBK,
-// a prefix byte from 0x81 on (a record of 129 to 254 bytes) would pair with the marker's first
-// character and hide the marker, and the whole list would read as empty.
-std::string ReadGbkFile(const std::string& name, std::size_t limit) {
+// marker on: the length prefix before it is no text, and decoded as GBK a length byte from 0x81
+// on would take the marker's first letter for the second half of a character.
+std::string ReadGbkFile(const DataFolder& folder, const std::string& name, std::size_t limit) {
   std::string bytes;
-  ReadFilePrefix(ResolveDataPath(name), limit, bytes);
+  ReadFilePrefix(ResolveDataPath(folder, name), limit, bytes);
   const std::size_t marker = bytes.find(kListMarker);
-  if (marker == std::string::npos) return {};
-  return GbkToUtf8(bytes.substr(marker));
+  return GbkToUtf8(marker == std::string::npos ? bytes : bytes.substr(marker));
 }
 
-bool WriteGbkFile(const std::string& name, const std::string& utf8) {
-  return WriteFileAtomic(ResolveDataPath(name), LengthPrefixed(Utf8ToGbk(utf8)));
+bool WriteGbkFile(const DataFolder& folder, const std::string& name, const std::string& utf8) {
+  return WriteFileAtomic(ResolveDataPath(folder, name), LengthPrefixed(Utf8ToGbk(utf8)));
 }
 
 std::string JoinEntries(const std::array<std::string, 100>& entries) {
@@ -123,8 +120,8 @@ void CListHolder::ClearSlots() {
     for (std::string& t : row) t.clear();
 }
 
-void CListHolder::ReadListFile(int n) {
-  m_entries = ParseEntries(ReadGbkFile(ListFileName(n), kListReadLimit));
+void CListHolder::ReadListFile(const DataFolder& folder, int n) {
+  m_entries = ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit));
 }
 
 void CListHolder::LoadList(CZorvanDoc& doc, int n) {
@@ -132,7 +129,7 @@ void CListHolder::LoadList(CZorvanDoc& doc, int n) {
   LoadOptions(doc);
   m_listNumber = n;
   ClearSlots();
-  ReadListFile(n);
+  ReadListFile(doc.dataFolder(), n);
   if (m_entries[0].empty() && m_entries[1].empty() && m_entries[2].empty()) {
     doc.ui().Message(kNoListMessage);
     return;
@@ -152,9 +149,7 @@ void CListHolder::LoadList(CZorvanDoc& doc, int n) {
           WriteListRawColumns(fields, row);
     }
   }
-  if (!TrackPositions(m_slotRows, n))
-    doc.ui().Message("The tracking file " + JoinDataPath(DataFolder::Path(), TrackFileName(n)) +
-                     " could not be read or created.");
+  doc.TrackListPositions(m_slotRows, n);
   FillDisplayRows(online);
 }
 
@@ -202,8 +197,8 @@ void CListHolder::FillDisplayRows(bool online) {
   }
 }
 
-void CListHolder::LoadListNames() {
-  const std::string text = ReadGbkFile(kListNamesFile, kNamesReadLimit);
+void CListHolder::LoadListNames(const DataFolder& folder) {
+  const std::string text = ReadGbkFile(folder, kListNamesFile, kNamesReadLimit);
   const std::string_view marker = kListMarker;
   for (std::string& name : m_listNames) name.clear();
   std::size_t at = text.find(marker);
@@ -222,15 +217,15 @@ void CListHolder::ShowListNames() {
   }
 }
 
-bool CListHolder::WriteListFile(int n, const std::string& codes) {
+bool CListHolder::WriteListFile(const DataFolder& folder, int n, const std::string& codes) {
   if (n < 1 || n > kListCount) return false;
-  return WriteGbkFile(ListFileName(n), std::string(kListMarker) + " " + codes);
+  return WriteGbkFile(folder, ListFileName(n), std::string(kListMarker) + " " + codes);
 }
 
-bool CListHolder::WriteListNames() const {
+bool CListHolder::WriteListNames(const DataFolder& folder) const {
   std::string text;
   for (const std::string& name : m_listNames) text += kListMarker + name;
-  return WriteGbkFile(kListNamesFile, text);
+  return WriteGbkFile(folder, kListNamesFile, text);
 }
 
 bool CListHolder::EditLists(CZorvanDoc& doc) {
@@ -240,18 +235,20 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   list.label = "List";
   list.group = "Please select  a  List";
   list.kind = FieldKind::Radio;
+  // The field takes the number of the list, as its label shows it.
+  list.firstCode = 1;
   for (int k = 1; k <= kListCount; ++k) list.choices.push_back("List " + std::to_string(k));
-  list.value =
-      std::to_string(m_listNumber >= 1 && m_listNumber <= kListCount ? m_listNumber - 1 : 0);
+  list.value = std::to_string(m_listNumber >= 1 && m_listNumber <= kListCount ? m_listNumber : 1);
   choose.Add(list);
   if (!doc.ui().RunDialog(choose)) return false;
-  const int n = ParseInt(choose.Value("list")) + 1;
+  const int n = ParseInt(choose.Value("list"));
   if (n < 1 || n > kListCount) return false;
 
-  LoadListNames();
+  const DataFolder& folder = doc.dataFolder();
+  LoadListNames(folder);
   DialogModel edit("输入或修改股票代码表  ");
   edit.AddText("codes", "在下面输入最多40个代码,代码用空格分开  ", "Edit List").value =
-      JoinEntries(ParseEntries(ReadGbkFile(ListFileName(n), kListReadLimit)));
+      JoinEntries(ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit)));
   edit.AddText("name", "表名:  ", "Edit List").value = m_listNames[n - 1];
   if (!doc.ui().RunDialog(edit)) return false;
 
@@ -260,7 +257,7 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   for (std::size_t at; (at = name.find(kListMarker)) != std::string::npos;)
     name.erase(at, std::string_view(kListMarker).size());
   m_listNames[n - 1] = name;
-  const bool written = WriteListFile(n, edit.Value("codes")) && WriteListNames();
+  const bool written = WriteListFile(folder, n, edit.Value("codes")) && WriteListNames(folder);
   ShowListNames();
   if (!written) doc.ui().Message("The list could not be written.");
   return written;

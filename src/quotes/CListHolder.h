@@ -3,18 +3,15 @@
 #include <string>
 #include <string_view>
 
+#include "quotes/ListRows.h"
+
 namespace tarvex {
 
 class CZorvanDoc;
+class DataFolder;
 
 inline constexpr int kListCount = 20;       // "List 1" to "List 20"
-inline constexpr int kListSlots = 40;       // symbols of a list that are loaded
-inline constexpr int kListColumns = 40;     // texts of a raw or display row
 inline constexpr int kMaxListEntries = 99;  // entries a list file may hold
-
-// One row of a list slot: raw quote texts (text 0 is the code) or display texts.
-using ListRow = std::array<std::string, kListColumns>;
-using ListRows = std::array<ListRow, kListSlots>;
 
 // "\List3.csv", "\List10.csv": the file of list n (1 to 20) in the data folder.
 std::string ListFileName(int n);
@@ -38,22 +35,22 @@ class CListHolder {
   // end-of-day file otherwise; then the position tracking file; then the display rows.
   void LoadList(CZorvanDoc& doc, int n);
   // Reads the entries of list n into `m_entries` (a missing file gives no entries).
-  void ReadListFile(int n);
+  void ReadListFile(const DataFolder& folder, int n);
   // Empties entries, labels, raw and display rows.
   void ClearSlots();
   // Fills display row i from raw row i for every slot with a code.
   void FillDisplayRows(bool online);
 
   // Reads "ListName.csv" into `m_listNames` (missing names are empty).
-  void LoadListNames();
+  void LoadListNames(const DataFolder& folder);
   // The texts of the list menu: "List k", followed by ": " and the name when it has one.
   void ShowListNames();
   // The list-editing command: choose a list, edit its codes and name; on OK the list file and
   // "ListName.csv" are rewritten. Returns true when they were written.
   bool EditLists(CZorvanDoc& doc);
   // Writes list n as the marker, a blank and `codes`; false when it could not be written.
-  static bool WriteListFile(int n, const std::string& codes);
-  bool WriteListNames() const;
+  static bool WriteListFile(const DataFolder& folder, int n, const std::string& codes);
+  bool WriteListNames(const DataFolder& folder) const;
 
   // The list last loaded (1 to 20); the "Quotes" and refresh commands and the tracking file
   // use it. A new document starts on list 1.

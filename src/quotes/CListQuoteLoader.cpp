@@ -8,6 +8,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "platform/HttpClient.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "quotes/CQuoteDownloader.h"
 #include "settings/COptionsDlg.h"
@@ -24,22 +25,6 @@ constexpr std::size_t kMaxFieldLength = 29;
 // A quote-page cell of 59 characters or more is not taken.
 constexpr std::size_t kMaxCellLength = 58;
 
-bool Takeable(std::string_view field) {
-  return !field.empty() && field.size() <= kMaxFieldLength;
-}
-
-std::string_view WithoutLineEnd(std::string_view text) {
-  while (!text.empty() && (text.back() == '\r' || text.back() == '\n')) text.remove_suffix(1);
-  return text;
-}
-
-std::string Without(std::string_view text, char drop) {
-  std::string out;
-  for (char c : text)
-    if (c != drop) out += c;
-  return out;
-}
-
 std::string Trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
     text.remove_prefix(1);
@@ -50,38 +35,15 @@ std::string Trimmed(std::string_view text) {
 
 // "%10.4g" with its blanks removed.
 std::string Short(double value) {
-  return Without(Format("%10.4g", value), ' ');
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
+  return RemoveChar(Format("%10.4g", value), ' ');
 }
 
 void Put(std::string& column, std::string_view field) {
-  if (Takeable(field)) column = std::string(field);
+  if (Takeable(field, kMaxFieldLength)) column = std::string(field);
 }
 
 bool IsWordChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) != 0;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
 }
 
 // Where `code` stands as a whole symbol in `text` (not inside a longer one, so "IB" does not
@@ -92,7 +54,7 @@ std::size_t FindSymbol(std::string_view text, const std::string& code, bool igno
   if (code.empty() || to > text.size()) return found;
   for (std::size_t at = from; at + code.size() <= to; ++at) {
     const std::string_view candidate = text.substr(at, code.size());
-    if (!(ignoreCase ? SameIgnoringCase(candidate, code) : candidate == code)) continue;
+    if (!(ignoreCase ? EqualsIgnoringCase(candidate, code) : candidate == code)) continue;
     if (at > 0 && IsWordChar(text[at - 1])) continue;
     const std::size_t end = at + code.size();
     if (end < text.size() && (IsWordChar(text[end]) || text[end] == '.')) continue;
@@ -105,11 +67,6 @@ std::size_t FindSymbol(std::string_view text, const std::string& code, bool igno
 // The part of a text from `from` up to `to`.
 std::string_view Between(std::string_view text, std::size_t from, std::size_t to) {
   return text.substr(from, to - from);
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 // The percent change against the previous close, or empty when there is no previous close.
@@ -277,18 +234,18 @@ void CListQuoteLoader::ParseCsv(std::string_view text, ListRows& rows) {
         WithoutLineEnd(text.substr(pos, feed == std::string_view::npos ? feed : feed - pos));
     pos = feed == std::string_view::npos ? text.size() : feed + 1;
 
-    const std::vector<std::string_view> f = SplitFields(line);
+    const std::vector<std::string_view> f = SplitFields(line, ',');
     auto field = [&f](std::size_t k) { return k < f.size() ? f[k] : std::string_view(); };
     Put(row[5], field(1));
-    Put(row[3], Without(field(2), '"'));
-    Put(row[4], Without(field(3), '"'));
+    Put(row[3], RemoveChar(field(2), '"'));
+    Put(row[4], RemoveChar(field(3), '"'));
     Put(row[6], field(4));
     Put(row[13], field(5));
     Put(row[15], field(6));
     Put(row[14], field(7));
     Put(row[9], field(8));
-    row[5] = Without(row[5], ',');
-    row[6] = Without(row[6], ',');
+    row[5] = RemoveChar(row[5], ',');
+    row[6] = RemoveChar(row[6], ',');
     const double last = ParseReal(row[5]), change = ParseReal(row[6]);
     row[7] = PercentChange(change, last - change);
   }
@@ -299,7 +256,7 @@ void CListQuoteLoader::ParseEcn(std::string_view text, ListRows& rows) {
     if (row[0].empty()) continue;
     std::size_t at = FindSymbol(text, row[0], false, 0, text.size(), false);
     if (at == std::string_view::npos)
-      at = FindSymbol(text, Upper(row[0]), false, 0, text.size(), false);
+      at = FindSymbol(text, ToUpper(row[0]), false, 0, text.size(), false);
     if (at == std::string_view::npos) continue;
     const std::size_t feed = text.find('\n', at);
     const std::string_view line =
@@ -313,7 +270,7 @@ void CListQuoteLoader::ParseEcn(std::string_view text, ListRows& rows) {
       const std::size_t next = k < 6 ? line.find(',', start) : std::string_view::npos;
       const std::string_view value =
           line.substr(start, next == std::string_view::npos ? next : next - start);
-      f[k] = Without(value, '"');
+      f[k] = RemoveChar(value, '"');
       if (next == std::string_view::npos) break;
       start = next + 1;
     }

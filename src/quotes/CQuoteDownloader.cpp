@@ -1,7 +1,6 @@
 #include "quotes/CQuoteDownloader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <vector>
 
@@ -9,9 +8,11 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
+#include "quotes/HistoryReader.h"
 #include "quotes/QuoteFileReader.h"
 #include "settings/QuoteHosts.h"
 #include "settings/SettingsFile.h"
@@ -65,34 +66,9 @@ bool BeginsWithNumberOfAtLeastOne(std::string_view text) {
   return Number(text.substr(0, std::min<std::size_t>(end, 64))) >= 1.0;
 }
 
-std::string WithoutQuotes(std::string_view text) {
-  std::string out;
-  for (char c : text)
-    if (c != '"') out += c;
-  return out;
-}
-
-bool Takeable(std::string_view field) {
-  return !field.empty() && field.size() <= kMaxFieldLength;
-}
-
-std::string_view WithoutLineEnd(std::string_view field) {
-  while (!field.empty() && (field.back() == '\r' || field.back() == '\n')) field.remove_suffix(1);
-  return field;
-}
-
+// The comma-separated fields of one line; the last one without the line end.
 std::vector<std::string_view> SplitLine(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = line.find(',', start);
-    if (comma == std::string_view::npos) {
-      fields.push_back(WithoutLineEnd(line.substr(start)));
-      return fields;
-    }
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
+  return SplitFields(WithoutLineEnd(line), ',');
 }
 
 std::string FirstLine(std::string_view text) {
@@ -109,12 +85,6 @@ void CopyBar(AnalysisPane& q, int from, int to) {
   q.close[to] = q.close[from];
 }
 
-std::string Upper(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-  return text;
-}
-
 // Reads a downloaded file into the download buffer in chunks until the read limit.
 void ReadFileIntoBuffer(const std::string& path, AnalysisPane& quotes) {
   std::fill(quotes.downloadBuffer.begin(), quotes.downloadBuffer.end(), '\0');
@@ -127,10 +97,17 @@ std::string Get(CZorvanDoc& doc, const std::string& host, const std::string& pat
   return doc.http().Get(HttpRequest{host, path, CQuoteDownloader::kFormHeader, limit});
 }
 
+// Names the host of a downloaded URL as where the run asked; the query (it may carry the
+// chart-data account) stays out of what the user is shown.
+void AskedFromUrl(CZorvanDoc& doc, const std::string& url) {
+  std::string host, prefix;
+  doc.m_quotesAskedFrom = "from " + (CQuoteDownloader::SplitUrl(url, host, prefix) ? host : url);
+}
+
 }  // namespace
 
 int CQuoteDownloader::ClassifyMarket(const std::string& text) {
-  const std::string upper = Upper(text);
+  const std::string upper = ToUpper(text);
   for (const char* suffix : {".SS", ".SZ"}) {
     const std::size_t at = upper.find(suffix, 1);
     if (at != std::string::npos) return kShanghaiShenzhen;
@@ -150,6 +127,10 @@ bool CQuoteDownloader::SplitUrl(const std::string& url, std::string& host, std::
   host = candidate;
   prefix = url.substr(slash);
   return true;
+}
+
+bool CQuoteDownloader::IsHttpsUrl(const std::string& url) {
+  return EqualsIgnoringCase(std::string_view(url).substr(0, 8), "https://");
 }
 
 bool CQuoteDownloader::SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url, std::string& host,
@@ -182,7 +163,10 @@ void CQuoteDownloader::ClearForLoad() {
 void CQuoteDownloader::Load(CZorvanDoc& doc) {
   ClearForLoad();
   m_market = ClassifyMarket(doc.m_entryCode);
-  if (m_market != kShanghaiShenzhen) return;
+  if (m_market != kShanghaiShenzhen) {
+    doc.m_quotesAskedFrom = "asked nowhere: only symbols ending .SS or .SZ are downloaded";
+    return;
+  }
 
   // The specified URLs are those the analysis run loaded once for this document.
   const CUrlSettings& urls = doc.urlSettings;
@@ -202,6 +186,11 @@ void CQuoteDownloader::Load(CZorvanDoc& doc) {
 
   const bool daily = period == "Daily";
   ComputeRequestDates(doc.clock().Now(), daily);
+  const std::string& source = OptionText(doc, kHistorySourceField);
+  if (source != "Data Source 1" && source != "Data Source 2") {
+    LoadSpecifiedHistory(doc);
+    return;
+  }
   if (!RequestHistory(doc, daily)) return;
   ParseHistory(doc);
   ComputeDailyAxisMarks(doc.quotes);
@@ -237,22 +226,41 @@ std::string CQuoteDownloader::HistoryPath(const std::string& label, bool daily) 
 }
 
 bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
-  const std::string& source = OptionText(doc, kHistorySourceField);
-  std::string host, path;
-  if (source == "Data Source 1") {
-    host = QuoteHostFor(doc, QuoteHostRole::kTable);
-    path = HistoryPath(doc.m_entryLabel, daily);
-  } else if (source == "Data Source 2") {
-    host = QuoteHostFor(doc, QuoteHostRole::kChart);
-    path = HistoryPath(doc.m_entryLabel, daily);
-  } else {
-    const CUrlSettings& urls = doc.urlSettings;
-    std::string prefix;
-    if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) return false;
-    path = prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix;
-  }
+  const bool first = OptionText(doc, kHistorySourceField) == "Data Source 1";
+  const std::string host = QuoteHostFor(doc, first ? QuoteHostRole::kTable : QuoteHostRole::kChart);
+  const std::string path = HistoryPath(doc.m_entryLabel, daily);
+  doc.m_quotesAskedFrom = "from " + host;
   StoreText(doc.quotes.downloadBuffer, Get(doc, host, path, kHistoryReadLimit));
   return true;
+}
+
+void CQuoteDownloader::LoadSpecifiedHistory(CZorvanDoc& doc) {
+  const CUrlSettings& urls = doc.urlSettings;
+  std::string host, prefix;
+  if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) {
+    doc.m_quotesAskedFrom = "asked nowhere: the specified history URL names no host";
+    return;
+  }
+  doc.m_quotesAskedFrom = "from " + host;
+  HttpRequest request{host, prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix,
+                      kFormHeader, kSpecifiedHistoryReadLimit};
+  request.secure = IsHttpsUrl(urls.m_historyUrl);
+  request.trustedCa = LoadQuoteHosts(doc.dataFolder()).trustedCa;
+  const HttpAnswer answer = doc.http().Fetch(request);
+  if (!answer.failure.empty())
+    doc.MessageUnlessBatch("The history could not be downloaded from " + host + ": " +
+                           answer.failure + ".");
+  // An answer in one of the layouts of users' own files is read as those are, whichever end
+  // holds its newest rows; any other answer goes to the history parser as the services' do.
+  HistoryLayout layout = HistoryLayout::kUnknown;
+  const std::vector<HistoryRows> symbols = ReadHistoryBytes(answer.body, doc.m_entryLabel, &layout);
+  if (layout != HistoryLayout::kUnknown) {
+    StoreHistoryRows(doc, symbols.empty() ? std::vector<HistoryRow>() : symbols[0].rows, true);
+    return;
+  }
+  StoreText(doc.quotes.downloadBuffer, std::string_view(answer.body).substr(0, kHistoryReadLimit));
+  ParseHistory(doc);
+  ComputeDailyAxisMarks(doc.quotes);
 }
 
 void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
@@ -284,42 +292,70 @@ void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
     if (WithoutLineEnd(line).empty()) continue;  // a blank line holds no bar
     const std::vector<std::string_view> f = SplitLine(line);
 
-    if (Takeable(f[0])) {
+    if (Takeable(f[0], kMaxFieldLength)) {
       date = std::string(f[0]);
       NormaliseHistoryDate(date);
     }
     q.dates[n] = date;
     double* const targets[] = {&q.open[n], &q.high[n], &q.low[n]};
     for (std::size_t k = 1; k <= 3 && k < f.size(); ++k)
-      if (Takeable(f[k])) *targets[k - 1] = Number(f[k]);
+      if (Takeable(f[k], kMaxFieldLength)) *targets[k - 1] = Number(f[k]);
     if (f.size() == 5) {
-      if (Takeable(f[4])) q.close[n] = q.adjClose[n] = Number(f[4]);
+      if (Takeable(f[4], kMaxFieldLength)) q.close[n] = q.adjClose[n] = Number(f[4]);
     } else if (f.size() >= 6) {
-      if (Takeable(f[4])) q.close[n] = Number(f[4]);
-      if (Takeable(f[5])) q.volume[n] = Number(f[5]);
+      if (Takeable(f[4], kMaxFieldLength)) q.close[n] = Number(f[4]);
+      if (Takeable(f[5], kMaxFieldLength)) q.volume[n] = Number(f[5]);
       if (f.size() == 6)
         q.adjClose[n] = q.close[n];
-      else if (Takeable(f[6]))
+      else if (Takeable(f[6], kMaxFieldLength))
         q.adjClose[n] = Number(f[6]);
     }
 
-    const int current = n == 0 ? PutSnapshotAndForecastInFront(doc) : n;
-    if (!m_keepDeliveredPrices) {
-      const double ratio = q.close[current] > 0 ? q.adjClose[current] / q.close[current] : 1.0;
-      if (ratio != 1.0 && q.adjClose[current] > 0) {
-        q.open[current] *= ratio;
-        q.high[current] *= ratio;
-        q.low[current] *= ratio;
-        q.volume[current] /= ratio;
-      }
-    }
-    if (current > 0 && q.adjClose[current] <= 0) q.adjClose[current] = q.adjClose[current - 1];
-    for (double* price : {&q.open[current], &q.high[current], &q.low[current]})
-      if (*price <= 0) *price = q.adjClose[current];
-    n = current + 1;
+    n = FinishHistoryBar(doc, n, true);
   }
-  q.barCount = n;
-  if (q.barCount > 5) doc.eodReader.m_historyLoaded = 1;
+  FinishHistory(doc, n);
+}
+
+int CQuoteDownloader::FinishHistoryBar(CZorvanDoc& doc, int n, bool liveFront) {
+  AnalysisPane& q = doc.quotes;
+  const int current = n == 0 && liveFront ? PutSnapshotAndForecastInFront(doc) : n;
+  if (!m_keepDeliveredPrices) {
+    const double ratio = q.close[current] > 0 ? q.adjClose[current] / q.close[current] : 1.0;
+    if (ratio != 1.0 && q.adjClose[current] > 0) {
+      q.open[current] *= ratio;
+      q.high[current] *= ratio;
+      q.low[current] *= ratio;
+      q.volume[current] /= ratio;
+    }
+  }
+  if (current > 0 && q.adjClose[current] <= 0) q.adjClose[current] = q.adjClose[current - 1];
+  for (double* price : {&q.open[current], &q.high[current], &q.low[current]})
+    if (*price <= 0) *price = q.adjClose[current];
+  return current + 1;
+}
+
+void CQuoteDownloader::FinishHistory(CZorvanDoc& doc, int bars) {
+  doc.quotes.barCount = bars;
+  if (bars > 5) doc.eodReader.m_historyLoaded = 1;
+}
+
+void CQuoteDownloader::StoreHistoryRows(CZorvanDoc& doc, const std::vector<HistoryRow>& rows,
+                                        bool liveFront) {
+  AnalysisPane& q = doc.quotes;
+  int n = 0;
+  for (std::size_t k = rows.size(); k-- > 0 && n < kMaxHistoryBars;) {
+    const HistoryRow& row = rows[k];
+    q.dates[n] = SeriesDate(row.date);
+    q.open[n] = row.open;
+    q.high[n] = row.high;
+    q.low[n] = row.low;
+    q.close[n] = row.close;
+    q.adjClose[n] = row.adjClose;
+    q.volume[n] = row.volume;
+    n = FinishHistoryBar(doc, n, liveFront);
+  }
+  FinishHistory(doc, n);
+  ComputeDailyAxisMarks(q);
 }
 
 int CQuoteDownloader::PutSnapshotAndForecastInFront(CZorvanDoc& doc) {
@@ -387,14 +423,14 @@ void CQuoteDownloader::ParseDelayedSnapshot(std::string_view text) {
   const std::string line = FirstLine(text);
   const std::vector<std::string_view> f = SplitLine(line);
   auto field = [&f](std::size_t k) -> std::string_view {  // k counted from 1
-    return k <= f.size() && Takeable(f[k - 1]) ? f[k - 1] : std::string_view();
+    return k <= f.size() && Takeable(f[k - 1], kMaxFieldLength) ? f[k - 1] : std::string_view();
   };
   if (!field(2).empty()) m_snapPrice = Number(field(2));
   if (!field(3).empty()) {
-    m_snapDate = WithoutQuotes(field(3));
+    m_snapDate = RemoveChar(field(3), '"');
     NormaliseSlashed(m_snapDate);
   }
-  if (!field(4).empty()) m_snapTime = m_snapLabel = WithoutQuotes(field(4));
+  if (!field(4).empty()) m_snapTime = m_snapLabel = RemoveChar(field(4), '"');
   if (!field(5).empty()) m_snapChange = std::string(field(5));
   if (!field(6).empty()) m_snapOpen = Number(field(6));
   if (!field(7).empty()) m_snapHigh = Number(field(7));
@@ -416,14 +452,14 @@ void CQuoteDownloader::FetchEcnSnapshot(CZorvanDoc& doc) {
 void CQuoteDownloader::ParseEcnSnapshot(std::string_view text, const std::string& code) {
   if (code.empty()) return;
   std::size_t at = text.find(code);
-  if (at == std::string_view::npos) at = text.find(Upper(code));
+  if (at == std::string_view::npos) at = text.find(ToUpper(code));
   if (at == std::string_view::npos) return;
   const std::size_t comma = text.find(',', at + code.size());
   if (comma == std::string_view::npos) return;
   const std::string line = FirstLine(text.substr(comma + 1));
   const std::vector<std::string_view> f = SplitLine(line);
-  if (Takeable(f[0])) m_snapDate = WithoutQuotes(f[0]);
-  if (f.size() > 1 && Takeable(f[1])) m_snapPrice = Number(f[1]);
+  if (Takeable(f[0], kMaxFieldLength)) m_snapDate = RemoveChar(f[0], '"');
+  if (f.size() > 1 && Takeable(f[1], kMaxFieldLength)) m_snapPrice = Number(f[1]);
   if (m_snapPrice > 0) {
     m_snapOpen = m_snapHigh = m_snapLow = m_snapPrice;
     m_snapMerged = 1;  // merged without the date test, with a volume of 0
@@ -446,7 +482,7 @@ std::string CQuoteDownloader::NextIntradayUrl(CZorvanDoc& doc) {
     }
   }
   const int variant = m_intradayVariant >= 1 && m_intradayVariant <= 6 ? m_intradayVariant : 6;
-  const QuoteHostSettings settings = LoadQuoteHosts();
+  const QuoteHostSettings settings = LoadQuoteHosts(doc.dataFolder());
   const std::string host =
       QuoteHostFor(doc, variant == 1 ? QuoteHostRole::kChartData1 : QuoteHostRole::kChartData2);
   std::string url = "http://" + host + kPaths[variant - 1] +
@@ -466,7 +502,8 @@ void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
     const CUrlSettings& urls = doc.urlSettings;
     url = urls.m_intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.m_intradaySuffix;
   }
-  const std::string path = ResolveDataPath(kIntradayFile);
+  AskedFromUrl(doc, url);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   // A failed download leaves the buffer empty rather than parsing an older file's text.
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (doc.http().DownloadToFile(url, path)) ReadFileIntoBuffer(path, doc.quotes);
@@ -478,7 +515,8 @@ void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
   for (const char* exchange : {".BO", ".NS"})
     for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
   const std::string url = urls.m_historyUrl + EncodeQueryValue(symbol) + urls.m_historySuffix;
-  const std::string path = ResolveDataPath(kIntradayFile);
+  AskedFromUrl(doc, url);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (!doc.http().DownloadToFile(url, path)) return;
   ReadFileIntoBuffer(path, doc.quotes);

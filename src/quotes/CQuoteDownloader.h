@@ -2,6 +2,9 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "quotes/HistoryRows.h"
 
 namespace tarvex {
 
@@ -20,6 +23,9 @@ class CQuoteDownloader {
   static constexpr std::size_t kHistoryReadLimit = 280001;
   static constexpr std::size_t kSnapshotReadLimit = 98001;
   static constexpr std::size_t kFileReadLimit = 980001;
+  // A history from the user's specified source is read whole, so that a long oldest-first
+  // answer still gives its newest bars.
+  static constexpr std::size_t kSpecifiedHistoryReadLimit = 16 * 1024 * 1024;
   static constexpr const char* kFormHeader = "Content-Type: application/x-www-form-urlencoded";
 
   // 7 when the upper-cased text contains ".SS" or ".SZ" after its first character, else -100.
@@ -27,6 +33,8 @@ class CQuoteDownloader {
   // Splits "scheme://host/path" into the host (1 to 78 characters) and the path prefix from
   // the first "/" at least four characters after "//". False when no host results.
   static bool SplitUrl(const std::string& url, std::string& host, std::string& prefix);
+  // Whether a URL asks for HTTPS ("https://", any letter case).
+  static bool IsHttpsUrl(const std::string& url);
   // SplitUrl for one of the user's specified URLs: a URL without "//" is no URL at all, so the
   // URL file is read again and the URL dialog shown instead (no host results).
   static bool SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url, std::string& host,
@@ -43,10 +51,20 @@ class CQuoteDownloader {
   void ComputeRequestDates(const LocalDateTime& now, bool daily);
   // "/table.csv?s=..." for the entry label (encoded) and the request dates.
   std::string HistoryPath(const std::string& label, bool daily) const;
-  // Requests the history into the download buffer; false when no request could be made.
+  // Requests the history of data source 1 or 2 into the download buffer; false when no request
+  // could be made.
   bool RequestHistory(CZorvanDoc& doc, bool daily);
+  // The history of the user's specified URL (plain HTTP or verified HTTPS): read in the layouts
+  // of users' own files when it is in one, else by the history parser. A failed request is
+  // said in a message (none in batch runs).
+  void LoadSpecifiedHistory(CZorvanDoc& doc);
   // Parses the history text of the download buffer into the series, newest first.
   void ParseHistory(CZorvanDoc& doc);
+  // Puts the rows of a history (oldest first) into the series as the history parser puts its
+  // lines: the newest kMaxHistoryBars, each adjusted by adjusted close / close and repaired;
+  // with `liveFront` the snapshot and forecast bars go in front of the newest. Then the daily
+  // axis marks. Every date is stored as the end-of-day readers store theirs (08-Jun-04).
+  void StoreHistoryRows(CZorvanDoc& doc, const std::vector<HistoryRow>& rows, bool liveFront);
   void FetchDelayedSnapshot(CZorvanDoc& doc);
   void ParseDelayedSnapshot(std::string_view text);
   void FetchEcnSnapshot(CZorvanDoc& doc);
@@ -81,6 +99,10 @@ class CQuoteDownloader {
  private:
   void ClearForLoad();
   void LoadIndianPage(CZorvanDoc& doc);
+  // Bar n of a history has its prices: put the live bars in front of the newest (with
+  // `liveFront`), adjust and repair it; returns the index of the next bar.
+  int FinishHistoryBar(CZorvanDoc& doc, int n, bool liveFront);
+  void FinishHistory(CZorvanDoc& doc, int bars);
   // The newest history line: snapshot merge and forecast bar in front of it; returns the
   // index the line occupies afterwards.
   int PutSnapshotAndForecastInFront(CZorvanDoc& doc);

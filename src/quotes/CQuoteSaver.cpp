@@ -8,7 +8,9 @@
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/UserInterface.h"
+#include "quotes/DateRules.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -23,22 +25,12 @@ constexpr const char* kHeaders[] = {
     "Date,Open,High,Low,Close,Volume", "Date,Open,High,Low,Close,Volume,Adj.Close",
     "\"Date\",\"Time\",\"Open\",\"High\",\"Low\",\"Close\",\"Volume\""};
 
-constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
 // Day, month (1 to 12) and four-digit year of a normalised date text.
 struct DateParts {
   int day = 0;
   int month = 0;
   int year = 0;
 };
-
-bool AllDigits(std::string_view text) {
-  if (text.empty()) return false;
-  for (unsigned char c : text)
-    if (!std::isdigit(c)) return false;
-  return true;
-}
 
 // "8-Jun-04", "08-Jun-2004": day of one or two digits, English month, year of two or four
 // digits. Two-digit years from 50 on are the 1900s, the others the 2000s.
@@ -52,25 +44,16 @@ bool SplitNormalisedDate(std::string_view text, DateParts& parts) {
   const std::string_view year = text.substr(second + 1);
   if (!AllDigits(day) || day.size() > 2 || !AllDigits(year)) return false;
   if (year.size() != 2 && year.size() != 4) return false;
-  parts.month = 0;
-  for (int m = 0; m < 12; ++m)
-    if (month == kMonthNames[m]) parts.month = m + 1;
+  parts.month = MonthNumber(month);
   if (parts.month == 0) return false;
   parts.day = std::stoi(std::string(day));
   parts.year = std::stoi(std::string(year));
-  if (year.size() == 2) parts.year += parts.year >= 50 ? 1900 : 2000;
+  if (year.size() == 2) parts.year = FullYear(parts.year);
   return true;
 }
 
-std::string WithoutBlanks(const std::string& text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
-}
-
 std::string Price(double value) {
-  return WithoutBlanks(Format("%6.6g", value));
+  return RemoveChar(Format("%6.6g", value), ' ');
 }
 
 // The volume as a whole number of shares. A volume that does not fit 32 bits is written in full
@@ -79,7 +62,7 @@ std::string Volume(double value) {
   unsigned long long whole = 0;
   if (std::isfinite(value) && value > 0)
     whole = value >= 1.8e19 ? 18000000000000000000ULL : static_cast<unsigned long long>(value);
-  return WithoutBlanks(Format("%12llu", whole));
+  return RemoveChar(Format("%12llu", whole), ' ');
 }
 
 // Field k of a marker file: the text between the k-th and the (k+1)-th marker.
@@ -120,9 +103,9 @@ std::string CQuoteSaver::FormatDate(const std::string& date, const std::string& 
   return date;
 }
 
-void CQuoteSaver::LoadSaveSettings() {
+void CQuoteSaver::LoadSaveSettings(const DataFolder& folder) {
   std::string text;
-  ReadFilePrefix(ResolveDataPath(kFileName), kReadLimit, text);
+  ReadFilePrefix(ResolveDataPath(folder, kFileName), kReadLimit, text);
   const auto fields = MarkerFields(text);
   m_layout = ValidLayout(ParseInt(fields[0]));
   m_headerLine = fields[1] == "1" ? 1 : 0;
@@ -138,15 +121,15 @@ std::string CQuoteSaver::SaveSettingsText() const {
          WithoutMarker(m_extension) + marker;
 }
 
-bool CQuoteSaver::WriteSaveSettings() const {
+bool CQuoteSaver::WriteSaveSettings(const DataFolder& folder) const {
   const std::string text = SaveSettingsText();
   // Longer than a read takes, the folder or the extension would come back cut.
   if (text.size() > kReadLimit) return false;
-  return WriteFileAtomic(ResolveDataPath(kFileName), text);
+  return WriteFileAtomic(ResolveDataPath(folder, kFileName), text);
 }
 
 bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
-  LoadSaveSettings();
+  LoadSaveSettings(doc.dataFolder());
   DialogModel model(kDialogTitle);
   DialogField layout;
   layout.name = "layout";
@@ -178,7 +161,7 @@ bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
   m_headerLine = model.Value("header-line") == "1" ? 1 : 0;
   if (SaveSettingsText().size() > kReadLimit)
     doc.ui().Message("The save settings are too long to be read back and were not saved.");
-  else if (!WriteSaveSettings())
+  else if (!WriteSaveSettings(doc.dataFolder()))
     doc.ui().Message("The save settings could not be saved.");
   return true;
 }

@@ -7,6 +7,7 @@ namespace tarvex {
 
 class AnalysisPane;
 class CZorvanDoc;
+class DataFolder;
 
 // The label and code of one list slot, as the list save walks them.
 struct SaveSlot {
@@ -38,12 +39,12 @@ class CQuoteSaver {
 
   // Reads "\saveQ.txt" into the members (a missing file or field leaves empty texts, layout 0
   // and no header line).
-  void LoadSaveSettings();
+  void LoadSaveSettings(const DataFolder& folder);
   // The text of "\saveQ.txt" for the members.
   std::string SaveSettingsText() const;
   // Writes the members to "\saveQ.txt". False when the file could not be written, or when the
   // text is longer than a read takes (it would not read back whole).
-  bool WriteSaveSettings() const;
+  bool WriteSaveSettings(const DataFolder& folder) const;
   // Reads the settings, shows the format dialog with them and writes them back on OK. True on
   // OK.
   bool PrepareSave(CZorvanDoc& doc);

@@ -1,10 +1,12 @@
 #include "quotes/QuoteText.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "core/AnalysisPane.h"
+#include "platform/Text.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -32,26 +34,26 @@ double QuoteNumber(std::string_view field) {
   return v;
 }
 
+bool ReadNumberField(std::string_view field, bool decimalComma, double& value) {
+  field = TrimField(field);
+  char text[64];
+  if (field.empty() || field.size() > sizeof text) return false;
+  for (std::size_t i = 0; i < field.size(); ++i)
+    text[i] = decimalComma && field[i] == ',' ? '.' : field[i];
+  const char* end = text + field.size();
+  double parsed = 0.0;
+  const auto [stop, error] = std::from_chars(text, end, parsed);
+  if (error != std::errc() || stop != end || !std::isfinite(parsed)) return false;
+  value = parsed;
+  return true;
+}
+
 std::string WithoutBlanks(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (char c : text)
     if (c != ' ' && c != '\t') out += c;
   return out;
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line, char separator) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t at = line.find(separator, start);
-    if (at == std::string_view::npos) {
-      fields.push_back(line.substr(start));
-      return fields;
-    }
-    fields.push_back(line.substr(start, at - start));
-    start = at + 1;
-  }
 }
 
 std::string TwoDigits(int value) {

@@ -3,6 +3,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace tarvex {
 
 class AnalysisPane;
@@ -18,11 +20,13 @@ std::string_view BufferText(const AnalysisPane& pane);
 // Only the first 64 characters of a field are looked at.
 double QuoteNumber(std::string_view field);
 
+// Strict decimal conversion of a field of a user's history: blanks and one pair of double
+// quotes around it are dropped, and the whole rest must be a finite number ("12.5", "1e6";
+// "12,5" too when `decimalComma`). False for anything else ("null", "", "12abc").
+bool ReadNumberField(std::string_view field, bool decimalComma, double& value);
+
 // The text without blanks (spaces and tabs).
 std::string WithoutBlanks(std::string_view text);
-
-// Splits one line at `separator` into views of the line (no copies).
-std::vector<std::string_view> SplitFields(std::string_view line, char separator);
 
 // Today's date texts as the end-of-day files name them: two digits each.
 std::string TwoDigits(int value);

@@ -61,8 +61,8 @@ DialogModel BuildForecastDialog(const CZorvanDoc& doc) {
 void LoadBbiWeights(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
   for (int i = 0; i < kBbiWeightSlots; ++i) q.textParams3[i] = "1";
-  ReadSettingsFields(ResolveDataPath(kBbiWeightsFile), kBbiWeightSlots, 0, q.textParams3,
-                     kSmallSettingsRules);
+  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kBbiWeightsFile), kBbiWeightSlots, 0,
+                     q.textParams3, kSmallSettingsRules);
   for (int i = 0; i < kBbiWeightSlots; ++i) q.bbiWeights[i] = ParseInt(q.textParams3[i]);
 }
 

@@ -62,7 +62,7 @@ void CUrlSettings::SetAllFields(const Fields& fields) {
 
 void CUrlSettings::LoadUrls(CZorvanDoc& doc) {
   std::string text;
-  ReadFilePrefix(ResolveDataPath(kFileName), kReadLimit, text);
+  ReadFilePrefix(ResolveDataPath(doc.dataFolder(), kFileName), kReadLimit, text);
   SetAllFields(ParseUrlFile(text));
   doc.m_webUrlLoaded = "1";
 }
@@ -89,7 +89,7 @@ bool CUrlSettings::EditUrls(CZorvanDoc& doc) {
     doc.ui().Message("The download URLs are too long to be read back and were not saved.");
     return false;
   }
-  if (!WriteFileAtomic(ResolveDataPath(kFileName), text)) {
+  if (!WriteFileAtomic(ResolveDataPath(doc.dataFolder(), kFileName), text)) {
     doc.ui().Message("The download URLs could not be saved.");
     return false;
   }

@@ -37,10 +37,10 @@ PathDialogTexts TextsFor(const std::string& key) {
 }
 
 // The data-folder path of a file-path file, or empty when the key could not name one file.
-std::string FilePathFile(const std::string& key) {
+std::string FilePathFile(const CZorvanDoc& doc, const std::string& key) {
   const std::string name = "FilePath" + key + ".txt";
   if (!IsSafeFileComponent(name)) return {};
-  return ResolveDataPath("\\" + name);
+  return ResolveDataPath(doc.dataFolder(), "\\" + name);
 }
 
 constexpr std::array<const char*, 16> kIndicatorNames = {"bbi", "ma",  "ita", "macd", "so",  "rsi",
@@ -66,7 +66,7 @@ bool LoadFilePath(CZorvanDoc& doc, const std::string& key, std::string& prefix,
                   std::string& suffix) {
   prefix.clear();
   suffix.clear();
-  const std::string path = FilePathFile(key);
+  const std::string path = FilePathFile(doc, key);
   std::array<std::string, 2> fields{kAbsent, kAbsent};
   const bool found = !path.empty() && ReadSettingsFields(path, 2, 0, fields, kFilePathRules);
   const bool hasPrefix = found && fields[0] != kAbsent;
@@ -80,7 +80,7 @@ bool LoadFilePath(CZorvanDoc& doc, const std::string& key, std::string& prefix,
 }
 
 bool EditFilePath(CZorvanDoc& doc, const std::string& key) {
-  const std::string path = FilePathFile(key);
+  const std::string path = FilePathFile(doc, key);
   if (path.empty()) return false;
   std::string prefix, suffix;
   LoadFilePath(doc, key, prefix, suffix);
@@ -105,8 +105,8 @@ bool EditFilePath(CZorvanDoc& doc, const std::string& key) {
 
 bool SelectOptimisedIndicators(CZorvanDoc& doc) {
   std::vector<std::string> fields(100, "1");
-  const bool found = ReadSettingsFields(ResolveDataPath("\\AIObool.txt"), fields.size(), 0, fields,
-                                        kSmallSettingsRules);
+  const bool found = ReadSettingsFields(ResolveDataPath(doc.dataFolder(), "\\AIObool.txt"),
+                                        fields.size(), 0, fields, kSmallSettingsRules);
   DialogModel model("Indicator Optimization");
   model.Notes() = {"Check indicators to optimize"};
   for (std::size_t i = 0; i < kIndicatorNames.size(); ++i) {
@@ -125,14 +125,15 @@ bool SelectOptimisedIndicators(CZorvanDoc& doc) {
     doc.m_optimiseFlags[i] = on ? 1 : 0;
     record.push_back(on ? "1" : "0");
   }
-  if (!WriteSettingsRecord(ResolveDataPath("\\AIObool.txt"), record))
+  if (!WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), "\\AIObool.txt"), record))
     doc.ui().Message("The indicator selection could not be saved.");
   return true;
 }
 
 void LoadMultiAioCounts(CZorvanDoc& doc) {
   std::vector<std::string> fields(doc.m_multiAioCounts.size());
-  ReadSettingsFields(ResolveDataPath("\\MAIO.txt"), fields.size(), 0, fields, kSmallSettingsRules);
+  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), "\\MAIO.txt"), fields.size(), 0, fields,
+                     kSmallSettingsRules);
   bool anyAboveOne = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     doc.m_multiAioCounts[i] = ParseInt(fields[i]);
@@ -162,7 +163,7 @@ bool EditMultiAioCounts(CZorvanDoc& doc) {
   std::vector<std::string> texts;
   for (int count : doc.m_multiAioCounts) texts.push_back(CountText(count));
   texts.resize(kMultiAioShown);
-  if (!WriteSettingsRecord(ResolveDataPath("\\MAIO.txt"), texts))
+  if (!WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), "\\MAIO.txt"), texts))
     doc.ui().Message("The Multi-AIO counts could not be saved.");
   return true;
 }

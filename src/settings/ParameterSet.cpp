@@ -8,6 +8,7 @@
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/UserInterface.h"
+#include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
 
@@ -333,7 +334,7 @@ void ParseAndCheckParameterSet(AnalysisPane& q) {
 
 void LoadParameterSet(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(ParameterSetFileName(doc.m_paramSet));
+  const std::string path = ResolveDataPath(doc.dataFolder(), ParameterSetFileName(doc.m_paramSet));
   if (!ReadSettingsFields(path, kMaxParams, 0, q.textParams1, kParameterFileRules)) {
     for (int f = 0; f < kParameterSetFields; ++f) q.textParams1[f] = kParamFields[f].defaultText;
   }
@@ -361,13 +362,14 @@ bool EditParameterSet(CZorvanDoc& doc, int set) {
 
 void UseParameterSet(CZorvanDoc& doc, int set) {
   if (set < 1 || set > 4) return;
-  doc.m_paramSet = std::to_string(set);
+  // "Parameter Set n" is entry n - 1 of the Options dialog's list.
+  if (!SaveOptionChoice(doc, COptionsDlg::kParameterSet, set - 1)) return;
   doc.ui().Message("Use Parameter Set " + doc.m_paramSet + ".");
 }
 
 void LoadExtraParameters(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(kExtraParametersFile);
+  const std::string path = ResolveDataPath(doc.dataFolder(), kExtraParametersFile);
   if (!ReadSettingsFields(path, kMaxParams - 1, 1, q.textParams2, kExtraParameterFileRules)) {
     for (int f = 1; f <= kExtraParameterFields; ++f) q.textParams2[f] = kExtraFields[f].defaultText;
   }

@@ -23,7 +23,8 @@ void ParseAndCheckParameterSet(AnalysisPane& q);
 // Makes `set` (1 to 4) active, loads it and shows the parameter dialog; on OK writes the file.
 // Returns true when the file was written.
 bool EditParameterSet(CZorvanDoc& doc, int set);
-// Makes `set` (1 to 4) active for the next analysis run and says so.
+// Makes `set` (1 to 4) the Options file's parameter set, so that it stays active from the next
+// analysis run on, and says so.
 void UseParameterSet(CZorvanDoc& doc, int set);
 
 // The ExtraParameters of the chart-type indicators ("\param450.txt"): 23 fields held from

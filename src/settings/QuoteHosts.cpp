@@ -10,15 +10,23 @@ namespace tarvex {
 
 namespace {
 
-constexpr std::size_t kFieldCount = kQuoteHostRoleCount + 2;
+constexpr std::size_t kFieldCount = kQuoteHostRoleCount + 3;
 constexpr std::size_t kUserField = kQuoteHostRoleCount;
 constexpr std::size_t kPasswordField = kQuoteHostRoleCount + 1;
+constexpr std::size_t kTrustedCaField = kQuoteHostRoleCount + 2;
 
 // The account fields go into a query string (encoded there); they are plain short texts.
 bool IsPlainAccountText(const std::string& text) {
   if (text.empty() || text.size() > 64) return false;
   for (char c : text)
     if (c <= ' ' || c >= 127) return false;
+  return true;
+}
+
+// The CA file or folder is any path of the user's, but a path: no control characters.
+bool IsPlainPathText(const std::string& text) {
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) return false;
   return true;
 }
 
@@ -33,10 +41,10 @@ QuoteHostSettings DefaultQuoteHosts() {
   return settings;
 }
 
-QuoteHostSettings LoadQuoteHosts() {
+QuoteHostSettings LoadQuoteHosts(const DataFolder& folder) {
   QuoteHostSettings settings = DefaultQuoteHosts();
   std::vector<std::string> fields(kFieldCount);
-  if (!ReadSettingsFields(ResolveDataPath(kQuoteHostsFile), kFieldCount, 0, fields,
+  if (!ReadSettingsFields(ResolveDataPath(folder, kQuoteHostsFile), kFieldCount, 0, fields,
                           kSmallSettingsRules))
     return settings;
   for (std::size_t role = 0; role < kQuoteHostRoleCount; ++role)
@@ -44,10 +52,11 @@ QuoteHostSettings LoadQuoteHosts() {
   if (IsPlainAccountText(fields[kUserField])) settings.chartDataUser = fields[kUserField];
   if (IsPlainAccountText(fields[kPasswordField]))
     settings.chartDataPassword = fields[kPasswordField];
+  if (IsPlainPathText(fields[kTrustedCaField])) settings.trustedCa = fields[kTrustedCaField];
   return settings;
 }
 
-bool SaveQuoteHosts(const QuoteHostSettings& settings) {
+bool SaveQuoteHosts(const DataFolder& folder, const QuoteHostSettings& settings) {
   const QuoteHostSettings defaults = DefaultQuoteHosts();
   std::vector<std::string> fields;
   for (std::size_t role = 0; role < kQuoteHostRoleCount; ++role)
@@ -57,12 +66,13 @@ bool SaveQuoteHosts(const QuoteHostSettings& settings) {
                                                               : defaults.chartDataUser);
   fields.push_back(IsPlainAccountText(settings.chartDataPassword) ? settings.chartDataPassword
                                                                   : defaults.chartDataPassword);
-  return WriteSettingsRecord(ResolveDataPath(kQuoteHostsFile), fields);
+  fields.push_back(IsPlainPathText(settings.trustedCa) ? settings.trustedCa : std::string());
+  return WriteSettingsRecord(ResolveDataPath(folder, kQuoteHostsFile), fields);
 }
 
 std::string QuoteHostFor(const CZorvanDoc& doc, QuoteHostRole role) {
   if (IsPlainHostPort(doc.m_quoteHostOverride)) return doc.m_quoteHostOverride;
-  return LoadQuoteHosts().Host(role);
+  return LoadQuoteHosts(doc.dataFolder()).Host(role);
 }
 
 }  // namespace tarvex

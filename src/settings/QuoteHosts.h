@@ -5,6 +5,7 @@
 namespace tarvex {
 
 class CZorvanDoc;
+class DataFolder;
 
 // The hosts of the quote service and the intraday chart-data service, by the role a request
 // gives them. Request paths and query keys are fixed by the loaders; the hosts are settings.
@@ -25,11 +26,13 @@ inline constexpr const char* kDefaultQuoteHost = "127.0.0.1:8765";
 inline constexpr const char* kQuoteHostsFile = "\\QuoteHosts.txt";
 
 // The settings of "\QuoteHosts.txt": the eight hosts in role order, then the account name and
-// password of the chart-data query, each field followed by a comma.
+// password of the chart-data query, then the CA file or folder that HTTPS history sources are
+// verified against (empty: the system's CAs), each field followed by a comma.
 struct QuoteHostSettings {
   std::array<std::string, kQuoteHostRoleCount> hosts;
   std::string chartDataUser;
   std::string chartDataPassword;
+  std::string trustedCa;
 
   const std::string& Host(QuoteHostRole role) const {
     return hosts[static_cast<std::size_t>(role)];
@@ -41,9 +44,9 @@ QuoteHostSettings DefaultQuoteHosts();
 // Reads "\QuoteHosts.txt". A file without a record gives the defaults; a host that is not a
 // plain host[:port] (a path, user info, blanks) is refused and its role keeps the default, so
 // that no settings file can steer a request into another path. Missing fields keep defaults.
-QuoteHostSettings LoadQuoteHosts();
+QuoteHostSettings LoadQuoteHosts(const DataFolder& folder);
 // Writes the settings (hosts that are not plain host[:port] are written as the default).
-bool SaveQuoteHosts(const QuoteHostSettings& settings);
+bool SaveQuoteHosts(const DataFolder& folder, const QuoteHostSettings& settings);
 
 // The host a document's request of `role` goes to: the document's override of all roles
 // (`m_quoteHostOverride`, set by `tarvex-cli --quote-host`) when it is a plain host[:port],

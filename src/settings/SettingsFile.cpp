@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,10 +10,9 @@
 
 namespace tarvex {
 
-std::string ResolveDataPath(const std::string& name) {
-  const std::string folder = DataFolder::Path();
-  MakeDirectory(folder);
-  const std::string path = JoinDataPath(folder, name);
+std::string ResolveDataPath(const DataFolder& folder, const std::string& name) {
+  MakeDirectory(folder.Path());
+  const std::string path = folder.File(name);
   CreateEmptyFile(path);
   return path;
 }
@@ -98,23 +96,6 @@ int ParseInt(const std::string& text) {
   if (v > 2147483647.0) return 2147483647;
   if (v < -2147483648.0) return -2147483647 - 1;
   return static_cast<int>(v);
-}
-
-std::string Format(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  if (n < 0) return {};
-  if (static_cast<std::size_t>(n) < sizeof buffer)
-    return std::string(buffer, static_cast<std::size_t>(n));
-  std::string out(static_cast<std::size_t>(n) + 1, '\0');
-  va_start(args, format);
-  std::vsnprintf(out.data(), out.size(), format, args);
-  va_end(args);
-  out.resize(static_cast<std::size_t>(n));
-  return out;
 }
 
 }  // namespace tarvex

@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
+#include "platform/Text.h"
+
 namespace tarvex {
 
 // Every settings file holds one record: a length-prefixed string "qBn46PuV," followed by each
@@ -29,7 +32,7 @@ inline constexpr SettingsReadRules kFilePathRules{999, 240, false};
 // The full path of a data-folder file name ("\param450.txt"). Creates the data folder (one
 // level) and an empty file at that path when they are missing, so that every later open for
 // reading succeeds.
-std::string ResolveDataPath(const std::string& name);
+std::string ResolveDataPath(const DataFolder& folder, const std::string& name);
 
 // Reads the record of a settings file and stores up to `capacity` fields into
 // fields[firstIndex...] (never beyond the end of `fields`). Fields not present in the file keep
@@ -52,8 +55,5 @@ bool WriteSettingsRecord(const std::string& path, std::span<const std::string> f
 // number gives 0; integers are truncated toward zero and clamped to the 32-bit range.
 double ParseReal(const std::string& text);
 int ParseInt(const std::string& text);
-
-// printf-style formatting into a string.
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace tarvex

@@ -16,7 +16,7 @@ bool SaveSettingsFile(CZorvanDoc& doc, const std::string& name,
                      " are too long to be read back and were not saved.");
     return false;
   }
-  if (WriteSettingsRecord(ResolveDataPath(name), fields)) return true;
+  if (WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), name), fields)) return true;
   // A failed write must not pass for a saved setting.
   doc.ui().Message("The settings file " + shown + " could not be written.");
   return false;

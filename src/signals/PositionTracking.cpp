@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "settings/SettingsFile.h"
 
@@ -15,19 +16,8 @@ constexpr std::size_t kTrackBufferSize = 100000;
 constexpr std::size_t kTrackReadLimit = 98000;
 constexpr std::size_t kTrackChunk = 4096;
 
-std::string TrackFolder() {
-  return JoinDataPath(DataFolder::Path(), "\\List");
-}
-
-std::string TrackPath(int n) {
-  return JoinDataPath(DataFolder::Path(), TrackFileName(n));
-}
-
-std::string WithoutBlanks(std::string text) {
-  std::string out;
-  for (char c : text)
-    if (c != ' ') out += c;
-  return out;
+std::string TrackFolder(const DataFolder& folder) {
+  return folder.File("\\List");
 }
 
 // The code with its letter case changed: upper case when it holds a lower-case letter,
@@ -61,8 +51,8 @@ std::vector<std::string> FieldsFrom(std::string_view text, std::size_t from, std
   return fields;
 }
 
-bool CreateTemplate(const std::string& path, const ListRows& rows) {
-  if (!MakeDirectory(DataFolder::Path()) || !MakeDirectory(TrackFolder())) return false;
+bool CreateTemplate(const DataFolder& folder, const std::string& path, const ListRows& rows) {
+  if (!MakeDirectory(folder.Path()) || !MakeDirectory(TrackFolder(folder))) return false;
   std::string text = TrackingHeadingLine() + "\n";
   for (const ListRow& row : rows)
     if (!row[0].empty()) text += row[0] + ",,,,,,,,\n";
@@ -139,7 +129,7 @@ std::string ProfitText(double shares, double price, double commission, double cu
     ratio = -profit / current;
   }
   const double percent = ratio / shares * 100.0;
-  return WithoutBlanks(Format("%8.6g", profit) + "(" + Format("%8.4g", percent) + "%)");
+  return RemoveChar(Format("%8.6g", profit) + "(" + Format("%8.4g", percent) + "%)", ' ');
 }
 
 std::string AlertText(double current, const std::string& lowerField,
@@ -150,9 +140,9 @@ std::string AlertText(double current, const std::string& lowerField,
   return {};
 }
 
-bool TrackPositions(ListRows& rows, int n) {
-  const std::string path = TrackPath(n);
-  if (!FileExists(path)) return CreateTemplate(path, rows);
+bool TrackPositions(const DataFolder& folder, ListRows& rows, int n) {
+  const std::string path = folder.File(TrackFileName(n));
+  if (!FileExists(path)) return CreateTemplate(folder, path, rows);
   std::string buffer(kTrackBufferSize, '\0');
   const long read =
       ReadFileChunked(path, buffer.data(), buffer.size(), kTrackChunk, kTrackReadLimit + 1);
@@ -164,10 +154,11 @@ bool TrackPositions(ListRows& rows, int n) {
   return true;
 }
 
-std::vector<std::array<std::string, kTrackFieldCount>> ReadTrackingTable(int n) {
+std::vector<std::array<std::string, kTrackFieldCount>> ReadTrackingTable(const DataFolder& folder,
+                                                                         int n) {
   std::vector<std::array<std::string, kTrackFieldCount>> table;
   std::string bytes;
-  if (!ReadFilePrefix(TrackPath(n), kTrackBufferSize, bytes)) return table;
+  if (!ReadFilePrefix(folder.File(TrackFileName(n)), kTrackBufferSize, bytes)) return table;
   const std::string text = GbkToUtf8(bytes);
   std::size_t pos = text.find('\n');  // the heading line is not a holding
   while (pos != std::string::npos && pos + 1 < text.size()) {
@@ -175,7 +166,7 @@ std::vector<std::array<std::string, kTrackFieldCount>> ReadTrackingTable(int n) 
     pos = text.find('\n', start);
     std::string line = text.substr(start, pos == std::string::npos ? pos : pos - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (WithoutBlanks(line).empty()) continue;
+    if (RemoveChar(line, ' ').empty()) continue;
     const std::vector<std::string> f = FieldsFrom(line, 0, kTrackFieldCount);
     std::array<std::string, kTrackFieldCount> row;
     for (int k = 0; k < kTrackFieldCount; ++k) row[k] = f[k];

@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "quotes/CListHolder.h"
+#include "quotes/ListRows.h"
 
 namespace tarvex {
+
+class DataFolder;
 
 // The position tracking file of a list: per symbol a holding (shares, purchase price and date,
 // commission) and a lower and an upper alert price. Loading a list computes each holding's
@@ -35,11 +37,12 @@ std::string AlertText(double current, const std::string& lowerField, const std::
 // file does not exist, creates the template (heading line, one empty line per code, two lines
 // of a single blank) and changes nothing else. Returns false when the file could be neither
 // read nor created.
-bool TrackPositions(ListRows& rows, int n);
+bool TrackPositions(const DataFolder& folder, ListRows& rows, int n);
 
 // The TA list view's data: the tracking file of list n as a table of texts (UTF-8), one row per
 // line after the heading line, nine columns each (missing fields empty). Empty when the file
 // does not exist.
-std::vector<std::array<std::string, kTrackFieldCount>> ReadTrackingTable(int n);
+std::vector<std::array<std::string, kTrackFieldCount>> ReadTrackingTable(const DataFolder& folder,
+                                                                         int n);
 
 }  // namespace tarvex

@@ -1,9 +1,8 @@
 #include "signals/ResultsExport.h"
 
-#include <cstdio>
-
 #include "core/CZorvanDoc.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "settings/SettingsFile.h"
 #include "signals/SignalTable.h"
@@ -22,10 +21,8 @@ constexpr const char* kHeader =
 
 // A number as a standard text stream writes it by default.
 void AppendNumber(std::string& out, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", value);
   out += ',';
-  out += text;
+  out += Format("%g", value);
 }
 
 void AppendRow(std::string& out, const CZorvanDoc& doc, const SignalTable& table, int i) {
@@ -72,7 +69,7 @@ std::string FormatResults(const CZorvanDoc& doc) {
 
 std::string WriteResults(const CZorvanDoc& doc) {
   const std::string bytes = Utf8ToGbk(FormatResults(doc));
-  const std::string path = ResolveDataPath("\\results.txt");
+  const std::string path = ResolveDataPath(doc.dataFolder(), "\\results.txt");
   if (!WriteReportFile(path, bytes)) return {};
   return bytes;
 }

@@ -6,6 +6,7 @@
 #include "core/CZorvanDoc.h"
 #include "core/Trend.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "settings/SettingsFile.h"
 
@@ -54,10 +55,6 @@ constexpr int kLabelCell = 17;
 // The WMS levels are parameter fields 28 (upper) and 27 (lower) of the ParameterSet.
 constexpr std::size_t kWmsUpperField = 28;
 constexpr std::size_t kWmsLowerField = 27;
-
-void RemoveChar(std::string& text, char c) {
-  text.erase(std::remove(text.begin(), text.end(), c), text.end());
-}
 
 std::string BuyMarker(int count) {
   return Format("%3u", static_cast<unsigned>(count)) + ".";
@@ -228,11 +225,10 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
 
   // Numbers lose their padding; a marker keeps only its point and a non-zero count.
   for (int c = 0; c < kSlots; ++c) {
-    RemoveChar(summary[At(Main(r, c))], ' ');
+    summary[At(Main(r, c))] = RemoveChar(summary[At(Main(r, c))], ' ');
     for (auto* grid : {&buyMarks, &sellMarks}) {
       std::string& cell = (*grid)[At(Main(r, c))];
-      RemoveChar(cell, ' ');
-      RemoveChar(cell, '0');
+      cell = RemoveChar(RemoveChar(cell, ' '), '0');
     }
   }
 
@@ -344,7 +340,7 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
 
 std::string TASummaryPane::WritePage(const CZorvanDoc& doc, const std::string& fileName) {
   MarkFallingWords();
-  const std::string path = ResolveDataPath(fileName);
+  const std::string path = ResolveDataPath(doc.dataFolder(), fileName);
   if (!WriteFileAtomic(path, Utf8ToGbk(PageText(doc)))) return {};
   return path;
 }

@@ -42,6 +42,7 @@ class AppHostileConditions : public ::testing::Test {
     options.quoteHostOverride = host;
     options.today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5};
     options.httpLimits = CurlHttpClient::Limits{300, 1000, 1024 * 1024};
+    options.dataFolder = folder_.data();
     frame_ = std::make_unique<CMainFrame>(options);
     frame_->show();
     child_ = frame_->NewDocument();

@@ -49,6 +49,7 @@ class AppIntradayPages : public ::testing::Test {
     AppOptions options;
     options.quoteHostOverride = server_.host();
     options.today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5};
+    options.dataFolder = folder_.data();
     frame_ = std::make_unique<CMainFrame>(options);
     frame_->show();
     child_ = frame_->NewDocument();

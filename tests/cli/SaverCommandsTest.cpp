@@ -69,6 +69,7 @@ class SmallService {
 struct SaveRun {
   SmallService service;
   test::TempDataFolder folder;
+  DataFolder dataFolder{folder.path()};
   test::RecordingUserInterface ui;
   FixedClock clock{LocalDateTime{2006, 3, 3, 12, 0, 0, 5}};
   CurlHttpClient http{CurlHttpClient::Limits{}};
@@ -79,7 +80,7 @@ struct SaveRun {
     folder.Write("saveQ.txt", "qBn46PuV," + std::to_string(layout) +
                                   "qBn46PuV,1qBn46PuV,YYYY-M-D(2004-6-8)qBn46PuV," + target +
                                   "qBn46PuV,csvqBn46PuV,");
-    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, dataFolder});
     doc->m_quoteHostOverride = service.host();
   }
 

@@ -99,7 +99,7 @@ TEST(IntradayPages, AnEmptyListIsLoadedFirstAndAStillEmptyListWritesNothing) {
   EXPECT_FALSE(FileExists(folder.File("toolbar.html")));
 
   // With a list file, the command loads the current list and charts its codes.
-  ASSERT_TRUE(CListHolder::WriteListFile(2, "600000.SS 000001.SZ"));
+  ASSERT_TRUE(CListHolder::WriteListFile(t.doc->dataFolder(), 2, "600000.SS 000001.SZ"));
   RunIntraday(c, 32824);
   ASSERT_EQ(t.ui.opened.size(), 1u);
   const std::string page = folder.Read("toolbar.html");

@@ -122,7 +122,7 @@ const std::vector<Writer>& Writers() {
        [](test::TestDocument& t, test::TempDataFolder&) {
          Answer(t, [](DialogModel& m) {
            if (m.Find("list"))
-             m.SetValue("list", "2");
+             m.SetValue("list", "3");
            else
              m.SetValue("codes", "600519.SS 000001.SS");
          });

@@ -223,6 +223,10 @@ TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {
   EXPECT_EQ(table[262], std::to_string(q.intParams[28]));
   EXPECT_EQ(table[159], std::to_string(q.intParams[21]));
   EXPECT_EQ(table[259], Format("%g", q.realParams[5]));
+  // TXI's fourth parameter (field 45) is published too: the stored TXI4 column reads cell 309.
+  EXPECT_EQ(table[309], Format("%g", q.realParams[6]));
+  EXPECT_FALSE(table[309].empty());
+  EXPECT_EQ(table[302], "");  // MA has no fourth parameter
   EXPECT_EQ(table[153], "");  // ITA was not optimised
   EXPECT_EQ(q.textParams1[0], std::to_string(q.intParams[0]));
 }

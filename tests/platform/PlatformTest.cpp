@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "support/TestSupport.h"
 
@@ -44,6 +45,26 @@ TEST(Files, AtomicWriteReplacesAndChunkedReadStopsAtItsLimits) {
   EXPECT_EQ(buffer[11999], '\0');
   EXPECT_EQ(ReadFileChunked(folder.File("big.txt"), buffer, sizeof buffer, 5000, 4000), 5000);
   EXPECT_EQ(ReadFileChunked(folder.File("missing.txt"), buffer, sizeof buffer, 5000, 4000), -1);
+}
+
+TEST(Text, CaseSplittingAndFormatting) {
+  // Letter case is ASCII only: GBK bytes pass through unchanged and compare as they are.
+  EXPECT_EQ(ToUpper("600519.ss \xD5\xC7x"), "600519.SS \xD5\xC7X");
+  EXPECT_TRUE(EqualsIgnoringCase("ibm.De", "IBM.dE"));
+  EXPECT_FALSE(EqualsIgnoringCase("\xD5\xC7", "\xF5\xC7"));
+  EXPECT_FALSE(EqualsIgnoringCase("IB", "IBM"));
+  // A trailing separator leaves an empty last field; the line end stays with the last field.
+  const auto fields = SplitFields("a,,b,\r\n", ',');
+  ASSERT_EQ(fields.size(), 4u);
+  EXPECT_EQ(fields[1], "");
+  EXPECT_EQ(fields[3], "\r\n");
+  EXPECT_EQ(WithoutLineEnd(fields[3]), "");
+  EXPECT_EQ(RemoveChar("\"1,234\"", '"'), "1,234");
+  EXPECT_TRUE(Takeable("x", 1));
+  EXPECT_FALSE(Takeable("", 29));
+  EXPECT_FALSE(Takeable(std::string(30, '9'), 29));
+  // Longer than the formatter's first buffer.
+  EXPECT_EQ(Format("%s|%3u", std::string(600, 'z').c_str(), 7u), std::string(600, 'z') + "|  7");
 }
 
 TEST(Clock, IsoDates) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/CZorvanDoc.h"
 #include "quotes/AxisMarks.h"
 #include "support/TestSupport.h"
@@ -86,20 +89,44 @@ TEST(CurrencyLoader, MissingOrUnsafeLabelIsAFileThatDoesNotExist) {
   }
 }
 
-TEST(CurrencyLoader, ReadsAtMostTheFirst280001BytesOfAFile) {
-  // An oldest-first file larger than the read limit: only its oldest part is read, so the
-  // newest bar is one from the first 285,000 bytes.
-  CurrencyRun run;
-  std::string text = "Date,Open,High,Low,Close,Volume\n";
-  const std::string line = "01/02/03,1,2,0.5,1.5,10\n";  // 24 bytes
-  while (text.size() < 400000) text += line;
-  text += "12/31/05,9,9,9,9,9\n";
-  run.folder.Write("Currency/BIG.csv", text);
-  run.Load("BIG");
-  // 285,000 bytes end in a cut line without a close, which is dropped.
-  EXPECT_EQ(run.doc.quotes.barCount, 378);
-  EXPECT_EQ(run.doc.quotes.dates[0], "02-Jan-03");
-  EXPECT_EQ(run.doc.quotes.volume[0], 10);
+TEST(CurrencyLoader, ALongFileGivesTheSeriesOfItsNewestRecords) {
+  // An oldest-first file far beyond the read limit: its newest records are read, giving the
+  // series the short file of those records gives, not one of its oldest part.
+  const std::string big = CurrencyText(13000);
+  ASSERT_GT(big.size(), 300000u);
+  const std::size_t header = big.find('\n') + 1;
+  std::size_t cut = big.size() - 1;
+  for (int lines = 0; lines < 400; ++lines) cut = big.rfind('\n', cut - 1);
+  const std::string small = big.substr(0, header) + big.substr(cut + 1);
+
+  // One data folder at a time: what each run loaded is kept.
+  struct Loaded {
+    int barCount;
+    std::vector<std::string> dates;
+    std::vector<double> adjClose, volume;
+    std::vector<int> axisMarkBar;
+  };
+  auto load = [](const std::string& text) {
+    CurrencyRun run;
+    run.folder.Write("Currency/FX.csv", text);
+    run.Load("FX");
+    EXPECT_TRUE(run.t.ui.messages.empty());
+    const AnalysisPane& q = run.doc.quotes;
+    return Loaded{q.barCount,
+                  {q.dates.begin(), q.dates.end()},
+                  {q.adjClose.begin(), q.adjClose.end()},
+                  {q.volume.begin(), q.volume.end()},
+                  {q.axisMarkBar.begin(), q.axisMarkBar.end()}};
+  };
+  const Loaded got = load(big), want = load(small);
+  ASSERT_EQ(got.barCount, want.barCount);
+  EXPECT_EQ(got.barCount, 379);
+  EXPECT_EQ(got.dates[0], "04-Aug-44");  // the file's last line: 12999 days of 28-day months on
+  EXPECT_DOUBLE_EQ(got.volume[0], 100 + 12999);
+  EXPECT_EQ(got.dates, want.dates);
+  EXPECT_EQ(got.adjClose, want.adjClose);
+  EXPECT_EQ(got.volume, want.volume);
+  EXPECT_EQ(got.axisMarkBar, want.axisMarkBar);
 }
 
 TEST(DailyAxisMarks, MonthsYearsAndShortNames) {

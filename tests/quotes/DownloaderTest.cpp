@@ -70,7 +70,7 @@ class DownloaderTest : public ::testing::Test {
     });
     canned_.Start();
 
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_});
+    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, dataFolder_});
     doc_->m_entryLabel = doc_->m_entryCode = "000001.SS";
     doc_->m_liveQuoteMode = 0;
     doc_->options.texts[7] = doc_->options.texts[8] = doc_->options.texts[9] = "Data Source 1";
@@ -101,6 +101,7 @@ class DownloaderTest : public ::testing::Test {
   }
 
   test::TempDataFolder folder_;
+  DataFolder dataFolder_{folder_.path()};
   quoted::QuoteData data_;
   std::unique_ptr<quoted::QuoteService> service_;
   test::LoopbackServer serviceServer_;

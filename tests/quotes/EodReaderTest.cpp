@@ -170,7 +170,7 @@ TEST(EodReader, SpecifiedPathSlot) {
   EodRun run;
   run.doc.m_eodPathChoice = "2";
   const std::array<std::string, 2> slot{run.folder.File("mine/as"), "v.txt"};
-  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath("\\FilePath2.txt"), slot));
+  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(run.folder.data(), "\\FilePath2.txt"), slot));
   run.folder.Write("mine/as060303v.txt", Line("YHOO", 4));
   run.folder.Write("mine/as060227v.txt", Line("YHOO", 5));
   run.folder.Write("20060302.txt", Line("YHOO", 6));  // the default place is not looked at

@@ -32,7 +32,7 @@ constexpr const char* kLine = "1-Mar-06,10.5,11,10,10.8,123456,10.8\n";
 class HostileHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_});
+    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, dataFolder_});
     doc_->m_entryLabel = doc_->m_entryCode = doc_->m_symbol = "000001.SS";
     doc_->m_quoteSource = 2;
   }
@@ -65,6 +65,7 @@ class HostileHostTest : public ::testing::Test {
   }
 
   test::TempDataFolder folder_;
+  DataFolder dataFolder_ = folder_.data();
   test::ServedQuotes sound_{folder_, {"000001.SS.csv"}, quoted::Date{2006, 3, 3}};
   test::RecordingUserInterface ui_;
   FixedClock clock_{LocalDateTime{2006, 3, 3, 12, 0, 0, 5}};

@@ -134,7 +134,7 @@ TEST(IntradayReader, SpecifiedPathSurroundsTheLabel) {
   for (int k = 0; k < 5; ++k) text += FiveMinuteLine(k, 10 + k);
   run.folder.Write("intra/pre_IBM-60.dat", text);
   const std::array<std::string, 2> slot{run.folder.File("intra/pre_"), ".dat"};
-  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath("\\FilePathIntra.txt"), slot));
+  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(run.folder.data(), "\\FilePathIntra.txt"), slot));
   run.Load();
   EXPECT_EQ(run.q().barCount, 4);
 

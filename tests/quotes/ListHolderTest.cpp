@@ -47,6 +47,24 @@ TEST(ListHolder, AListFileKeepsAtMost99Entries) {
   EXPECT_TRUE(entries[99].empty());
 }
 
+TEST(ListHolder, AWrittenListReadsBackWholeWhateverItsLength) {
+  // Texts of 129 to 254 bytes have a length byte that GBK takes for the first half of a
+  // character; it must not swallow the marker after it.
+  test::TempDataFolder folder;
+  std::vector<std::string> codes;
+  for (int k = 0; k < 40; ++k) {
+    codes.push_back(Format("%06d.SS", 600000 + k));
+    std::string text;
+    for (const std::string& code : codes) text += (text.empty() ? "" : " ") + code;
+    ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 3, text));
+    CListHolder lists;
+    lists.ReadListFile(folder.data(), 3);
+    EXPECT_EQ(std::vector<std::string>(lists.m_entries.begin(), lists.m_entries.begin() + k + 1),
+              codes)
+        << text.size() << " bytes";
+  }
+}
+
 TEST(ListHolder, SplitEntryTakesLabelAndCodeFromBrackets) {
   const struct {
     const char* text;
@@ -73,11 +91,11 @@ TEST(ListHolder, ListFilesAreNamedByTheirNumber) {
   EXPECT_EQ(ListFileName(10), "\\List10.csv");
   EXPECT_EQ(ListFileName(20), "\\List20.csv");
   test::TempDataFolder folder;
-  ASSERT_TRUE(CListHolder::WriteListFile(10, "IBM 600011.SS"));
+  ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 10, "IBM 600011.SS"));
   const std::string bytes = folder.Read("List10.csv");
   EXPECT_NE(bytes.find("zx7No, IBM 600011.SS"), std::string::npos);
   CListHolder lists;
-  lists.ReadListFile(10);
+  lists.ReadListFile(folder.data(), 10);
   EXPECT_EQ(lists.m_entries[0], "IBM");
   EXPECT_EQ(lists.m_entries[1], "600011.SS");
 }
@@ -89,9 +107,9 @@ TEST(ListHolder, ListsAndNamesOfEverySizeReadBackAsWritten) {
   for (int count : {1, 12, 13, 20, 24, 25, 60}) {
     std::string codes;
     for (int k = 0; k < count; ++k) codes += (k ? " " : "") + std::to_string(600000 + k) + ".SS";
-    ASSERT_TRUE(CListHolder::WriteListFile(4, codes));
+    ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 4, codes));
     CListHolder lists;
-    lists.ReadListFile(4);
+    lists.ReadListFile(folder.data(), 4);
     EXPECT_EQ(lists.m_entries[0], "600000.SS") << count << " codes";
     EXPECT_EQ(lists.m_entries[static_cast<std::size_t>(count - 1)],
               std::to_string(600000 + count - 1) + ".SS")
@@ -100,15 +118,16 @@ TEST(ListHolder, ListsAndNamesOfEverySizeReadBackAsWritten) {
   for (const std::string& name : {std::string("L"), std::string("银行"), std::string(9, 'N')}) {
     CListHolder lists;
     for (int k = 0; k < kListCount; ++k) lists.m_listNames[k] = name + std::to_string(k + 1);
-    ASSERT_TRUE(lists.WriteListNames());
+    ASSERT_TRUE(lists.WriteListNames(folder.data()));
     CListHolder fresh;
-    fresh.LoadListNames();
+    fresh.LoadListNames(folder.data());
     EXPECT_EQ(fresh.m_listNames, lists.m_listNames) << name;
   }
 }
 
 // Writes "\Options450.txt" with every default but the online choice and the live source.
-void WriteOptions(const std::string& online, const std::string& liveSource) {
+void WriteOptions(const test::TempDataFolder& folder, const std::string& online,
+                  const std::string& liveSource) {
   std::array<std::string, 13> f = {"Parameter Set 1",
                                    "K-Q\\EOD\\",
                                    "K-Q\\INTRADAY\\",
@@ -122,12 +141,12 @@ void WriteOptions(const std::string& online, const std::string& liveSource) {
                                    "",
                                    "URL 1",
                                    "Daily"};
-  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(kOptionsFile), f));
+  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(folder.data(), kOptionsFile), f));
 }
 
 class ListLoadTest : public ::testing::Test {
  protected:
-  void SetUp() override { WriteOptions("Offline", "Data Source 2"); }
+  void SetUp() override { WriteOptions(folder_, "Offline", "Data Source 2"); }
   CZorvanDoc& doc() { return *td_.doc; }
   test::TempDataFolder folder_;
   test::TestDocument td_;
@@ -135,7 +154,7 @@ class ListLoadTest : public ::testing::Test {
 
 TEST_F(ListLoadTest, AnEmptyListShowsItsMessageAndLoadsNothing) {
   doc().lists.LoadList(doc(), 4);  // no file at all
-  CListHolder::WriteListFile(5, "   ");
+  CListHolder::WriteListFile(folder_.data(), 5, "   ");
   doc().lists.LoadList(doc(), 5);
   EXPECT_EQ(td_.ui.messages, (std::vector<std::string>{"请在个股行情表中输入股票代码",
                                                        "请在个股行情表中输入股票代码"}));
@@ -149,7 +168,7 @@ TEST_F(ListLoadTest, OfflineListTakesTheNewestDayFileAndOnlyFortySlots) {
   // 45 entries: the two real symbols, a bracketed name, then filler codes.
   std::string codes = "600011.SS Bank(000001.SS) Broken(600000.SS";
   for (int k = 3; k < 45; ++k) codes += " X" + std::to_string(k) + ".SS";
-  ASSERT_TRUE(CListHolder::WriteListFile(7, codes));
+  ASSERT_TRUE(CListHolder::WriteListFile(folder_.data(), 7, codes));
   doc().lists.LoadList(doc(), 7);
   EXPECT_TRUE(td_.ui.messages.empty());
 
@@ -204,13 +223,18 @@ TEST_F(ListLoadTest, OnlineDisplayRowsArrangeTheRawColumns) {
 }
 
 TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
-  CListHolder::WriteListFile(2, "KEEP.SS");
-  CListHolder::WriteListFile(3, "IBM YHOO");
+  CListHolder::WriteListFile(folder_.data(), 2, "KEEP.SS");
+  CListHolder::WriteListFile(folder_.data(), 3, "IBM YHOO");
   const std::string list2 = folder_.Read("List2.csv");
   std::vector<std::string> shown;
   td_.ui.onDialog = [&shown](DialogModel& m) {
-    if (m.Find("list")) {
-      m.SetValue("list", "2");  // List 3
+    if (DialogField* list = m.Find("list")) {
+      // The list is picked by the number its label shows; 0 and 21 are no list.
+      for (const char* none : {"0", "21"}) {
+        m.SetValue("list", none);
+        EXPECT_FALSE(m.Validate().empty()) << none;
+      }
+      m.SetValue("list", "3");
     } else {
       shown = {m.Value("codes"), m.Value("name")};
       m.SetValue("codes", "600011.SS 银行(000001.SS)");
@@ -236,10 +260,10 @@ TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
   EXPECT_EQ(doc().lists.m_menuTexts[3], "List 4");
 
   // The list reads back with the bracketed label.
-  doc().lists.ReadListFile(3);
+  doc().lists.ReadListFile(folder_.data(), 3);
   EXPECT_EQ(doc().lists.m_entries[1], "银行(000001.SS)");
   CListHolder fresh;
-  fresh.LoadListNames();
+  fresh.LoadListNames(folder_.data());
   EXPECT_EQ(fresh.m_listNames[2], "我的表");
 }
 

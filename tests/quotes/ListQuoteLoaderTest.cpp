@@ -36,7 +36,8 @@ ListRows RowsOf(const std::vector<std::string>& codes) {
   return rows;
 }
 
-void WriteOptions(const std::string& online, const std::string& liveSource) {
+void WriteOptions(const test::TempDataFolder& folder, const std::string& online,
+                  const std::string& liveSource) {
   std::array<std::string, 13> f = {"Parameter Set 1",
                                    "K-Q\\EOD\\",
                                    "K-Q\\INTRADAY\\",
@@ -50,7 +51,7 @@ void WriteOptions(const std::string& online, const std::string& liveSource) {
                                    "",
                                    "URL 1",
                                    "Daily"};
-  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(kOptionsFile), f));
+  ASSERT_TRUE(WriteSettingsRecord(ResolveDataPath(folder.data(), kOptionsFile), f));
 }
 
 // A document whose requests go to the quote service over real histories on loopback.
@@ -71,7 +72,7 @@ class ListQuoteLoaderTest : public ::testing::Test {
           return httplib::Server::HandlerResponse::Unhandled;
         });
     server_.Start();
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_});
+    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, dataFolder_});
     doc_->m_quoteHostOverride = server_.host();
   }
 
@@ -85,13 +86,14 @@ class ListQuoteLoaderTest : public ::testing::Test {
   }
   // Loads list 1 holding the codes, with the given live-quote source.
   const CListHolder& LoadOnline(const std::string& source) {
-    WriteOptions("Online", source);
-    CListHolder::WriteListFile(1, "600011.SS Index(000001.SS) NOPE.SS 399001.SZ");
+    WriteOptions(folder_, "Online", source);
+    CListHolder::WriteListFile(folder_.data(), 1, "600011.SS Index(000001.SS) NOPE.SS 399001.SZ");
     doc_->lists.LoadList(*doc_, 1);
     return doc_->lists;
   }
 
   test::TempDataFolder folder_;
+  DataFolder dataFolder_{folder_.path()};
   quoted::QuoteData data_;
   std::unique_ptr<quoted::QuoteService> service_;
   test::LoopbackServer server_;

@@ -133,7 +133,7 @@ TEST(QuoteSaverSettings, DialogWritesTheFileAndItReadsBack) {
   EXPECT_EQ(folder.Read("saveQ.txt"), "qBn46PuV,2qBn46PuV,1qBn46PuV,YYMMDD(040608)qBn46PuV," +
                                           target + "qBn46PuV,csvqBn46PuV,");
   CQuoteSaver again;
-  again.LoadSaveSettings();
+  again.LoadSaveSettings(folder.data());
   EXPECT_EQ(again.m_layout, 2);
   EXPECT_EQ(again.m_headerLine, 1);
   EXPECT_EQ(again.m_dateFormat, kYmdShort);
@@ -168,7 +168,7 @@ TEST(QuoteSaverSettings, HandWrittenAndDamagedFiles) {
     folder.Write("saveQ.txt", c.text);
     CQuoteSaver saver;
     saver.m_extension = "stale";
-    saver.LoadSaveSettings();
+    saver.LoadSaveSettings(folder.data());
     EXPECT_EQ(saver.m_layout, c.layout) << c.text;
     EXPECT_EQ(saver.m_headerLine, c.header) << c.text;
     EXPECT_EQ(saver.m_dateFormat, c.format) << c.text;

@@ -9,7 +9,7 @@ namespace {
 
 TEST(QuoteHosts, MissingOrEmptyFileGivesTheDefaults) {
   test::TempDataFolder folder;
-  const QuoteHostSettings loaded = LoadQuoteHosts();
+  const QuoteHostSettings loaded = LoadQuoteHosts(folder.data());
   for (const std::string& host : loaded.hosts) EXPECT_EQ(host, "127.0.0.1:8765");
   EXPECT_FALSE(loaded.chartDataUser.empty());
   EXPECT_FALSE(loaded.chartDataPassword.empty());
@@ -23,7 +23,7 @@ TEST(QuoteHosts, EachRoleTakesItsFieldAndRefusesAnythingButHostAndPort) {
   folder.Write("QuoteHosts.txt",
                "qBn46PuV,table.test:81,evil.test/x?s=,127.0.0.1:9000,u:p@uk.test,"
                "regional.test,a b,cd2.test:8080,news.test:99999,me,secret,");
-  const QuoteHostSettings loaded = LoadQuoteHosts();
+  const QuoteHostSettings loaded = LoadQuoteHosts(folder.data());
   EXPECT_EQ(loaded.Host(QuoteHostRole::kTable), "table.test:81");
   EXPECT_EQ(loaded.Host(QuoteHostRole::kChart), kDefaultQuoteHost);
   EXPECT_EQ(loaded.Host(QuoteHostRole::kMainQuote), "127.0.0.1:9000");
@@ -42,12 +42,26 @@ TEST(QuoteHosts, SaveRoundTripsAndNeverWritesARefusedHost) {
   settings.hosts[static_cast<std::size_t>(QuoteHostRole::kNews)] = "news.test:8000";
   settings.hosts[static_cast<std::size_t>(QuoteHostRole::kTable)] = "x.test/path";
   settings.chartDataUser = "other";
-  ASSERT_TRUE(SaveQuoteHosts(settings));
-  const QuoteHostSettings loaded = LoadQuoteHosts();
+  ASSERT_TRUE(SaveQuoteHosts(folder.data(), settings));
+  const QuoteHostSettings loaded = LoadQuoteHosts(folder.data());
   EXPECT_EQ(loaded.Host(QuoteHostRole::kNews), "news.test:8000");
   EXPECT_EQ(loaded.Host(QuoteHostRole::kTable), kDefaultQuoteHost);
   EXPECT_EQ(loaded.chartDataUser, "other");
   EXPECT_EQ(folder.Read("QuoteHosts.txt").find("x.test"), std::string::npos);
+}
+
+TEST(QuoteHosts, TheTrustedCaIsAnyPathWithoutControlCharacters) {
+  test::TempDataFolder folder;
+  const DataFolder data = folder.data();
+  EXPECT_TRUE(LoadQuoteHosts(data).trustedCa.empty());  // the system's CAs
+  QuoteHostSettings settings = DefaultQuoteHosts();
+  settings.trustedCa = "/home/me/my CAs/provider.pem";
+  ASSERT_TRUE(SaveQuoteHosts(data, settings));
+  EXPECT_EQ(LoadQuoteHosts(data).trustedCa, "/home/me/my CAs/provider.pem");
+  EXPECT_EQ(LoadQuoteHosts(data).Host(QuoteHostRole::kNews), kDefaultQuoteHost);
+  settings.trustedCa = "ca.pem\nevil";
+  ASSERT_TRUE(SaveQuoteHosts(data, settings));
+  EXPECT_TRUE(LoadQuoteHosts(data).trustedCa.empty());
 }
 
 TEST(QuoteHosts, DocumentOverrideReplacesEveryRoleOnlyWhenPlain) {

@@ -11,7 +11,7 @@ namespace {
 
 TEST(SettingsFile, RecordRoundTripsWithItsLengthPrefix) {
   test::TempDataFolder folder;
-  const std::string path = ResolveDataPath("\\sample.txt");
+  const std::string path = ResolveDataPath(folder.data(), "\\sample.txt");
   EXPECT_EQ(path, folder.File("sample.txt"));
   std::array<std::string, 3> out{"5", "10", "20"};
   ASSERT_TRUE(WriteSettingsRecord(path, out));
@@ -107,7 +107,7 @@ TEST(SettingsFile, RecordsWhosePrefixHoldsAZeroByteReadBack) {
   // record beyond 0xFFFE bytes holds zero bytes too.
   for (const std::size_t bodyLength : {255u, 512u, 3000u, 70010u}) {
     test::TempDataFolder folder;
-    const std::string path = ResolveDataPath("\\long.txt");
+    const std::string path = ResolveDataPath(folder.data(), "\\long.txt");
     // The marker, "7," and a filler field making up the length.
     std::array<std::string, 2> out{"7", std::string(bodyLength - 9 - 2 - 1, 'z')};
     ASSERT_TRUE(WriteSettingsRecord(path, out));
@@ -128,14 +128,13 @@ TEST(SettingsFile, CommasAndZeroBytesInAValueAreNotWritten) {
 
 TEST(SettingsFile, ResolveCreatesFolderAndEmptyFile) {
   test::TempDataFolder folder;
-  const std::string nested = folder.path() + "/K-Q2";
-  DataFolder::Set(nested);
-  const std::string path = ResolveDataPath("\\Options450.txt");
+  const DataFolder nested(folder.path() + "/K-Q2/");
+  EXPECT_EQ(nested.Path(), folder.path() + "/K-Q2");
+  const std::string path = ResolveDataPath(nested, "\\Options450.txt");
   EXPECT_TRUE(FileExists(path));
   std::array<std::string, 1> fields{"keep"};
   EXPECT_FALSE(ReadSettingsFields(path, 1, 0, fields));
   EXPECT_EQ(fields[0], "keep");
-  DataFolder::Set(folder.path());
 }
 
 }  // namespace

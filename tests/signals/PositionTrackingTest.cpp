@@ -61,7 +61,7 @@ TEST(PositionTracking, AMissingFileBecomesATemplateAndIsNeverExtended) {
   EXPECT_EQ(TrackFileName(12), "\\List\\List12Track.csv");
   ListRows rows = RowsWith({{"600011.SS", "10"}, {"", ""}, {"ibm", "5"}});
   rows[0][1] = "20060302";
-  ASSERT_TRUE(TrackPositions(rows, 3));
+  ASSERT_TRUE(TrackPositions(folder.data(), rows, 3));
   const std::string expected =
       "股票代码,股票名称,持股数,购入价,购买日,手续费,股价下限,股价上限,注记\n"
       "600011.SS,,,,,,,,\nibm,,,,,,,,\n \n \n";
@@ -69,7 +69,7 @@ TEST(PositionTracking, AMissingFileBecomesATemplateAndIsNeverExtended) {
   EXPECT_EQ(rows[0][1], "20060302");  // creating the template changes no row
 
   rows[3][0] = "NEW.SS";
-  ASSERT_TRUE(TrackPositions(rows, 3));
+  ASSERT_TRUE(TrackPositions(folder.data(), rows, 3));
   EXPECT_EQ(folder.Read("List/List3Track.csv"), Utf8ToGbk(expected));
   EXPECT_EQ(rows[0][1], "");  // the template's empty name now replaces the date
   EXPECT_TRUE(rows[0][21].empty());
@@ -96,7 +96,7 @@ TEST(PositionTracking, HoldingsGiveNamesProfitsAndAlerts) {
                             {"0001.HK", "1"}});
   rows[1][22] = "kept";
   rows[4][22] = "kept";
-  ASSERT_TRUE(TrackPositions(rows, 2));
+  ASSERT_TRUE(TrackPositions(folder.data(), rows, 2));
 
   EXPECT_EQ(rows[0][1], "国际商业");
   EXPECT_EQ(rows[0][21], "100(10%)");
@@ -123,7 +123,7 @@ TEST(PositionTracking, HoldingsGiveNamesProfitsAndAlerts) {
   EXPECT_TRUE(rows[5][1].empty());
   EXPECT_TRUE(rows[5][21].empty());
 
-  const auto table = ReadTrackingTable(2);
+  const auto table = ReadTrackingTable(folder.data(), 2);
   ASSERT_EQ(table.size(), 7u);
   EXPECT_EQ(table[0][1], "国际商业");
   EXPECT_EQ(table[0][8], "note");

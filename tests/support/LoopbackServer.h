@@ -14,29 +14,31 @@
 namespace tarvex::test {
 
 // An HTTP server on an ephemeral loopback port, run on its own thread for the lifetime of the
-// object. Tests register their handlers on `server()` before calling Start().
+// object. Tests register their handlers on `server()` before calling Start(). An HTTPS server
+// (httplib::SSLServer) can be handed in instead of the plain one.
 class LoopbackServer {
  public:
-  LoopbackServer() = default;
+  LoopbackServer() : server_(std::make_unique<httplib::Server>()) {}
+  explicit LoopbackServer(std::unique_ptr<httplib::Server> server) : server_(std::move(server)) {}
   ~LoopbackServer() { Stop(); }
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
 
-  httplib::Server& server() { return server_; }
+  httplib::Server& server() { return *server_; }
 
   // Binds 127.0.0.1 on a free port and serves until Stop(); waits (bounded) until it listens.
   void Start() {
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot bind a loopback port");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 500 && !server_.is_running(); ++i)
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    for (int i = 0; i < 500 && !server_->is_running(); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!server_.is_running()) throw std::runtime_error("loopback server did not start");
+    if (!server_->is_running()) throw std::runtime_error("loopback server did not start");
   }
 
   void Stop() {
     if (!thread_.joinable()) return;
-    server_.stop();
+    server_->stop();
     thread_.join();
   }
 
@@ -44,7 +46,7 @@ class LoopbackServer {
   std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
   std::thread thread_;
   int port_ = 0;
 };

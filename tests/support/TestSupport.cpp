@@ -13,17 +13,39 @@ namespace fs = std::filesystem;
 
 namespace tarvex::test {
 
+namespace {
+
+// The folders alive, newest last.
+std::vector<const TempDataFolder*>& LiveFolders() {
+  static std::vector<const TempDataFolder*> folders;
+  return folders;
+}
+
+// The current folder's path; without one a new folder, kept alive in `own`.
+std::string FolderForDocument(std::unique_ptr<TempDataFolder>& own) {
+  if (const TempDataFolder* current = TempDataFolder::Current()) return current->path();
+  own = std::make_unique<TempDataFolder>();
+  return own->path();
+}
+
+}  // namespace
+
 TempDataFolder::TempDataFolder() {
   std::string pattern = (fs::temp_directory_path() / "tarvex-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
   path_ = pattern;
-  DataFolder::Set(path_);
+  LiveFolders().push_back(this);
 }
 
 TempDataFolder::~TempDataFolder() {
-  DataFolder::Reset();
+  auto& live = LiveFolders();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+}
+
+const TempDataFolder* TempDataFolder::Current() {
+  return LiveFolders().empty() ? nullptr : LiveFolders().back();
 }
 
 std::string TempDataFolder::File(const std::string& relative) const {
@@ -56,8 +78,9 @@ bool RecordingUserInterface::RunDialog(DialogModel& model) {
   return true;
 }
 
-TestDocument::TestDocument(LocalDateTime today) : clock(today) {
-  doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http});
+TestDocument::TestDocument(LocalDateTime today)
+    : clock(today), dataFolder(FolderForDocument(ownFolder)) {
+  doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, dataFolder});
 }
 
 std::string SourceDir() {

@@ -7,13 +7,15 @@
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/UserInterface.h"
 
 namespace tarvex::test {
 
-// A fresh data folder under the system's temporary folder, made the process's data folder for
-// the lifetime of the object and removed afterwards.
+// A fresh data folder under the system's temporary folder, removed at the end of the object's
+// lifetime. While it lives it is the test's current data folder: documents made then (see
+// TestDocument) are given it.
 class TempDataFolder {
  public:
   TempDataFolder();
@@ -21,7 +23,12 @@ class TempDataFolder {
   TempDataFolder(const TempDataFolder&) = delete;
   TempDataFolder& operator=(const TempDataFolder&) = delete;
 
+  // The folder made last of those still alive, or nullptr.
+  static const TempDataFolder* Current();
+
   const std::string& path() const { return path_; }
+  // The folder as a document's data folder.
+  DataFolder data() const { return DataFolder(path_); }
   // Full path of a file below the folder ("Currency/X.csv").
   std::string File(const std::string& relative) const;
   // Writes a file below the folder, creating its folders.
@@ -38,6 +45,7 @@ class TempDataFolder {
 class RecordingUserInterface : public UserInterface {
  public:
   void Message(const std::string& text) override { messages.push_back(text); }
+  void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void SetProgressRange(int upper) override {
     progressUpper = upper;
     progressSteps = 0;
@@ -49,6 +57,7 @@ class RecordingUserInterface : public UserInterface {
   void UpdateAllViews() override { ++redraws; }
 
   std::vector<std::string> messages;
+  std::vector<std::string> statusLines;
   std::vector<std::string> opened;
   std::vector<ViewKind> views;
   std::vector<std::string> dialogTitles;
@@ -60,12 +69,15 @@ class RecordingUserInterface : public UserInterface {
   int progressSteps = 0;
 };
 
-// A document wired to a recording user interface and a fixed clock.
+// A document wired to a recording user interface, a fixed clock and the test's current data
+// folder; without a current one the document gets a temporary folder of its own.
 struct TestDocument {
   explicit TestDocument(LocalDateTime today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5});
   RecordingUserInterface ui;
   FixedClock clock;
   OfflineHttpClient http;
+  std::unique_ptr<TempDataFolder> ownFolder;
+  DataFolder dataFolder;
   std::unique_ptr<CZorvanDoc> doc;
 };
 

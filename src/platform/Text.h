@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarvex {
+
+// The small text helpers every reader and writer shares. Letter case is ASCII only: quote
+// symbols and codes are ASCII, and GBK bytes (all above 0x7F) must pass through unchanged.
+
+// printf-style formatting into a string.
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The text with every ASCII letter in upper case.
+std::string ToUpper(std::string text);
+// The text with every ASCII letter in lower case.
+std::string ToLower(std::string text);
+
+// Whether two texts are equal when ASCII letter case is ignored.
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+// Whether the text is one or more ASCII digits and nothing else.
+bool AllDigits(std::string_view text);
+
+// The text with every `drop` character removed.
+std::string RemoveChar(std::string_view text, char drop);
+
+// The text without the line-break characters (CR, LF) at its end.
+std::string_view WithoutLineEnd(std::string_view text);
+
+// The text without blanks, tabs and line ends around it.
+std::string_view TrimBlanks(std::string_view text);
+// The text without blanks and one pair of double quotes around it ("\"Date\"" gives Date).
+std::string_view TrimField(std::string_view text);
+
+// Splits one line at `separator` into views of the line (no copies).
+std::vector<std::string_view> SplitFields(std::string_view line, char separator);
+
+// Whether a field read from a quote answer is taken: it holds 1 to `maxLength` characters. A
+// longer field is ignored as a whole, never cut.
+inline bool Takeable(std::string_view field, std::size_t maxLength) {
+  return !field.empty() && field.size() <= maxLength;
+}
+
+}  // namespace tarvex

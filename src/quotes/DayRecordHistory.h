@@ -1,0 +1,23 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "quotes/HistoryRows.h"
+
+namespace tarvex {
+
+// The binary day files of Chinese trading terminals: one 32-byte little-endian record per day,
+// oldest first: date (yyyymmdd), open, high, low and close (each times 100), all unsigned 32-bit;
+// turnover (32-bit float); volume and a reserved word (unsigned 32-bit).
+inline constexpr std::size_t kDayRecordSize = 32;
+
+// Whether a file of `fileSize` bytes that begins with `head` holds day records: whole records
+// only, and a first record with a real date and a high not below its low.
+bool LooksLikeDayRecords(std::string_view head, std::uint64_t fileSize);
+
+// The bars of whole records, in file order; a record without a real date or with a price of 0
+// is counted as skipped. Bytes after the last whole record are ignored.
+HistoryRows ReadDayRecords(std::string_view bytes);
+
+}  // namespace tarvex

@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+
+namespace tarvex {
+
+class CZorvanDoc;
+
+// Quote source 6: the symbol's own history file in the historical folder the document's
+// `m_histPathChoice` names: "0" the data folder's "HIST", "1" its "amiP" (in both the first of
+// LABEL.csv, LABEL.txt and LABEL.day that exists), "2" the prefix + label + suffix of
+// "\FilePathHIST.txt". Empty when the label cannot be a file name or no file is named.
+std::string HistoricalFilePath(CZorvanDoc& doc);
+
+// The loader of quote source 6, called by the analysis run: reads the newest bars of the file,
+// whatever history layout it is in, into the series as the web download's history parser puts
+// a history (CQuoteDownloader::StoreHistoryRows). A missing file says "历史股价文件不存在."
+// (not in batch runs); a file in none of the layouts says so and which layouts are read.
+void LoadHistoricalFile(CZorvanDoc& doc);
+
+}  // namespace tarvex

@@ -1,0 +1,76 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "quotes/HistoryRows.h"
+
+namespace tarvex {
+
+class DataFolder;
+class UserInterface;
+
+// The import of users' own histories into the data folder's "HIST" folder, as "SYMBOL.csv" in
+// one plain layout (Date,Open,High,Low,Close,Adj Close,Volume; ISO dates; oldest first), where
+// quote source 6 and its batch read them.
+
+// One file, or one symbol of a file, that an import did not bring in, and why.
+struct ImportRefusal {
+  std::string file;
+  std::string reason;
+};
+
+struct ImportSummary {
+  std::size_t filesRead = 0;         // files looked at, the refused ones included
+  std::vector<std::string> symbols;  // the symbols written, in the order written
+  std::size_t rows = 0;              // bars written
+  std::size_t rowsSkipped = 0;       // rows of the written symbols that held no bar
+  std::vector<ImportRefusal> refused;
+  int list = 0;                  // the list whose empty slots were filled; 0 for none
+  std::size_t listAdded = 0;     // symbols put into empty slots
+  std::size_t listLeftOut = 0;   // symbols that found no empty slot
+  bool listWriteFailed = false;  // the list file could not be written
+
+  // The one line that tells the user what the import did.
+  std::string Line() const;
+};
+
+// The symbol a file's name or ticker stands for: the names Chinese terminals give their files
+// (sh600519, SZ000858, SH#600519) as 600519.SS and 000858.SZ; any other name as it is.
+std::string ImportSymbol(std::string_view name);
+// Whether a symbol can be a file name in "HIST" and an entry of a symbol list: a safe file
+// name component without blanks or brackets, at most 78 characters.
+bool IsImportableSymbol(const std::string& symbol);
+
+// One import: the files of the paths it was given (files as named, folders walked recursively
+// for their .csv, .txt and .day files, in name order), brought in one at a time.
+class HistoryImport {
+ public:
+  HistoryImport(const DataFolder& folder, const std::vector<std::string>& paths);
+
+  std::size_t FileCount() const { return files_.size(); }
+  // Brings in file k: each of its symbols is written whole (write and rename) or refused; a
+  // history already in "HIST" that reaches a later day than the file is kept, and the file
+  // refused, so that an import never replaces newer quotes with older ones unsaid.
+  void ImportFile(std::size_t k);
+  // Puts the symbols written so far into the empty slots of list n (1 to 20; 40 slots), after
+  // its entries and without repeating one.
+  void FillList(int n);
+  const ImportSummary& Summary() const { return summary_; }
+
+ private:
+  void ImportRows(const std::string& file, const std::string& name, const HistoryRows& group);
+  void Refuse(const std::string& file, std::string reason);
+
+  const DataFolder& folder_;
+  std::vector<std::string> files_;
+  ImportSummary summary_;
+};
+
+// The import into `folder` as the front ends run it: one progress step per file (range = the
+// number of files), then the list when `list` is 1 to 20. Returns the summary.
+ImportSummary ImportHistories(const DataFolder& folder, const std::vector<std::string>& paths,
+                              int list, UserInterface& ui);
+
+}  // namespace tarvex

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "ModalDriver.h"
+#include "app/CMainFrame.h"
+#include "support/HistoryLayouts.h"
+#include "support/TestSupport.h"
+
+namespace tarvex {
+namespace {
+
+// File > "Import quotes...": the user picks "Folder...", then a folder holding a terminal's day
+// file in a subfolder and a CSV file; both come into HIST, the progress bar steps once a file,
+// and the summary line ends it.
+TEST(AppImportQuotes, AFolderIsImportedWithTheProgressBarAndItsSummary) {
+  test::TempDataFolder folder;
+  const std::vector<test::DailyRow> rows = test::ReadHistory("600036.SS.csv");
+  ASSERT_GT(rows.size(), 400u);
+  folder.Write("in/sh/lday/sh600036.day",
+               test::WriteLayout(test::OwnLayout::kDayRecords, rows).bytes);
+  folder.Write("in/601318.SS.csv", test::PlainText(test::ReadHistory("601318.SS.csv")));
+
+  AppOptions options;
+  options.dataFolder = folder.data();
+  CMainFrame frame(options);
+  frame.show();
+  test::ModalDriver modals;
+  std::vector<std::string> steps;
+  modals.handle = [&](QWidget* modal) {
+    if (modal->objectName() == "importChoice") {
+      for (QAbstractButton* button : static_cast<QMessageBox*>(modal)->buttons())
+        if (button->text() == "Folder...") {
+          steps.push_back("choice");
+          button->click();
+        }
+      return true;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      steps.push_back(dialog->fileMode() == QFileDialog::Directory ? "folder dialog" : "files");
+      dialog->setDirectory(QString::fromStdString(folder.File("in")));
+      static_cast<QDialog*>(dialog)->accept();
+      return true;
+    }
+    return false;
+  };
+  QAction* import = frame.findChild<QAction*>("importQuotes");
+  ASSERT_NE(import, nullptr);
+  EXPECT_EQ(import->text(), "Import quotes...");
+  import->trigger();
+
+  EXPECT_EQ(steps, (std::vector<std::string>{"choice", "folder dialog"}));
+  ASSERT_EQ(modals.messages.size(), 1u);
+  EXPECT_EQ(modals.messages[0].rfind("Import: 2 files read, 2 symbols written, ", 0), 0u)
+      << modals.messages[0];
+  EXPECT_NE(modals.messages[0].find(" 0 files refused."), std::string::npos) << modals.messages[0];
+  EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), modals.messages[0]);
+  ASSERT_NE(frame.ProgressBar(), nullptr);
+  EXPECT_EQ(frame.ProgressBar()->maximum(), 2);
+  EXPECT_EQ(frame.ProgressBar()->value(), 2);
+  EXPECT_FALSE(folder.Read("HIST/600036.SS.csv").empty());
+  EXPECT_FALSE(folder.Read("HIST/601318.SS.csv").empty());
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Tarvex twice (Release, and Debug with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and runs every test in both builds; then builds the desktop
-# application's tests a third time with ThreadSanitizer and runs them.
+# application's tests a third time with ThreadSanitizer and runs them; then builds the fuzz
+# harnesses with clang and runs each for a few seconds, so that a harness that no longer
+# builds or finds a fault at once fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -24,3 +26,5 @@ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTARVEX_SANITIZE_THR
 cmake --build build/tsan -j "$jobs" --target test_app
 TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan-suppressions.txt" \
   ctest --test-dir build/tsan -R '^App\.' --output-on-failure -j "$jobs"
+
+scripts/fuzz.sh "${FUZZ_SMOKE_SECONDS:-5}"

@@ -39,7 +39,7 @@ bool IsHtmlFile(const std::string& path) {
 }  // namespace
 
 CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* parent)
-    : QWidget(parent), main_(mainFrame) {
+    : QWidget(parent), main_(mainFrame), http_(mainFrame.Options().httpLimits) {
   setWindowTitle(name);
   const AppOptions& options = main_.Options();
   if (options.today)

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
 
 class QComboBox;
@@ -30,6 +31,7 @@ void ChooseApplicationFont();
 struct AppOptions {
   std::string quoteHostOverride;       // one host[:port] for every quote-service role
   std::optional<LocalDateTime> today;  // a fixed clock instead of the system's
+  CurlHttpClient::Limits httpLimits;   // time-outs and size limit of every download
   DataFolder dataFolder = DataFolder::Default();
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/AnalysisPane.h"
 #include "settings/SettingsFile.h"
@@ -170,8 +171,12 @@ void DrawLineSegments(Canvas& canvas, const PanelScale& scale, const ChartGeomet
 }
 
 int AverageSegmentCount(int visibleBars, int barsHeld, int period, int shortBy) {
-  if (visibleBars == chart::kShortModeBars && period + 82 < barsHeld) return visibleBars;
-  return visibleBars - period - shortBy;
+  // A period from a parameter file may be as long as an int holds: reckoned wider, so that a
+  // period longer than the series simply leaves nothing to draw.
+  const long long wide = period;
+  if (visibleBars == chart::kShortModeBars && wide + 82 < barsHeld) return visibleBars;
+  return static_cast<int>(
+      std::max<long long>(visibleBars - wide - shortBy, std::numeric_limits<int>::min()));
 }
 
 }  // namespace tarvex

@@ -1,7 +1,9 @@
 #include "chart/PricePanels.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "chart/ChartScale.h"
@@ -160,9 +162,12 @@ void PaintSecondPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeo
   DrawSignalMarks(canvas, s, g, a.bollinger);
   DrawPatternMarks(canvas, s, g, doc.candles);
 
-  const int bandPeriods =
-      IntParam(doc.quotes, Param::BollMiddle) + IntParam(doc.quotes, Param::BollWindow);
-  const int bandCount = AverageSegmentCount(g.visibleBars, doc.quotes.barCount, bandPeriods, 2);
+  // Both periods may be as long as an int holds; their sum saturates instead of overflowing.
+  const long long bandPeriods = static_cast<long long>(IntParam(doc.quotes, Param::BollMiddle)) +
+                                IntParam(doc.quotes, Param::BollWindow);
+  const int bandCount = AverageSegmentCount(
+      g.visibleBars, doc.quotes.barCount,
+      static_cast<int>(std::min<long long>(bandPeriods, std::numeric_limits<int>::max())), 2);
   DrawLineSegments(canvas, s, g, a.bollUpper, bandCount, SegmentRule::BothPositive, pens::kPurple);
   DrawLineSegments(canvas, s, g, a.bollLower, bandCount, SegmentRule::Every, pens::kPurple);
   const int envCount = g.visibleBars < kEnvelopeFewBars ? g.visibleBars - 20 : kEnvelopeSegments;

@@ -1,5 +1,6 @@
 #include "core/CZorvanDoc.h"
 
+#include "platform/Files.h"
 #include "platform/UserInterface.h"
 #include "signals/PositionTracking.h"
 
@@ -18,7 +19,10 @@ void CZorvanDoc::MessageUnlessBatch(const std::string& text) const {
 }
 
 bool CZorvanDoc::TrackListPositions(ListRows& rows, int n) const {
-  return TrackPositions(dataFolder(), rows, n);
+  if (TrackPositions(dataFolder(), rows, n)) return true;
+  ui().Message("The tracking file " + dataFolder().File(TrackFileName(n)) +
+               " could not be read or created.");
+  return false;
 }
 
 }  // namespace tarvex

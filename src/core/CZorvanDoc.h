@@ -62,7 +62,7 @@ class CZorvanDoc {
   void MessageUnlessBatch(const std::string& text) const;
   // Takes the holdings of list n's position tracking file into the list's rows. The list holder
   // reaches the position tracking through the document: the quote components do not depend on
-  // the signal components.
+  // the signal components. A tracking file that cannot be read or created is said; false then.
   bool TrackListPositions(ListRows& rows, int n) const;
 
   // ---- settings ----

@@ -8,6 +8,7 @@
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsSave.h"
 
 namespace tarvex {
 
@@ -323,7 +324,8 @@ bool EditBackTestSettings(CZorvanDoc& doc) {
       Format("%3u", static_cast<unsigned>(dlg.sideMode)),
       Format("%3u", static_cast<unsigned>(dlg.indicator)),
       Format("%3u", static_cast<unsigned>(dlg.performanceMode))};
-  WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields);
+  // A failed save is said, and leaves the old file; the settings still apply to this document.
+  SaveSettingsFile(doc.ui(), doc.dataFolder(), kSettingsFile, fields);
   // Only an analysed series can be back-tested; the page of an earlier symbol is not shown
   // again when nothing new was written.
   if (doc.m_runStamp == 8) {
@@ -410,7 +412,12 @@ void AppendTradeRow(std::string& page, const CBackTestDlg& settings, int r, int 
   const auto& texts = settings.tradeTable[static_cast<std::size_t>(r)];
   const std::string open = shaded ? "<td bgcolor=\"#D8EBEB\">" : "<td>";
   page += "<tr>" + open + std::to_string(number) + "</td>";
-  for (const auto& text : texts) page += open + text + "</td>";
+  // The dates are the texts of the quote files and answers; they show only as text.
+  for (const auto& text : texts) {
+    page += open;
+    AppendHtmlEscaped(page, text);
+    page += "</td>";
+  }
   page += "</tr>";
 }
 
@@ -424,8 +431,8 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
       "4.0\"><meta name=\"ProgId\" "
       "content=\"FrontPage.Editor.Document\"><title>Back-testing</title></head><body><div "
       "align=\"center\">  <center>";
-  page += doc.m_symbol + sep + doc.m_btHeaderIndicator + sep +
-          "Number of Quotes:" + doc.m_btHeaderQuotes + sep +
+  AppendHtmlEscaped(page, doc.m_symbol);  // as typed or listed: shown only as text
+  page += sep + doc.m_btHeaderIndicator + sep + "Number of Quotes:" + doc.m_btHeaderQuotes + sep +
           "Buy/Sell Prices:" + doc.m_btHeaderPrice + sep + doc.m_btHeaderSide + sep +
           "Gain:" + doc.m_btHeaderGain + "%";
   page += "<table border=\"1\" width=\"800\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";

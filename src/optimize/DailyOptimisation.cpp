@@ -220,7 +220,8 @@ std::string DailyReportPage(const CZorvanDoc& doc) {
       "TXI</title></head><body><div align=\"center\">  <center>  <table border=\"0\" "
       "cellpadding=\"0\" cellspacing=\"0\" width=\"780\" style=\"color: #0000FF\">    <tr>      "
       "<td>Daily Optimal Parameters of TXI for ";
-  page += t.header[0] + ";</td>      <td>Daily Optimization for last " +
+  AppendHtmlEscaped(page, t.header[0]);  // the symbol shows only as text
+  page += ";</td>      <td>Daily Optimization for last " +
           Format("%4u", static_cast<unsigned>(t.days)) +
           " days;</td>      <td>Quote Number:" + t.header[1] +
           ";</td>      <td>Buy/Sell Prices:" + t.header[2] + ";</td>      <td>" + t.header[3] +
@@ -232,7 +233,9 @@ std::string DailyReportPage(const CZorvanDoc& doc) {
   page += "</tr>";
   for (int d = 0; d < std::clamp(t.days, 0, kMaxDailyDays); ++d) {
     const auto day = static_cast<std::size_t>(d);
-    page += "<tr><td>" + t.date[day] + "</td>";
+    page += "<tr><td>";
+    AppendHtmlEscaped(page, t.date[day]);
+    page += "</td>";
     for (double p : t.params[day]) page += "<td>" + Format("%6.6g", p) + "</td>";
     page += "<td>" + t.totalReturn[day] + "</td></tr>";
   }

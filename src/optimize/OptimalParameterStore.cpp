@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <filesystem>
-#include <vector>
 
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
@@ -151,15 +150,15 @@ std::string OptimalFileChoiceText(int index) {
 
 OptimalFileText ReadOptimalFile(const std::string& path) {
   OptimalFileText file;
-  std::vector<char> buffer(kOptimalReadBuffer, '\0');
-  const long got =
-      ReadFileChunked(path, buffer.data(), buffer.size(), kOptimalReadChunk, kOptimalReadStop);
-  if (got < 0) return file;
+  // Whole chunks are read until the stop size: that many bytes at most.
+  constexpr std::size_t kLimit =
+      (kOptimalReadStop + kOptimalReadChunk - 1) / kOptimalReadChunk * kOptimalReadChunk;
+  static_assert(kLimit < kOptimalReadBuffer);
+  if (!ReadFilePrefix(path, kLimit, file.text)) return file;
   file.exists = true;
-  file.text.assign(buffer.data(), static_cast<std::size_t>(got));
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
-  file.complete = !error && size <= static_cast<std::uintmax_t>(got);
+  file.complete = !error && size <= static_cast<std::uintmax_t>(file.text.size());
   return file;
 }
 
@@ -187,19 +186,26 @@ bool FindOptimalRecord(const std::string& text, const std::string& upperSymbol,
 
 int RemoveOptimalRecords(std::string& text, const std::string& upperSymbol) {
   const std::string key = RecordKey(upperSymbol);
+  // The kept parts are copied once into a new text, rather than erasing each record from the
+  // whole text in turn (a file of one symbol's records would be moved once per record).
+  std::string kept;
   int removed = 0;
-  std::size_t from = 0;
-  for (;;) {
+  std::size_t copied = 0;  // text before this position is in `kept` or was removed
+  for (std::size_t from = 0;;) {
     const std::size_t at = text.find(key, from);
     if (at == std::string::npos) break;
     const std::size_t next = text.find(kRecordMarker, at + kMarkerLength);
     if (next == std::string::npos) break;
     // Keep the text before the record's marker and everything from the next marker on: the
     // neighbours stay separated by exactly one marker.
-    text.erase(at, next - at);
-    from = at;
+    kept.append(text, copied, at - copied);
+    copied = next;
+    from = next;
     ++removed;
   }
+  if (removed == 0) return 0;
+  kept.append(text, copied, std::string::npos);
+  text = std::move(kept);
   return removed;
 }
 
@@ -311,7 +317,8 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
       "align=\"center\">  <center>  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
       "width=\"780\" style=\"color: #0000FF\">    <tr>      <td>Optimal Indicator Parameters "
       "for ";
-  page += cell[400] + ";</td>      <td>Quote Number:" + cell[401] +
+  AppendHtmlEscaped(page, cell[400]);  // the symbol shows only as text
+  page += ";</td>      <td>Quote Number:" + cell[401] +
           ";</td>      <td>Buy/Sell Prices:" + cell[402] + ";</td>      <td>" + cell[403];
   page += "</td>    </tr>  </table>";
   page += "<table border=\"1\" width=\"780\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";

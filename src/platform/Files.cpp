@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -11,6 +13,21 @@
 #include <utility>
 
 namespace tarvex {
+
+namespace {
+std::atomic<WriteFault> injectedFault{WriteFault::kNone};
+
+// A read-only data folder refuses new files and folders.
+bool RefusedAsReadOnly() {
+  if (injectedFault.load() != WriteFault::kReadOnly) return false;
+  errno = EROFS;
+  return true;
+}
+}  // namespace
+
+void InjectWriteFault(WriteFault fault) {
+  injectedFault.store(fault);
+}
 
 DataFolder::DataFolder(std::string path) : path_(std::move(path)) {
   while (path_.size() > 1 && path_.back() == '/') path_.pop_back();
@@ -46,6 +63,7 @@ bool DirectoryExists(const std::string& path) {
 
 bool MakeDirectory(const std::string& path) {
   if (DirectoryExists(path)) return true;
+  if (RefusedAsReadOnly()) return false;
   if (::mkdir(path.c_str(), 0755) == 0) return true;
   return errno == EEXIST && DirectoryExists(path);
 }
@@ -55,9 +73,15 @@ bool ReadFilePrefix(const std::string& path, std::size_t maxBytes, std::string& 
   if (DirectoryExists(path)) return false;
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  out.resize(maxBytes);
-  std::size_t got = maxBytes ? std::fread(out.data(), 1, maxBytes, f) : 0;
-  out.resize(got);
+  out.clear();
+  // Read in pieces: a limit of a megabyte costs nothing for a file of a few bytes.
+  char piece[65536];
+  while (out.size() < maxBytes) {
+    const std::size_t want = std::min(sizeof piece, maxBytes - out.size());
+    const std::size_t got = std::fread(piece, 1, want, f);
+    out.append(piece, got);
+    if (got < want) break;
+  }
   std::fclose(f);
   return true;
 }
@@ -106,7 +130,20 @@ bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t co
 
 namespace {
 
+// write(), or when the disk is made full, a write that stops half-way through.
+ssize_t WriteSome(int fd, const char* p, std::size_t left, std::size_t written) {
+  if (injectedFault.load() == WriteFault::kDiskFull) {
+    if (written > 0 || left < 2) {
+      errno = ENOSPC;
+      return -1;
+    }
+    left /= 2;
+  }
+  return ::write(fd, p, left);
+}
+
 bool ReplaceFile(const std::string& path, const std::string& bytes, bool durable) {
+  if (RefusedAsReadOnly()) return false;
   std::string tmp = path + ".tmpXXXXXX";
   int fd = ::mkstemp(tmp.data());
   if (fd < 0) return false;
@@ -114,7 +151,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes, bool durable
   std::size_t left = bytes.size();
   bool ok = true;
   while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
+    ssize_t n = WriteSome(fd, p, left, bytes.size() - left);
     if (n < 0) {
       if (errno == EINTR) continue;
       ok = false;
@@ -139,6 +176,15 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes) {
 
 bool WriteReportFile(const std::string& path, const std::string& bytes) {
   return ReplaceFile(path, bytes, false);
+}
+
+bool CreateEmptyFile(const std::string& path) {
+  if (FileExists(path)) return true;
+  if (DirectoryExists(path) || RefusedAsReadOnly()) return false;
+  std::FILE* f = std::fopen(path.c_str(), "ab");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
 }
 
 bool IsSafeFileComponent(const std::string& text) {

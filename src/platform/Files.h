@@ -58,6 +58,21 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes);
 // has to be never seen half-written, not to survive a power loss.
 bool WriteReportFile(const std::string& path, const std::string& bytes);
 
+// Creates an empty file when nothing exists at the path; true when a file exists afterwards.
+bool CreateEmptyFile(const std::string& path);
+
+// Failures the file layer can be told to produce, so that tests can check what every writer
+// does when the disk turns against it: no file is ever left half-written or empty, the old one
+// stays, and the user is told.
+enum class WriteFault {
+  kNone,
+  kDiskFull,  // a write stops part-way: no space left on the device
+  kReadOnly,  // the data folder takes no new file or folder
+};
+// Every following file replacement, file creation and folder creation fails this way, until
+// kNone is set again. For tests only.
+void InjectWriteFault(WriteFault fault);
+
 // True when a text can be used as one component of a file name: not empty, no path separator,
 // no "..", no control character. Symbols typed by the user pass through this before they become
 // part of a path.

@@ -1,7 +1,7 @@
 #include "quotes/CEodReader.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <vector>
 
 #include "core/CZorvanDoc.h"
@@ -195,7 +195,9 @@ void CEodReader::Load(CZorvanDoc& doc) {
   for (int k = 0; pathUsable && k < limits.daysToLook; ++k) {
     if (k > 0) day.StepBack();
     NameDayFile(*this, doc, day, prefix, suffix);
-    std::memset(q.downloadBuffer.data(), 0, q.downloadBuffer.size());
+    // A day without a file leaves no text; a file read ends its text with a zero byte, so the
+    // buffer is not cleared whole for each of the up to 348 days.
+    q.downloadBuffer[0] = '\0';
     ReadDayFile(doc);
     if (m_fileFound == 1) {
       TakeSymbolLine(doc);
@@ -220,11 +222,10 @@ bool ReadNewestDayFile(CZorvanDoc& doc, std::string& text) {
     NameDayFile(reader, doc, day, prefix, suffix);
     const std::string path = DayFilePath(reader, doc);
     if (path.empty() || !FileExists(path)) continue;
-    std::vector<char> buffer(kDayFileStopAfter + kDayFileChunk + 1);
-    const long got =
-        ReadFileChunked(path, buffer.data(), buffer.size(), kDayFileChunk, kDayFileStopAfter);
-    if (got < 0) continue;
-    text.assign(buffer.data(), std::strlen(buffer.data()));
+    // As much as the chunked read of a day file takes: whole chunks until the stop size.
+    constexpr std::size_t kChunks = (kDayFileStopAfter + kDayFileChunk - 1) / kDayFileChunk;
+    if (!ReadFilePrefix(path, kChunks * kDayFileChunk, text)) continue;
+    text.resize(std::min(text.size(), text.find('\0')));  // the text ends at a zero byte
     return true;
   }
   return false;

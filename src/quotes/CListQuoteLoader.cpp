@@ -1,5 +1,6 @@
 #include "quotes/CListQuoteLoader.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -61,6 +62,11 @@ std::size_t FindSymbol(std::string_view text, const std::string& code, bool igno
     if (!last) return found;
   }
   return found;
+}
+
+// The part of a text from `from` up to `to`.
+std::string_view Between(std::string_view text, std::size_t from, std::size_t to) {
+  return text.substr(from, to - from);
 }
 
 // The percent change against the previous close, or empty when there is no previous close.
@@ -291,26 +297,30 @@ void CListQuoteLoader::ReadQuotePage(std::string_view text, ListRows& rows) {
   for (std::size_t at = text.find("View:"); at != std::string_view::npos;
        at = text.find("View:", at + 5))
     views.push_back(at);
+  // Every search below stays between the neighbouring "View:" lines, so a page is read in one
+  // pass however many blocks it holds.
   for (std::size_t k = 0; k < views.size(); ++k) {
     std::size_t headStart = 0;
     if (k > 0) {
-      const std::size_t table = text.rfind("</table>", views[k]);
-      headStart = table != std::string_view::npos && table > views[k - 1] ? table : views[k - 1];
+      const std::size_t table = Between(text, views[k - 1], views[k]).rfind("</table>");
+      headStart = table != std::string_view::npos ? views[k - 1] + table : views[k - 1];
     }
     const std::size_t end = k + 1 < views.size() ? views[k + 1] : text.size();
-    const std::size_t summary = text.find("Summary", views[k]);
-    if (summary == std::string_view::npos || summary >= end) continue;
+    std::size_t summary = Between(text, views[k], end).find("Summary");
+    if (summary == std::string_view::npos) continue;
+    summary += views[k];
 
+    std::array<std::size_t, kListSlots> named;
     std::size_t best = std::string_view::npos;
-    for (const ListRow& row : rows) {
-      const std::size_t at = FindSymbol(text, row[0], true, headStart, views[k], true);
-      if (at != std::string_view::npos && (best == std::string_view::npos || at > best)) best = at;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      named[i] = FindSymbol(text, rows[i][0], true, headStart, views[k], true);
+      if (named[i] != std::string_view::npos && (best == std::string_view::npos || named[i] > best))
+        best = named[i];
     }
     if (best == std::string_view::npos) continue;
     const std::string_view block = text.substr(summary, end - summary);
-    for (ListRow& row : rows)
-      if (FindSymbol(text, row[0], true, headStart, views[k], true) == best)
-        FillFromBlock(block, row);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      if (named[i] == best) FillFromBlock(block, rows[i]);
   }
 }
 

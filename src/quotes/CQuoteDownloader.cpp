@@ -279,12 +279,14 @@ void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
   }
 
   std::string date;  // a date field that is not taken keeps the previous line's date
+  // A line without any comma, with no comma anywhere after it, ends the parse. The last comma
+  // is found once rather than searched for from every line.
+  const std::size_t lastComma = text.rfind(',');
   int n = 0;
   while (n < kMaxHistoryBars && pos < text.size()) {
     const std::size_t lineEnd = text.find('\n', pos);
     if (lineEnd == std::string_view::npos) break;  // a line without its end is not read
-    // A line without any comma, with no comma anywhere after it, ends the parse.
-    if (text.find(',', pos) == std::string_view::npos) break;
+    if (lastComma == std::string_view::npos || pos > lastComma) break;
     const std::string_view line = text.substr(pos, lineEnd - pos);
     pos = lineEnd + 1;
     if (WithoutLineEnd(line).empty()) continue;  // a blank line holds no bar

@@ -115,12 +115,17 @@ void CQuoteSaver::LoadSaveSettings(const DataFolder& folder) {
   m_extension = fields[4];
 }
 
-bool CQuoteSaver::WriteSaveSettings(const DataFolder& folder) const {
+std::string CQuoteSaver::SaveSettingsText() const {
   const std::string marker(kMarkerText);
-  const std::string text = marker + std::to_string(ValidLayout(m_layout)) + marker +
-                           (m_headerLine == 1 ? "1" : "0") + marker + WithoutMarker(m_dateFormat) +
-                           marker + WithoutMarker(m_folder) + marker + WithoutMarker(m_extension) +
-                           marker;
+  return marker + std::to_string(ValidLayout(m_layout)) + marker + (m_headerLine == 1 ? "1" : "0") +
+         marker + WithoutMarker(m_dateFormat) + marker + WithoutMarker(m_folder) + marker +
+         WithoutMarker(m_extension) + marker;
+}
+
+bool CQuoteSaver::WriteSaveSettings(const DataFolder& folder) const {
+  const std::string text = SaveSettingsText();
+  // Longer than a read takes, the folder or the extension would come back cut.
+  if (text.size() > kReadLimit) return false;
   return WriteFileAtomic(ResolveDataPath(folder, kFileName), text);
 }
 
@@ -155,7 +160,9 @@ bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
   m_folder = model.Value("folder");
   m_extension = model.Value("extension");
   m_headerLine = model.Value("header-line") == "1" ? 1 : 0;
-  if (!WriteSaveSettings(doc.dataFolder()))
+  if (SaveSettingsText().size() > kReadLimit)
+    doc.ui().Message("The save settings are too long to be read back and were not saved.");
+  else if (!WriteSaveSettings(doc.dataFolder()))
     doc.ui().Message("The save settings could not be saved.");
   return true;
 }

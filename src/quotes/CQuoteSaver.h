@@ -40,7 +40,10 @@ class CQuoteSaver {
   // Reads "\saveQ.txt" into the members (a missing file or field leaves empty texts, layout 0
   // and no header line).
   void LoadSaveSettings(const DataFolder& folder);
-  // Writes the members to "\saveQ.txt". False when the file could not be written.
+  // The text of "\saveQ.txt" for the members.
+  std::string SaveSettingsText() const;
+  // Writes the members to "\saveQ.txt". False when the file could not be written, or when the
+  // text is longer than a read takes (it would not read back whole).
   bool WriteSaveSettings(const DataFolder& folder) const;
   // Reads the settings, shows the format dialog with them and writes them back on OK. True on
   // OK.

@@ -31,11 +31,14 @@ std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-// The shortest text that reads back as the same number, never in exponent form.
+// The shortest text that reads back as the same number: without an exponent wherever that fits
+// the 64 characters a number field of a history may have, with one beyond (1e70 would
+// otherwise take 71 digits, and the field would be left empty and the bar lost).
 void AppendNumber(std::string& out, double value) {
   char text[64];
-  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-  out.append(text, result.ec == std::errc() ? result.ptr : text);
+  auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (result.ec != std::errc()) result = std::to_chars(text, text + sizeof text, value);
+  out.append(text, result.ptr);
 }
 
 std::string PlainCsv(const std::vector<HistoryRow>& rows) {

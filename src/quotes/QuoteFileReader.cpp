@@ -59,12 +59,13 @@ bool ReadPlainRecord(std::string_view line, Record& r) {
   return true;
 }
 
-// "08-Jun-2004" becomes "08-Jun-04".
+// "08-Jun-2004" becomes "08-Jun-04": a year of the 1900s or 2000s after the last dash loses its
+// century. Only the year is touched, so "19-Jun-2019" keeps its year as "19-Jun-19".
 std::string TwoDigitYear(std::string date) {
-  for (const char* century : {"-20", "-19"}) {
-    const std::size_t at = date.find(century);
-    if (at != std::string::npos) date.replace(at, 3, "-");
-  }
+  const std::size_t dash = date.rfind('-');
+  if (dash == std::string::npos || date.size() - dash <= 3) return date;
+  if (date.compare(dash + 1, 2, "19") == 0 || date.compare(dash + 1, 2, "20") == 0)
+    date.erase(dash + 1, 2);
   return date;
 }
 
@@ -97,10 +98,13 @@ Layout ChooseLayout(const CZorvanDoc& doc, bool fromIndianSource) {
 // shows the text is no quote file.
 bool ReadRecords(std::string_view text, Layout layout, std::vector<Record>& records) {
   const bool marketColumn = text.find("Market") != std::string_view::npos;
+  // Reading stops once no comma follows; the last comma of the text is found once, not
+  // searched for again on every line.
+  const std::size_t lastComma = text.rfind(',');
   std::size_t pos = text.find('\n');
-  if (pos == std::string_view::npos) return true;  // no line after the header
+  if (pos == std::string_view::npos || lastComma == std::string_view::npos) return true;
   ++pos;
-  while (pos < text.size() && text.find(',', pos) != std::string_view::npos) {
+  while (pos <= lastComma) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = text.substr(pos, end - pos);

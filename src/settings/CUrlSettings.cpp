@@ -83,7 +83,13 @@ bool CUrlSettings::EditUrls(CZorvanDoc& doc) {
   Fields edited = current;
   for (std::size_t k = 0; k < kShownFields; ++k) edited[k] = model.Value(kFieldNames[k]);
   SetAllFields(edited);
-  if (!WriteFileAtomic(ResolveDataPath(doc.dataFolder(), kFileName), EncodeUrlFile(edited))) {
+  const std::string text = EncodeUrlFile(edited);
+  // Longer than a read takes, the last URLs would come back cut: the old file is kept.
+  if (text.size() > kReadLimit) {
+    doc.ui().Message("The download URLs are too long to be read back and were not saved.");
+    return false;
+  }
+  if (!WriteFileAtomic(ResolveDataPath(doc.dataFolder(), kFileName), text)) {
     doc.ui().Message("The download URLs could not be saved.");
     return false;
   }

@@ -13,9 +13,7 @@ namespace tarvex {
 std::string ResolveDataPath(const DataFolder& folder, const std::string& name) {
   MakeDirectory(folder.Path());
   const std::string path = folder.File(name);
-  if (!FileExists(path) && !DirectoryExists(path)) {
-    if (std::FILE* f = std::fopen(path.c_str(), "ab")) std::fclose(f);
-  }
+  CreateEmptyFile(path);
   return path;
 }
 

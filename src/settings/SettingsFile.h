@@ -13,16 +13,20 @@ namespace tarvex {
 // field value and a comma. The reader ignores everything before the marker.
 inline constexpr const char* kSettingsMarker = "qBn46PuV,";
 
+// The bytes of a settings file a reader considers (the file-path files consider fewer).
+inline constexpr std::size_t kSettingsReadLimit = 4096;
+
 // How one kind of settings file is read.
 struct SettingsReadRules {
-  std::size_t readLimit = 4096;   // bytes of the file considered
-  std::size_t scratchSize = 440;  // a longer field is cut to this length
-  bool removeSpaces = false;      // drop every blank of each field while storing it
+  std::size_t readLimit = kSettingsReadLimit;  // bytes of the file considered
+  std::size_t scratchSize = 440;               // a longer field is cut to this length
+  bool removeSpaces = false;                   // drop every blank of each field while storing it
 };
 
-inline constexpr SettingsReadRules kParameterFileRules{4096, 440, false};
-inline constexpr SettingsReadRules kExtraParameterFileRules{4096, 440, true};
-inline constexpr SettingsReadRules kSmallSettingsRules{4096, 200, false};  // Options, BBI, MAIO
+inline constexpr SettingsReadRules kParameterFileRules{kSettingsReadLimit, 440, false};
+inline constexpr SettingsReadRules kExtraParameterFileRules{kSettingsReadLimit, 440, true};
+inline constexpr SettingsReadRules kSmallSettingsRules{kSettingsReadLimit, 200,
+                                                       false};  // Options, BBI, MAIO
 inline constexpr SettingsReadRules kFilePathRules{999, 240, false};
 
 // The full path of a data-folder file name ("\param450.txt"). Creates the data folder (one

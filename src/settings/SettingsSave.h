@@ -7,9 +7,9 @@ namespace tarvex {
 class DataFolder;
 class UserInterface;
 
-// Writes the record of a settings file ("\param450.txt") of the data folder after a dialog's
-// OK. When the file cannot be replaced the user is told so and false is returned; the old file
-// is then left as it was.
+// Writes the record of a data-folder settings file ("\param450.txt") after a dialog's OK.
+// When the file cannot be replaced, or the record is longer than a reader considers, the user is
+// told so and false is returned; the old file is then left as it was.
 bool SaveSettingsFile(UserInterface& ui, const DataFolder& folder, const std::string& name,
                       std::span<const std::string> fields);
 

@@ -60,13 +60,34 @@ bool CreateTemplate(const DataFolder& folder, const std::string& path, const Lis
   return WriteFileAtomic(path, Utf8ToGbk(text));
 }
 
+// The code field of a holding line: the text before its first comma, without blanks and
+// double quotes (a spreadsheet may quote it).
+std::string_view CodeField(std::string_view line) {
+  std::string_view code = line.substr(0, line.find(','));
+  while (!code.empty() && (code.front() == ' ' || code.front() == '"')) code.remove_prefix(1);
+  while (!code.empty() && (code.back() == ' ' || code.back() == '"')) code.remove_suffix(1);
+  return code;
+}
+
+// Where the comma after the code of the first line holding `code` as its whole code field
+// stands, or npos. A code inside a longer one ("0001.HK" in "10001.HK") or in another field of
+// a line is not the code of that line.
+std::size_t FindHoldingLine(std::string_view text, std::string_view code) {
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = start;
+    while (end < text.size() && !IsLineEnd(text[end])) ++end;
+    const std::string_view line = text.substr(start, end - start);
+    const std::size_t comma = line.find(',');
+    if (comma != std::string_view::npos && CodeField(line) == code) return start + comma;
+    start = end + 1;
+  }
+  return std::string_view::npos;
+}
+
 void TrackRow(std::string_view text, ListRow& row) {
-  std::size_t at = text.find(row[0]);
-  if (at == std::string_view::npos) at = text.find(OtherCase(row[0]));
-  if (at == std::string_view::npos) return;
-  std::size_t comma = at;
-  while (comma < text.size() && text[comma] != ',' && !IsLineEnd(text[comma])) ++comma;
-  if (comma >= text.size() || text[comma] != ',') return;
+  std::size_t comma = FindHoldingLine(text, row[0]);
+  if (comma == std::string_view::npos) comma = FindHoldingLine(text, OtherCase(row[0]));
+  if (comma == std::string_view::npos) return;
   const std::vector<std::string> f = FieldsFrom(text, comma + 1, 7);
   row[1] = f[0];
   const double shares = ParseReal(f[1]), price = ParseReal(f[2]), commission = ParseReal(f[4]);

@@ -245,6 +245,12 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
                   int index) -> const std::string& {
     return (row >= 0 && row < kKeys) ? grid[At(index)] : kNone;
   };
+  // The symbol and the date come from lists, files and answers: they show only as text.
+  auto shownAsText = [&](int row, int index) {
+    std::string text;
+    AppendHtmlEscaped(text, cell(summary, row, index));
+    return text;
+  };
   auto number = [&](int m) {
     return Format("%2u", static_cast<unsigned>(multiLength ? quoteCounts[At(m - 1)] : m));
   };
@@ -267,7 +273,7 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
     cells[i++] = number(m);
     for (int c : {kSymbolColumn, kQuoteColumn, kDateColumn, kAdvanceColumn, kDeclineColumn,
                   kBuyColumn, kSellColumn, kBullishColumn, kBearishColumn})
-      cells[i++] = main(c);
+      cells[i++] = c == kSymbolColumn || c == kDateColumn ? shownAsText(r, Main(r, c)) : main(c);
     cells[i++] = main(kCandleColumn) + "&nbsp;";
     cells[i++] = "";
     for (IndicatorId id : kSummaryOrder) cells[i++] = indicatorCell(id);
@@ -291,7 +297,7 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
     const int r = rowOf(m);
     std::size_t i = 0;
     cells[i++] = number(m);
-    cells[i++] = cell(summary, r, Main(r, kSymbolColumn));
+    cells[i++] = shownAsText(r, Main(r, kSymbolColumn));
     cells[i++] = cell(summary, r, Extra(r, kLabelCell));
     for (int k = 0; k < kGainCells; ++k)
       if (k != kEquiVolumeRow) cells[i++] = cell(summary, r, Extra(r, k));  // not back-tested

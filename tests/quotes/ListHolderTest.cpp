@@ -100,6 +100,31 @@ TEST(ListHolder, ListFilesAreNamedByTheirNumber) {
   EXPECT_EQ(lists.m_entries[1], "600011.SS");
 }
 
+// A list or a names file of 129 to 254 bytes has a one-byte length prefix that is a GBK lead
+// byte; the prefix must not be read as part of the text.
+TEST(ListHolder, ListsAndNamesOfEverySizeReadBackAsWritten) {
+  test::TempDataFolder folder;
+  for (int count : {1, 12, 13, 20, 24, 25, 60}) {
+    std::string codes;
+    for (int k = 0; k < count; ++k) codes += (k ? " " : "") + std::to_string(600000 + k) + ".SS";
+    ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 4, codes));
+    CListHolder lists;
+    lists.ReadListFile(folder.data(), 4);
+    EXPECT_EQ(lists.m_entries[0], "600000.SS") << count << " codes";
+    EXPECT_EQ(lists.m_entries[static_cast<std::size_t>(count - 1)],
+              std::to_string(600000 + count - 1) + ".SS")
+        << count << " codes";
+  }
+  for (const std::string& name : {std::string("L"), std::string("银行"), std::string(9, 'N')}) {
+    CListHolder lists;
+    for (int k = 0; k < kListCount; ++k) lists.m_listNames[k] = name + std::to_string(k + 1);
+    ASSERT_TRUE(lists.WriteListNames(folder.data()));
+    CListHolder fresh;
+    fresh.LoadListNames(folder.data());
+    EXPECT_EQ(fresh.m_listNames, lists.m_listNames) << name;
+  }
+}
+
 // Writes "\Options450.txt" with every default but the online choice and the live source.
 void WriteOptions(const test::TempDataFolder& folder, const std::string& online,
                   const std::string& liveSource) {

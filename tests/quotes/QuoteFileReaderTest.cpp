@@ -151,6 +151,17 @@ TEST(ReadQuoteFile, IndianExchangeLayoutByLabel) {
   EXPECT_EQ(m.q.dates[0], "04-Dec-99");
   EXPECT_DOUBLE_EQ(m.q.adjClose[0], 9);
 
+  // Only the century of the year goes: a day or a year that reads "19" or "20" stays.
+  std::string recent = "Symbol,Series,Date,Prev,Last,Open,High,Low,Close,Volume\n";
+  for (const char* date : {"19-Jun-2019", "20-Dec-2019", "19-Jan-2020", "20-Feb-1920"})
+    recent += std::string("INFY,EQ,") + date + ",1,2,100,110,90,105,5000\n";
+  Read y(recent, "INFY.NS");
+  ASSERT_EQ(y.q.barCount, 3);
+  EXPECT_EQ(y.q.dates[0], "20-Feb-20");
+  EXPECT_EQ(y.q.dates[1], "19-Jan-20");
+  EXPECT_EQ(y.q.dates[2], "20-Dec-19");
+  EXPECT_EQ(y.q.dates[3], "19-Jun-19");
+
   // The download component names the specified Indian source explicitly.
   test::TestDocument t;
   t.doc->m_entryLabel = "INFY";

@@ -81,7 +81,9 @@ TEST(PositionTracking, HoldingsGiveNamesProfitsAndAlerts) {
   folder.Write("List/List2Track.csv",
                Utf8ToGbk("股票代码,股票名称,持股数,购入价,购买日,手续费,股价下限,股价上限,注记\n"
                          "IBM,国际商业,100,10,2006-1-5,0,9,12,note\n"
+                         "10001.HK,Longer,100,40,,0,,,\n"
                          "IB,Other,50,1,,0,,,\n"
+                         " \"0001.HK\" ,Shorter,200,0.5,,0,,,\n"
                          "SHORT.SS,空头,-100,10,,0,,,\n"
                          "ODD.SS,Odd,many,10,,0,,8\n"
                          "ALERT.SS,Alert,100,10,,-5,9"));
@@ -90,7 +92,8 @@ TEST(PositionTracking, HoldingsGiveNamesProfitsAndAlerts) {
                             {"short.ss", "9"},
                             {"ODD.SS", "9"},
                             {"ALERT.SS", "10.5"},
-                            {"NONE.SS", "3"}});
+                            {"NONE.SS", "3"},
+                            {"0001.HK", "1"}});
   rows[1][22] = "kept";
   rows[4][22] = "kept";
   ASSERT_TRUE(TrackPositions(folder.data(), rows, 2));
@@ -98,10 +101,13 @@ TEST(PositionTracking, HoldingsGiveNamesProfitsAndAlerts) {
   EXPECT_EQ(rows[0][1], "国际商业");
   EXPECT_EQ(rows[0][21], "100(10%)");
   EXPECT_TRUE(rows[0][22].empty());
-  // "IB" is found first inside the line of IBM: that line's holding is used.
-  EXPECT_EQ(rows[1][1], "国际商业");
-  EXPECT_EQ(rows[1][21], "-800(-80%)");
-  EXPECT_EQ(rows[1][22], "下限9");
+  // Codes match whole code fields: "IB" is not found inside "IBM", nor "0001.HK" inside
+  // "10001.HK" (blanks and double quotes around a code field do not count).
+  EXPECT_EQ(rows[1][1], "Other");
+  EXPECT_EQ(rows[1][21], "50(100%)");
+  EXPECT_EQ(rows[1][22], "kept");
+  EXPECT_EQ(rows[6][1], "Shorter");
+  EXPECT_EQ(rows[6][21], "100(100%)");
   // A lower-case code finds the upper-case line; the short holding gains as the price fell.
   EXPECT_EQ(rows[2][1], "空头");
   EXPECT_EQ(rows[2][21], "100(11.11%)");
@@ -118,11 +124,11 @@ TEST(PositionTracking, HoldingsGiveNamesProfitsAndAlerts) {
   EXPECT_TRUE(rows[5][21].empty());
 
   const auto table = ReadTrackingTable(folder.data(), 2);
-  ASSERT_EQ(table.size(), 5u);
+  ASSERT_EQ(table.size(), 7u);
   EXPECT_EQ(table[0][1], "国际商业");
   EXPECT_EQ(table[0][8], "note");
-  EXPECT_EQ(table[4][6], "9");
-  EXPECT_TRUE(table[4][7].empty());
+  EXPECT_EQ(table[6][6], "9");
+  EXPECT_TRUE(table[6][7].empty());
   EXPECT_EQ(TrackingHeadings()[7], "股价上限");
 }
 

@@ -580,6 +580,15 @@ const std::vector<std::string>& QuoteService::ChartDataPaths() {
   return kPaths;
 }
 
+void QuoteService::LimitClients(httplib::Server& server) {
+  server.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
+  server.set_read_timeout(2, 0);
+  server.set_write_timeout(2, 0);
+  server.set_keep_alive_timeout(2);
+  server.set_keep_alive_max_count(20);
+  server.set_payload_max_length(0);  // every request is a GET
+}
+
 void QuoteService::Register(httplib::Server& server) const {
   auto reply = [](httplib::Response& res, const Answer& answer) {
     res.status = answer.status;

@@ -59,6 +59,13 @@ class QuoteService {
   // Registers every path on a server. The service must outlive the server's use of it.
   void Register(httplib::Server& server) const;
 
+  // Sets a server up so that no client can hold it: many workers, so that clients that send
+  // their requests slowly (each holds a worker while it does) leave room for the others; short
+  // read and write time-outs; few requests per kept-alive connection; no request body.
+  static void LimitClients(httplib::Server& server);
+  // The workers of a limited server: how many slow clients it can hold and still answer.
+  static constexpr int kWorkers = 128;
+
   const QuoteData& data() const { return data_; }
 
  private:

@@ -106,6 +106,7 @@ int main(int argc, char** argv) {
   }
   const quoted::QuoteService service(std::move(data));
   httplib::Server server;
+  quoted::QuoteService::LimitClients(server);
   service.Register(server);
   const int port = options.port == 0
                        ? server.bind_to_any_port(options.bind)

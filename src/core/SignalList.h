@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <climits>
 
 namespace tarvex {
 
@@ -9,6 +10,7 @@ namespace tarvex {
 template <int Capacity>
 struct SignalListN {
   static constexpr int kCapacity = Capacity;
+  static constexpr int kWholeSeries = INT_MAX;
 
   std::array<int, kCapacity> buyBar{};
   std::array<double, kCapacity> buyPrice{};
@@ -20,6 +22,12 @@ struct SignalListN {
   int sellTodayCount = 0;
   double buyScore = 0.5;
   double sellScore = 0.5;
+  // The window of the back-test walk the list is scanned for (kWholeSeries: every signal
+  // counts). The walk reads a side only up to its first entry at or beyond the window, and a
+  // scan changes no entry but a side's last (a turning point may overwrite it), so once an
+  // entry at or beyond the window is followed by another, the side is settled: nothing a scan
+  // finds on it later changes the walk, and the scan may stop. Reset leaves the window alone.
+  int walkWindow = kWholeSeries;
 
   // Zeroes the four arrays and the counts, and sets both scores to 0.5.
   void Reset() {
@@ -57,6 +65,10 @@ struct SignalListN {
     }
     return true;
   }
+
+  bool BuysSettled() const { return buyCount >= 2 && buyBar[buyCount - 2] >= walkWindow; }
+  bool SellsSettled() const { return sellCount >= 2 && sellBar[sellCount - 2] >= walkWindow; }
+  bool Settled() const { return BuysSettled() && SellsSettled(); }
 
   // The trend that follows the signals: rising when the latest signal is a buy, that is when
   // the first buy's bar index is smaller than the first sell's. Two empty lists both read

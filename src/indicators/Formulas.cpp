@@ -113,9 +113,11 @@ void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confi
     const auto b = static_cast<std::size_t>(i);
     const double now = smooth[b];
     const double c = confirm[b];
-    const bool hold = (c > kItaConfirmLevel && now < held) ||
-                      (c < -kItaConfirmLevel && now > held) || (now > older && now < held) ||
-                      (now < older && now > held);
+    // Held while the confirmation or the direction of the move contradicts it (evaluated
+    // without branches: the bars' outcomes are unpredictable).
+    const bool below = now<held, above = now> held;
+    const bool hold = (below & ((c > kItaConfirmLevel) | (now > older))) |
+                      (above & ((c < -kItaConfirmLevel) | (now < older)));
     held = hold ? held : now;
     filtered[b] = held;
     older = now;

@@ -23,6 +23,23 @@ namespace {
 
 using namespace tarvex;
 
+// Where the time goes, from one more (untimed) run: microseconds per run spent recomputing
+// each grid's candidates ("ITA.lines") and back-testing them ("ITA.test").
+void ReportGridTimes(benchmark::State& state, CZorvanDoc& doc, CandidateEvaluation how) {
+  ParameterOptimiser::GridTimes times;
+  bench::LoadParameterFiles(doc);
+  AnalyseLoadedSeries(doc);
+  doc.optimiser.gridTimes = &times;
+  RunAllIndicatorOptimisation(doc, how);
+  doc.optimiser.gridTimes = nullptr;
+  for (int number = 0; number < kBackTestedIndicators; ++number) {
+    const std::string name = RowOf(static_cast<IndicatorId>(number)).name;
+    const auto k = static_cast<std::size_t>(number);
+    state.counters[name + ".lines"] = times.recomputeNs[k] / 1000;
+    state.counters[name + ".test"] = times.backTestNs[k] / 1000;
+  }
+}
+
 void RunAio(benchmark::State& state, CandidateEvaluation how) {
   bench::BenchDocument b("tarvex-optimiser-bench");
   auto& doc = b.doc;
@@ -41,6 +58,7 @@ void RunAio(benchmark::State& state, CandidateEvaluation how) {
     RunAllIndicatorOptimisation(*doc, how);
     benchmark::DoNotOptimize(doc->optimiser.bestScore);
   }
+  ReportGridTimes(state, *doc, how);
 }
 
 void BM_AllIndicatorOptimisation(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <climits>
 
 namespace tarvex {
 
@@ -9,6 +10,7 @@ namespace tarvex {
 template <int Capacity>
 struct SignalListN {
   static constexpr int kCapacity = Capacity;
+  static constexpr int kWholeSeries = INT_MAX;
 
   std::array<int, kCapacity> buyBar{};
   std::array<double, kCapacity> buyPrice{};
@@ -20,6 +22,14 @@ struct SignalListN {
   int sellTodayCount = 0;
   double buyScore = 0.5;
   double sellScore = 0.5;
+  // The window of the back-test walk the list is scanned for (kWholeSeries: every signal
+  // counts). The walk reads a side only up to its first entry at or beyond the window, and that
+  // entry's bar only to tell which side's is the newer. Scans record from the newest bar on and
+  // change no entry but the one recorded last (a run of turning points of one kind keeps its
+  // oldest), moving it only to an older bar. So a side holding an entry at or beyond the window
+  // is settled, and once both sides are, nothing a scan finds later changes the walk: a scan
+  // stops there (one that overwrites only when both sides are settled). Reset leaves the window.
+  int walkWindow = kWholeSeries;
 
   // Zeroes the four arrays and the counts, and sets both scores to 0.5.
   void Reset() {
@@ -57,6 +67,10 @@ struct SignalListN {
     }
     return true;
   }
+
+  bool BuysSettled() const { return buyCount > 0 && buyBar[buyCount - 1] >= walkWindow; }
+  bool SellsSettled() const { return sellCount > 0 && sellBar[sellCount - 1] >= walkWindow; }
+  bool Settled() const { return BuysSettled() && SellsSettled(); }
 
   // The trend that follows the signals: rising when the latest signal is a buy, that is when
   // the first buy's bar index is smaller than the first sell's. Two empty lists both read

@@ -108,11 +108,11 @@ void AveragesPane::ScanMaCross(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(doc, Param::Ma2));
   const Line& fast = ma[0];
   const Line& slow = ma[1];
-  for (Index i = 0; i < end; ++i) {
+  for (Index i = 0; i < end && !maCross.BuysSettled(); ++i) {
     if (CrossesUp(fast, slow, i, Touch::Older))
       maCross.AddBuy(static_cast<int>(i), BuyMark(q, i, 1.0), kMaCrossIncrement);
   }
-  for (Index i = 0; i < end; ++i) {
+  for (Index i = 0; i < end && !maCross.SellsSettled(); ++i) {
     if (CrossesDown(fast, slow, i, Touch::Newer))
       maCross.AddSell(static_cast<int>(i), SellMark(q, i, 1.0), kMaCrossIncrement);
   }

@@ -249,7 +249,7 @@ void CompositesPane::ComputeIta(CZorvanDoc& doc) {
 void CompositesPane::ScanIta(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::ItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
-  for (int i = 0; i < end; ++i) {
+  for (int i = 0; i < end && !itaSignals.Settled(); ++i) {
     const double newer = ita[i], turn = ita[i + 1], older = ValueAt(ita, i + 2);
     // ITA signals carry no score: a signal today only counts for today.
     if (newer > turn && turn <= older) {

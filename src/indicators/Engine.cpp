@@ -52,15 +52,46 @@ void SmaOfPrice(const Line& price, int n, int p, Line& out) {
   }
 }
 
-void SmaOfSeries(int s, int p, const Line& in, Line& out) {
-  Line copy;  // on the stack: only used when the input is the output
-  const Line* src = Unaliased(in, out, copy);
+namespace {
+
+// The simple average of bars s down to 0 from their window sums.
+template <class SumAt>
+void AverageOfSums(int s, int p, Line& out, SumAt sumAt) {
   out.fill(0.0);
   for (Index i = std::min<Index>(s, kMaxBars - 1); i >= 0; --i) {
-    double sum = WindowSum(*src, i, p);
+    double sum = sumAt(i);
     if (p > 0) sum /= p;
     Slot(out, i) = sum;
   }
+}
+
+}  // namespace
+
+void SmaOfSeries(int s, int p, const Line& in, Line& out) {
+  Line copy;  // on the stack: only used when the input is the output
+  const Line* src = Unaliased(in, out, copy);
+  AverageOfSums(s, p, out, [&](Index i) { return WindowSum(*src, i, p); });
+}
+
+void WindowSums::Reach(const Line& in, int p) {
+  if (p < period) Forget();
+  for (Index i = 0; i < kMaxBars; ++i) {
+    // The entries WindowSum would add after those already summed, in the same order.
+    const Index last = WindowLast(i, p);
+    double sum = Get(sums, i);
+    for (Index j = i + std::max(period, 0); j <= last; ++j) sum += Get(in, j);
+    Slot(sums, i) = sum;
+  }
+  period = std::max(period, p);
+}
+
+void SmaOfSeries(int s, int p, const Line& in, Line& out, WindowSums* sums) {
+  if (!sums) {
+    SmaOfSeries(s, p, in, out);
+    return;
+  }
+  sums->Reach(in, p);
+  AverageOfSums(s, p, out, [&](Index i) { return Get(sums->sums, i); });
 }
 
 void SeededEma(int s, int p, const Line& in, Line& out) {

@@ -21,6 +21,26 @@ void SmaOfPrice(const Line& price, int n, int p, Line& out);
 // period below 1 gives sums of empty windows, that is 0. `in` and `out` may be the same line.
 void SmaOfSeries(int s, int p, const Line& in, Line& out);
 
+// The window sums of one input, of a period that only grows: growing it by one bar adds the
+// next entry to every sum, the very addition the next step of a window sum makes, so each sum
+// has the bits a sum over the whole window gives. Work space of one caller; Forget when the
+// input changes.
+struct WindowSums {
+  Line sums{};
+  int period = 0;
+
+  void Forget() {
+    sums.fill(0.0);
+    period = 0;
+  }
+  // Makes the sums those of in[i..i+p-1] for every bar i (starting again for a shorter period).
+  void Reach(const Line& in, int p);
+};
+
+// SmaOfSeries of `in` with its window sums taken from (and grown in) `sums`, which are kept for
+// `in`; without sums, as above.
+void SmaOfSeries(int s, int p, const Line& in, Line& out, WindowSums* sums);
+
 // Exponential average with smoothing 2/(p+1), for bars s down to 0, seeded with the simple
 // average of the p entries just older than s. When s < p it returns without touching `out`;
 // otherwise every other entry becomes 0. A period below 1 has no meaning (p = -1 would divide

@@ -31,12 +31,12 @@ inline double TypicalPrice(const AnalysisPane& q, int i) {
 
 }  // namespace
 
-void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa) {
-  SmaOfSeries(n - period - average - 1, average, mfi, mfiMa);
+void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa, WindowSums* sums) {
+  SmaOfSeries(n - period - average - 1, average, mfi, mfiMa, sums);
 }
 
-void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa) {
-  SmaOfSeries(n - period - average - 2, average, cci, cciMa);
+void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa, WindowSums* sums) {
+  SmaOfSeries(n - period - average - 2, average, cci, cciMa, sums);
 }
 
 void FlowPane::Reset() {
@@ -104,14 +104,14 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
 
 void FlowPane::ScanMfiBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
-  for (int i = 0; i < end; ++i) {
+  for (int i = 0; i < end && !mfiSignals.BuysSettled(); ++i) {
     if (CrossesUp(mfi, mfiMa, i, Touch::Older)) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
   }
 }
 
 void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
-  for (int i = 0; i < end; ++i) {
+  for (int i = 0; i < end && !mfiSignals.SellsSettled(); ++i) {
     if (CrossesDown(mfi, mfiMa, i, Touch::Older)) {
       mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
     }
@@ -285,14 +285,14 @@ void FlowPane::ComputeCci(CZorvanDoc& doc) {
 
 void FlowPane::ScanCciBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
-  for (int i = 0; i < end; ++i) {
+  for (int i = 0; i < end && !cciSignals.BuysSettled(); ++i) {
     if (CrossesUp(cci, cciMa, i, Touch::Neither)) cciSignals.AddBuy(i, cciMa[i], kCciScore);
   }
 }
 
 void FlowPane::ScanCciSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
-  for (int i = 0; i < end; ++i) {
+  for (int i = 0; i < end && !cciSignals.SellsSettled(); ++i) {
     if (CrossesDown(cci, cciMa, i, Touch::Neither)) {
       cciSignals.AddSell(i, cciMa[i], kCciScore);
     }

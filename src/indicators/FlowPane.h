@@ -4,13 +4,19 @@
 #include "core/Trend.h"
 
 namespace tarvex {
+struct WindowSums;
+}
+
+namespace tarvex {
 
 class CZorvanDoc;
 
 // The MFI and CCI averages: out[i] is the mean of in[i..i+average-1] for bars 0..n-period-
 // average-1 (MFI) and 0..n-period-average-2 (CCI).
-void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa);
-void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa);
+void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa,
+                WindowSums* sums = nullptr);
+void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa,
+                WindowSums* sums = nullptr);
 
 // MFI, EFI, DMI/ADX and CCI.
 //

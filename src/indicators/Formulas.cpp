@@ -36,28 +36,37 @@ void RawStochastic(const Line& x, int w, int last, WindowExtremes& extremes, Lin
 
 void SmoothStochastic(long long seed, double alphaK, double alphaD, const Line& raw,
                       const FlatBars& flat, Line& k, Line& d, Line& j) {
+  SmoothStochasticK(seed, alphaK, raw, flat, k);
+  SmoothStochasticD(seed, alphaD, k, flat, d, j);
+}
+
+// Each step starts from kStochasticSeed at the seed bar; the seed is carried in a variable too,
+// so that a seed bar just past the line still counts. A flat window keeps %K and %D.
+void SmoothStochasticK(long long seed, double alphaK, const Line& raw, const FlatBars& flat,
+                       Line& k) {
   k.fill(0.0);
+  if (seed < 0) return;
+  double previousK = kStochasticSeed;
+  if (seed < kMaxBars) k[static_cast<std::size_t>(seed)] = kStochasticSeed;
+  for (long long i = std::min<long long>(seed, kMaxBars) - 1; i >= 0; --i) {
+    const auto b = static_cast<std::size_t>(i);
+    if (!flat[b]) previousK = (raw[b] - previousK) * alphaK + previousK;
+    k[b] = previousK;
+  }
+}
+
+void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatBars& flat, Line& d,
+                       Line& j) {
   d.fill(0.0);
   j.fill(0.0);
   if (seed < 0) return;
-  // The seeds are carried in variables too, so that a seed bar just past the line still counts.
-  double previousK = kStochasticSeed, previousD = kStochasticSeed;
-  if (seed < kMaxBars) {
-    k[static_cast<std::size_t>(seed)] = kStochasticSeed;
-    d[static_cast<std::size_t>(seed)] = kStochasticSeed;
-  }
+  double previousD = kStochasticSeed;
+  if (seed < kMaxBars) d[static_cast<std::size_t>(seed)] = kStochasticSeed;
   for (long long i = std::min<long long>(seed, kMaxBars) - 1; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
-    double kNow = previousK, dNow = previousD;  // a flat window keeps %K and %D
-    if (!flat[b]) {
-      kNow = (raw[b] - previousK) * alphaK + previousK;
-      dNow = (kNow - previousD) * alphaD + previousD;
-    }
-    k[b] = kNow;
-    d[b] = dNow;
-    j[b] = 3 * kNow - 2 * dNow;
-    previousK = kNow;
-    previousD = dNow;
+    if (!flat[b]) previousD = (k[b] - previousD) * alphaD + previousD;
+    d[b] = previousD;
+    j[b] = 3 * k[b] - 2 * previousD;
   }
 }
 
@@ -96,21 +105,26 @@ void ClampedStochastic(int s, int w, const Line& x, WindowExtremes& extremes, Li
 void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confirm, Line& filtered,
                Line& ita) {
   filtered.fill(0.0);
-  ita.fill(0.0);
   const int f = std::min(std::max(n - t - u, n - v), kMaxBars - 1);
+  // The bar before the first one filtered is still 0 (or lies past the line and reads 0).
+  double held = 0.0;
+  double older = ValueAt(smooth, f + 1);
   for (int i = f; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
-    const double held = ValueAt(filtered, i + 1);
     const double now = smooth[b];
-    const double older = ValueAt(smooth, i + 1);
     const double c = confirm[b];
-    const bool hold = (c > kItaConfirmLevel && now < held) ||
-                      (c < -kItaConfirmLevel && now > held) || (now > older && now < held) ||
-                      (now < older && now > held);
-    filtered[b] = hold ? held : now;
+    // Held while the confirmation or the direction of the move contradicts it (evaluated
+    // without branches: the bars' outcomes are unpredictable).
+    const bool below = now<held, above = now> held;
+    const bool hold = (below & ((c > kItaConfirmLevel) | (now > older))) |
+                      (above & ((c < -kItaConfirmLevel) | (now < older)));
+    held = hold ? held : now;
+    filtered[b] = held;
+    older = now;
   }
-  for (int i = 0; i < n; ++i)
-    ita[static_cast<std::size_t>(i)] = filtered[static_cast<std::size_t>(i)];
+  const auto shown = static_cast<std::size_t>(std::clamp(n, 0, kMaxBars));
+  std::copy_n(filtered.begin(), shown, ita.begin());
+  std::fill(ita.begin() + static_cast<std::ptrdiff_t>(shown), ita.end(), 0.0);
 }
 
 TxiGains DecodeTxiGains(int codedAlpha, int codedBeta, double codedGamma) {

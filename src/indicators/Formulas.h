@@ -36,6 +36,12 @@ void RawStochastic(const Line& x, int w, int last, WindowExtremes& extremes, Lin
 // when the seed bar lies before bar 0.
 void SmoothStochastic(long long seed, double alphaK, double alphaD, const Line& raw,
                       const FlatBars& flat, Line& k, Line& d, Line& j);
+// Its two steps: %K from the raw stochastic, then %D and %J from %K (which %D does not change,
+// so one %K serves every %D smoothing).
+void SmoothStochasticK(long long seed, double alphaK, const Line& raw, const FlatBars& flat,
+                       Line& k);
+void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatBars& flat, Line& d,
+                       Line& j);
 
 // ---- ITA ----
 

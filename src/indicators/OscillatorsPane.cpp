@@ -32,8 +32,8 @@ TxiGains TxiGainsOf(const CZorvanDoc& doc) {
                         RealParam(q, Param::TxiGamma));
 }
 
-void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa) {
-  SmaOfSeries(n - period - average - 1, average, roc, rocMa);
+void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa, WindowSums* sums) {
+  SmaOfSeries(n - period - average - 1, average, roc, rocMa, sums);
 }
 
 void OscillatorsPane::Compute(CZorvanDoc& doc) {
@@ -147,7 +147,7 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
 void OscillatorsPane::ScanRsiBuys(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiPeriod) -
                             Period(doc, Param::RsiAverage));
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !rsiSignals.BuysSettled(); ++i)
     if (CrossesUp(rsi, rsiMa, i, Touch::Older))
       rsiSignals.AddBuy(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
 }
@@ -156,7 +156,7 @@ void OscillatorsPane::ScanRsiSells(const CZorvanDoc& doc) {
   // The sells look further back than the buys: only the average period bounds them.
   const Index end =
       ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiAverage));
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !rsiSignals.SellsSettled(); ++i)
     if (CrossesDown(rsi, rsiMa, i, Touch::Older))
       rsiSignals.AddSell(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
   rsiTrend = TrendAbove(rsi, rsiMa);
@@ -181,10 +181,10 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
 
 void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::SoWindow));
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !soSignals.BuysSettled(); ++i)
     if (CrossesUp(stochK, stochD, i, Touch::Newer))
       soSignals.AddBuy(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !soSignals.SellsSettled(); ++i)
     if (CrossesDown(stochK, stochD, i, Touch::Newer))
       soSignals.AddSell(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
 }
@@ -223,12 +223,12 @@ void OscillatorsPane::ScanWms(const CZorvanDoc& doc) {
   auto downwards = [this](double level, Index i) {
     return ValueAt(wms, i) <= level && level < ValueAt(wms, i + 1);
   };
-  for (Index i = 0; i < end; ++i) {
+  for (Index i = 0; i < end && !wmsSignals.BuysSettled(); ++i) {
     const bool throughLower = upwards(lower, i);
     if (throughLower || upwards(upper, i))
       wmsSignals.AddBuy(static_cast<int>(i), throughLower ? lower : upper, kWmsIncrement);
   }
-  for (Index i = 0; i < end; ++i) {
+  for (Index i = 0; i < end && !wmsSignals.SellsSettled(); ++i) {
     const bool throughUpper = downwards(upper, i);
     if (throughUpper || downwards(lower, i))
       wmsSignals.AddSell(static_cast<int>(i), throughUpper ? upper : lower, kWmsIncrement);
@@ -263,7 +263,7 @@ void OscillatorsPane::ScanTxi(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(q.barCount)} - e - 5);
   SignalList& list = txiSignals;
   enum class Kind { kNone, kBuy, kSell } previous = Kind::kNone;
-  for (Index i = 0; i < end; ++i) {
+  for (Index i = 0; i < end && !list.Settled(); ++i) {
     const int bar = static_cast<int>(i);
     const double now = ValueAt(txi, i), before = ValueAt(txi, i + 1), older = ValueAt(txi, i + 2);
     const double mark = before + kTxiMarkOffset;
@@ -314,14 +314,14 @@ void OscillatorsPane::ComputeRoc(const CZorvanDoc& doc) {
 void OscillatorsPane::ScanRocBuys(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RocPeriod) -
                             Period(doc, Param::RocAverage));
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !rocSignals.BuysSettled(); ++i)
     if (CrossesUp(roc, rocMa, i, Touch::Neither))
       rocSignals.AddBuy(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);
 }
 
 void OscillatorsPane::ScanRocSells(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - kRocSellMargin);
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !rocSignals.SellsSettled(); ++i)
     if (CrossesDown(roc, rocMa, i, Touch::Neither))
       rocSignals.AddSell(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);
   rocTrend = TrendOf(rocSignals.LatestIsBuy());

@@ -11,7 +11,8 @@ class CZorvanDoc;
 // The TXI filter gains of the active parameter set.
 TxiGains TxiGainsOf(const CZorvanDoc& doc);
 // The ROC average: rocMa[i] is the mean of roc[i..i+average-1] for bars 0..n-period-average-1.
-void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa);
+void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa,
+                WindowSums* sums = nullptr);
 
 // MACD, RSI, the stochastic oscillator, Williams %R, the TXI filter and ROC. Every step reads
 // the series and the parameters from the document's quote pane at call time, writes only the

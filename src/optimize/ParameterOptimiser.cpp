@@ -1,6 +1,7 @@
 #include "optimize/ParameterOptimiser.h"
 
 #include <algorithm>
+#include <chrono>
 #include <initializer_list>
 
 #include "core/CZorvanDoc.h"
@@ -35,6 +36,8 @@ struct OptimiserWork {
   Line soRaw{};
   FlatBars soFlat{};
   WindowExtremes extremes;
+  // RSI, CCI, ROC and MFI: the window sums of the line of the kept period.
+  WindowSums sums;
   // TXI: whether the input average (which no searched gain changes) is computed.
   bool txiInputReady = false;
 
@@ -94,27 +97,33 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   ItaFilter(n, t, u, v, w.itaSmooth, w.itaConfirm[window], co.itaFiltered, co.ita);
 }
 
-// The raw stochastic depends on the window only.
+// The raw stochastic depends on the window only, %K on the window and its smoothing.
 void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
   const int seed = Bars(doc) - c[0] + 1;
   if (c[0] != w.key1) {
     RawStochastic(doc.quotes.adjClose, c[0], seed - 1, w.extremes, w.soRaw, w.soFlat);
-    w.key1 = c[0];
+    w.key2 = -1;
   }
-  SmoothStochastic(seed, EmaAlpha(c[1]), EmaAlpha(c[2]), w.soRaw, w.soFlat, os.stochK, os.stochD,
-                   os.stochJ);
+  if (c[0] != w.key1 || c[1] != w.key2)
+    SmoothStochasticK(seed, EmaAlpha(c[1]), w.soRaw, w.soFlat, os.stochK);
+  w.key1 = c[0];
+  w.key2 = c[1];
+  SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
 }
 
 // RSI, CCI, ROC and MFI: the line depends on its period (the first parameter) only. A new
-// period computes the line and its average whole; a kept one recomputes only the average.
+// period computes the line and its average whole; a kept one recomputes only the average, from
+// the line's window sums, which grow with the averages the grid tries in rising order.
 template <class Whole, class Average>
 void AverageAgainWhenPeriodKept(OptimiserWork& w, const Candidate& c, Whole whole,
                                 Average average) {
-  if (c[0] != w.key1)
+  if (c[0] != w.key1) {
     whole();
-  else
+    w.sums.Forget();
+  } else {
     average();
+  }
   w.key1 = c[0];
 }
 
@@ -122,7 +131,7 @@ void FastRsi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
   AverageAgainWhenPeriodKept(
       w, c, [&] { os.ComputeRsi(doc); },
-      [&] { SmaOfSeries(Bars(doc) - c[0] - c[1], c[1], os.rsi, os.rsiMa); });
+      [&] { SmaOfSeries(Bars(doc) - c[0] - c[1], c[1], os.rsi, os.rsiMa, &w.sums); });
 }
 
 void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
@@ -130,7 +139,7 @@ void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   if (Bars(doc) <= FlowPane::kCciMinBars) return;
   AverageAgainWhenPeriodKept(
       w, c, [&] { fl.ComputeCci(doc); },
-      [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa); });
+      [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa, &w.sums); });
 }
 
 // The input average depends on none of the searched gains: computed once.
@@ -148,14 +157,14 @@ void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
   AverageAgainWhenPeriodKept(
       w, c, [&] { os.ComputeRoc(doc); },
-      [&] { AverageRoc(Bars(doc), c[0], c[1], os.roc, os.rocMa); });
+      [&] { AverageRoc(Bars(doc), c[0], c[1], os.roc, os.rocMa, &w.sums); });
 }
 
 void FastMfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   FlowPane& fl = doc.flow;
   AverageAgainWhenPeriodKept(
       w, c, [&] { fl.ComputeMfi(doc); },
-      [&] { AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa); });
+      [&] { AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa, &w.sums); });
 }
 
 // The %R line depends on the window only; the levels only move the scan.
@@ -181,6 +190,24 @@ constexpr FastPath kFastPaths[] = {
     {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},
     {IndicatorId::Wms, FastWms, nullptr},
 };
+
+// Scans a signal list for walks over `window` bars while it lives.
+class WalkWindow {
+ public:
+  WalkWindow(SignalList& list, int window) : list_(list) { list_.walkWindow = window; }
+  ~WalkWindow() { list_.walkWindow = SignalList::kWholeSeries; }
+  WalkWindow(const WalkWindow&) = delete;
+  WalkWindow& operator=(const WalkWindow&) = delete;
+
+ private:
+  SignalList& list_;
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+double Nanoseconds(SteadyClock::duration d) {
+  return std::chrono::duration<double, std::nano>(d).count();
+}
 
 const FastPath* FastPathOf(IndicatorId id) {
   for (const FastPath& path : kFastPaths)
@@ -230,7 +257,11 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, Candidate
   const FastPath* fast = how == CandidateEvaluation::Fast ? FastPathOf(id) : nullptr;
   w.Forget();
   if (fast && fast->prepare) fast->prepare(doc, w);
+  // The fast scans stop where the walk stops reading; the list is whole again afterwards.
+  const WalkWindow window(SignalsOf(doc, id), fast ? w.context.window : SignalList::kWholeSeries);
+  const auto number = static_cast<std::size_t>(Number(id));
   ForEachCandidate(row.grid, [&](const Candidate& c) {
+    const auto start = gridTimes ? SteadyClock::now() : SteadyClock::time_point{};
     WriteCandidate(doc, id, c);
     if (fast) {
       fast->lines(doc, w, c);
@@ -238,7 +269,12 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, Candidate
     } else {
       Recompute(doc, id);
     }
+    const auto recomputed = gridTimes ? SteadyClock::now() : SteadyClock::time_point{};
     Score(doc, id, c[0], c[1], c[2], 0);
+    if (gridTimes) {
+      gridTimes->recomputeNs[number] += Nanoseconds(recomputed - start);
+      gridTimes->backTestNs[number] += Nanoseconds(SteadyClock::now() - recomputed);
+    }
   });
 }
 

@@ -64,6 +64,14 @@ class ParameterOptimiser {
   // Which indicators the last run optimised, by number.
   std::array<bool, kBackTestedIndicators> optimised{};
 
+  // Where a grid search spends its time, by indicator number: recomputing the candidates'
+  // lines and signals, and back-testing them. Summed over runs while `gridTimes` is set.
+  struct GridTimes {
+    std::array<double, kBackTestedIndicators> recomputeNs{};
+    std::array<double, kBackTestedIndicators> backTestNs{};
+  };
+  GridTimes* gridTimes = nullptr;
+
  private:
   void EvaluateGrid(CZorvanDoc& doc, IndicatorId id, CandidateEvaluation how);
   void Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4);

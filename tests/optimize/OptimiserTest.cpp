@@ -29,17 +29,29 @@ struct Outcome {
   std::vector<int> signalBars;
 };
 
-Outcome RunAio(const std::string& history, CandidateEvaluation how, int priceMode,
-               int performanceMode) {
+// One way to run the AIO: the back-test choices the scores depend on. A Multi-AIO run takes its
+// window from the counts (`multiCount`, 0 for a plain run) instead of `quoteCount`.
+struct AioCase {
+  const char* history;
+  int priceMode, performanceMode, sideMode, quoteCount, multiCount;
+};
+
+Outcome RunAio(const AioCase& c, CandidateEvaluation how) {
   TempDataFolder folder;
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  EXPECT_EQ(LoadRealHistory(doc, history), 400);
-  doc.m_btQuoteCount = 120;
-  doc.m_btPriceMode = priceMode;
-  doc.m_btPerformanceMode = performanceMode;
+  EXPECT_EQ(LoadRealHistory(doc, c.history), 400);
+  doc.m_btQuoteCount = c.quoteCount;
+  doc.m_btPriceMode = c.priceMode;
+  doc.m_btSideMode = c.sideMode;
+  doc.m_btPerformanceMode = c.performanceMode;
   doc.m_optimiseFlags.fill(1);
   doc.m_aioRunning = 1;
+  if (c.multiCount > 0) {
+    doc.m_multiAioMode = 1;
+    doc.m_multiAioCounts[3] = c.multiCount;
+    doc.optimiser.multiIndex = 3;
+  }
   Outcome out;
   doc.optimiser.scoreTrace = &out.scores;
   RunAllIndicatorOptimisation(doc, how);
@@ -64,16 +76,17 @@ Outcome RunAio(const std::string& history, CandidateEvaluation how, int priceMod
 // exactly as the components' own recomputation scores it, so the same candidates win and every
 // table shows the same figures.
 TEST(ParameterOptimiser, FastEvaluationEqualsStraightforwardOnRealHistories) {
-  struct Case {
-    const char* history;
-    int priceMode, performanceMode;
+  // Windows from a few bars to the whole series: the fast scans stop where the walk over the
+  // window stops reading, so the window, the price and the sides must not change any score.
+  const AioCase cases[] = {
+      {"600519.SS.csv", 1, 0, 0, 120, 0}, {"000001.SZ.csv", 2, 1, 0, 120, 0},
+      {"600036.SS.csv", 0, 0, 1, 20, 0},  {"AAPL.csv", 1, 1, 2, 400, 0},
+      {"000858.SZ.csv", 2, 0, 0, 0, 250}, {"601318.SS.csv", 0, 1, 1, 0, 7},
   };
-  for (const Case& c : {Case{"600519.SS.csv", 1, 0}, Case{"000001.SZ.csv", 2, 1}}) {
+  for (const AioCase& c : cases) {
     SCOPED_TRACE(c.history);
-    const Outcome fast =
-        RunAio(c.history, CandidateEvaluation::Fast, c.priceMode, c.performanceMode);
-    const Outcome plain =
-        RunAio(c.history, CandidateEvaluation::Straightforward, c.priceMode, c.performanceMode);
+    const Outcome fast = RunAio(c, CandidateEvaluation::Fast);
+    const Outcome plain = RunAio(c, CandidateEvaluation::Straightforward);
     // All sixteen grids: 406 + 5376 + 174 + 2860 + 288 + 442 + 19 + 1386 + 3 * 209 + 336 + 294
     // + 38 + 36 + 161 candidates.
     ASSERT_EQ(fast.scores.size(), 12443u);

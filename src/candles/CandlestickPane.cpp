@@ -515,7 +515,8 @@ void CandlestickPane::RecognisePatterns(CZorvanDoc& doc) {
   const int n = UsableBarCount(doc.quotes);
   ComputeAverageCloses(doc, n);
   ScanBars(doc, n);
-  WriteCandleList(doc);
+  // A scan over many symbols keeps no page of each.
+  if (doc.m_scanRun != 1) WriteCandleList(doc);
 }
 
 void CandlestickPane::ClearResults() {

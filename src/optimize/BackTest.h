@@ -80,6 +80,12 @@ void WalkTrades(const BackTestContext& context, const SignalListN<C>& list, Trad
              ledger);
 }
 
+// What the headings of a back-test show of its settings: the number of quotes ("%4u"), the
+// buy/sell price (0 average, 1 close, 2 next open) and the sides (0 both, 1 long, 2 short).
+std::string BackTestQuotesText(int quoteCount);
+const char* BackTestPriceText(int priceMode);
+const char* BackTestSideText(int sideMode);
+
 // The "Back-testing" dialog and the results of one back-test.
 class CBackTestDlg {
  public:
@@ -104,8 +110,8 @@ class CBackTestDlg {
 };
 
 // Reads "\BTsettings.txt" into the dialog and the document's five back-test values; an absent
-// field reads as 0.
-void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
+// field reads as 0. Returns whether the file holds a record.
+bool LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
 // Command "Back-testing": load, show the dialog; on OK store the values, write the file and,
 // when the document holds an analysed series, run the full back-test and open its page.
 bool EditBackTestSettings(CZorvanDoc& doc);

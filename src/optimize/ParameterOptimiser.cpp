@@ -750,14 +750,17 @@ void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
 
 bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
   doc.m_optSymbol = doc.m_symbol;
-  doc.m_aioRunning = 1;
   const bool ok = SelectOptimisedIndicators(doc);
-  if (ok) {
-    doc.m_paramSetName = "AIO";
-    RunAllIndicatorOptimisation(doc);
-  }
-  doc.m_aioRunning = 0;
+  if (ok) OptimiseSelectedIndicators(doc);
   return ok;
+}
+
+void OptimiseSelectedIndicators(CZorvanDoc& doc) {
+  doc.m_optSymbol = doc.m_symbol;
+  doc.m_aioRunning = 1;
+  doc.m_paramSetName = "AIO";
+  RunAllIndicatorOptimisation(doc);
+  doc.m_aioRunning = 0;
 }
 
 void PublishOptimalParameters(CZorvanDoc& doc) {

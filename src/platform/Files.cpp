@@ -104,6 +104,13 @@ bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t co
   return ok;
 }
 
+bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+  std::uint64_t size = 0;
+  out.clear();
+  return RegularFileSize(path, size) && size <= maxBytes &&
+         ReadFileRange(path, 0, static_cast<std::size_t>(size), out) && out.size() == size;
+}
+
 namespace {
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, bool durable) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string>
 
 namespace tarvex {
@@ -18,6 +19,10 @@ bool LoadFilePath(CZorvanDoc& doc, const std::string& key, std::string& prefix,
 // "设定历史股价文件路径" ("HIST"): fields "prefix" and "suffix" around the fixed middle label.
 // On OK writes the file and sets the path flag to "0". True on OK.
 bool EditFilePath(CZorvanDoc& doc, const std::string& key);
+
+// The indicator selection saved in "\AIObool.txt", in the order of the document's
+// `m_optimiseFlags` (1 = optimise); the default selection when none is saved.
+std::array<int, 16> SavedOptimiseFlags(const CZorvanDoc& doc);
 
 // Dialog "Indicator Optimization" over "\AIObool.txt": 16 check boxes ("bbi", "ma", "ita",
 // "macd", "so", "rsi", "cci", "dmi", "txi", "roc", "efi", "wms", "ppo", "mfi", "obv", "pvt").

@@ -27,7 +27,7 @@ class CandlestickPane {
   void Compute(CZorvanDoc& doc);
 
   // Clears the results, computes `avg3`, tests every eligible bar and writes the candle list
-  // (not during a scan).
+  // (during a scan: tests the newest bar only and writes no list).
   void RecognisePatterns(CZorvanDoc& doc);
 
   // Writes "\CandleList.html" in the data folder (GBK, replaced atomically) and stores its path

@@ -25,12 +25,12 @@ void AddBatchCommands(std::vector<Command>& t) {
   AddCommand(t, 32983, "batch-historical-files",
              "Analyze 40 stocks(quotes from historical quote file)", BatchOverList(6));
   AddCommand(t, 32893, "batch-web", "Analyze up to 40 stocks (quotes from web)", BatchOverList(2));
-  // The scan of every imported symbol, plain and optimised; the page opens in the browser view.
+  // The scan of every imported symbol, plain (analysis menu) and optimised (optimisation menu,
+  // under the same title); the page opens in the browser view.
   for (const bool optimise : {false, true})
     AddCommand(t, optimise ? kScanOptimisedCommand : kScanCommand,
                optimise ? "scan-imported-symbols-aio" : "scan-imported-symbols",
-               optimise ? "Scan all imported symbols (AIO)" : "Scan all imported symbols",
-               [optimise](CommandContext& c) {
+               "Scan all imported symbols", [optimise](CommandContext& c) {
                  c.EnsureBrowserView();
                  ScanImportedSymbolsCommand(c.doc(), optimise);
                });

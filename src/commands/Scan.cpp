@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -213,7 +214,7 @@ class ScanJob {
 bool ReadSymbolList(const std::string& path, std::vector<std::string>& symbols) {
   constexpr std::size_t kMaxListBytes = 64 * 1024 * 1024;
   std::string text;
-  if (!ReadFilePrefix(path, kMaxListBytes, text)) return false;
+  if (!ReadWholeFile(path, kMaxListBytes, text)) return false;
   symbols.clear();
   std::string symbol;
   for (char c : text + '\n') {
@@ -251,7 +252,14 @@ ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request) {
   UserInterface& ui = origin.ui();
   ui.SetProgressRange(static_cast<int>(job.Size()));
   std::vector<std::thread> threads;
-  for (auto& worker : workers) threads.emplace_back([&job, &worker] { job.Work(*worker); });
+  for (auto& worker : workers)
+    threads.emplace_back([&job, &worker, &request] {
+      // Every symbol's analysis reads the same settings files; a plain scan writes none of
+      // them, so each thread reads them once. (The optimisation is left to read as it does.)
+      std::optional<SettingsReadOnce> readOnce;
+      if (!request.optimise) readOnce.emplace();
+      job.Work(*worker);
+    });
   ScanResult result;
   for (std::size_t shown = 0; shown < job.Size();) {
     const std::size_t done = job.WaitForProgress(shown, std::chrono::milliseconds(50));

@@ -162,28 +162,37 @@ ScanTable RankScanEntries(std::vector<ScanEntry> entries, bool optimised, ScanBa
   ScanTable table;
   table.optimised = optimised;
   table.backTest = std::move(backTest);
-  std::sort(entries.begin(), entries.end(),
-            [](const ScanEntry& a, const ScanEntry& b) { return a.position < b.position; });
-  std::vector<ScanEntry> rows;
-  for (ScanEntry& entry : entries)
-    (entry.reason.empty() ? rows : table.unread).push_back(std::move(entry));
+  // An entry holds some forty texts: the entries are ordered through their indices and each is
+  // moved once, into its place in the table.
+  std::vector<std::size_t> byPosition(entries.size());
+  std::iota(byPosition.begin(), byPosition.end(), std::size_t{0});
+  std::sort(byPosition.begin(), byPosition.end(), [&](std::size_t a, std::size_t b) {
+    return entries[a].position < entries[b].position;
+  });
+  std::vector<std::size_t> rows;
+  for (std::size_t k : byPosition) {
+    if (entries[k].reason.empty())
+      rows.push_back(k);
+    else
+      table.unread.push_back(std::move(entries[k]));
+  }
 
   // The Advance texts compare byte by byte; their ranks among the distinct texts compare the
   // same way and cost less in a sort that compares every pair.
+  auto advance = [&](std::size_t k) -> const std::string& {
+    return entries[k].row.figures[SummaryRow::kAdvance];
+  };
   std::vector<std::string> distinct;
-  for (const ScanEntry& row : rows) distinct.push_back(row.row.figures[SummaryRow::kAdvance]);
+  for (std::size_t k : rows) distinct.push_back(advance(k));
   std::sort(distinct.begin(), distinct.end());
   distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
   std::vector<std::size_t> keys;
-  for (const ScanEntry& row : rows) {
-    const std::string& advance = row.row.figures[SummaryRow::kAdvance];
+  for (std::size_t k : rows)
     keys.push_back(static_cast<std::size_t>(
-        std::lower_bound(distinct.begin(), distinct.end(), advance) - distinct.begin()));
-  }
-  std::vector<std::size_t> order(rows.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  ExchangeSortHighestFirst(keys, order, rows.size());
-  for (std::size_t k : order) table.ranked.push_back(std::move(rows[k]));
+        std::lower_bound(distinct.begin(), distinct.end(), advance(k)) - distinct.begin()));
+  ExchangeSortHighestFirst(keys, rows, rows.size());
+  table.ranked.reserve(rows.size());
+  for (std::size_t k : rows) table.ranked.push_back(std::move(entries[k]));
   return table;
 }
 

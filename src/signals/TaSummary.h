@@ -76,12 +76,17 @@ std::string BackTestHeading(const std::string& quotes, const std::string& price,
 // first; the sort is not stable, and every table ranked like the TA summary is ranked by it.
 template <class Keys, class Rows>
 void ExchangeSortHighestFirst(Keys& keys, Rows& rows, std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i)
+  for (std::size_t i = 0; i < count; ++i) {
+    // Key i held apart, so the comparisons of a long table need not read it back after every
+    // exchange of rows.
+    auto held = keys[i];
     for (std::size_t j = i + 1; j < count; ++j)
-      if (keys[i] < keys[j]) {
+      if (held < keys[j]) {
         std::swap(keys[i], keys[j]);
         std::swap(rows[i], rows[j]);
+        held = keys[i];
       }
+  }
 }
 
 // The TA summary page of a list: one row per list slot with its quote, date, Advance and

@@ -92,7 +92,7 @@ void BM_TxiGridSearchAllocations(benchmark::State& state) {
   for (auto _ : state) {
     allocations = 0;
     counting = true;
-    f.doc->optimiser.OptimiseIndicator(*f.doc, kOptTxi, CandidateEvaluation::Fast);
+    f.doc->optimiser.OptimiseIndicator(*f.doc, IndicatorId::Txi, CandidateEvaluation::Fast);
     counting = false;
     perSearch = allocations.load();
   }

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPrinter>
 #include <QStackedLayout>
 #include <QUrl>
 #include <exception>
@@ -128,8 +129,22 @@ void CChildFrame::PrintChart(QPrinter& printer) {
   chart_->PrintPage(printer);
 }
 
+void CChildFrame::PrintActiveView(QPrinter& printer) {
+  if (showing_ == 2 && browser_) {
+    browser_->print(&printer);
+  } else if (showing_ == 4 && list_) {
+    list_->Print(printer);
+  } else {
+    PrintChart(printer);
+  }
+}
+
 void CChildFrame::Message(const std::string& text) {
   QMessageBox::information(this, "Tarvex", Q(text));
+}
+
+void CChildFrame::ShowStatus(const std::string& text) {
+  main_.ShowStatus(Q(text));
 }
 
 void CChildFrame::SetProgressRange(int upper) {

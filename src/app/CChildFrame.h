@@ -44,9 +44,13 @@ class CChildFrame : public QWidget, public UserInterface {
   void Navigate(const QString& address);
   // Paints the chart page onto a printer.
   void PrintChart(QPrinter& printer);
+  // Prints what the showing view shows: the page of the browser view, the rows of the quote
+  // list or the chart page.
+  void PrintActiveView(QPrinter& printer);
 
   // UserInterface
   void Message(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
   void SetProgressRange(int upper) override;
   void StepProgress() override;
   void OpenDocument(const std::string& path) override;

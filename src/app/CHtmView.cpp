@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTextDocument>
 
 #include "platform/Files.h"
@@ -40,17 +41,24 @@ std::string DeclaredCharset(const std::string& bytes) {
   return match.hasMatch() ? match.captured(1).toLower().toStdString() : std::string();
 }
 
+QString FromGbk(const std::string& bytes) {
+  const std::string utf8 = GbkToUtf8(bytes);
+  return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
 }  // namespace
 
 QString DecodePage(const std::string& bytes) {
   const std::string charset = DeclaredCharset(bytes);
-  if (charset == "gb2312" || charset == "gbk" || charset == "gb18030") {
-    const std::string utf8 = GbkToUtf8(bytes);
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-  }
+  if (charset == "gb2312" || charset == "gbk" || charset == "gb18030") return FromGbk(bytes);
   if (charset == "windows-1252" || charset == "iso-8859-1" || charset == "latin1")
     return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  // The program's own GBK pages (the TA summary, Multi-AIO) declare no character set: a page
+  // without a declaration that is no valid UTF-8 is read as GBK, as a Chinese system reads it.
+  if (charset.empty() && utf8.hasError()) return FromGbk(bytes);
+  return text;
 }
 
 CHtmView::CHtmView(QWidget* parent) : QTextBrowser(parent) {

@@ -9,7 +9,7 @@ class HttpClient;
 
 // Decodes the bytes of a page by the character set it declares: gb2312, gbk and gb18030 pages
 // are converted from GBK, windows-1252 and iso-8859-1 pages from Latin-1, anything else is read
-// as UTF-8.
+// as UTF-8. A page that declares nothing and is no valid UTF-8 is read as GBK.
 QString DecodePage(const std::string& bytes);
 
 // The browser view of a document: shows the local report pages the program writes, with back,

@@ -267,6 +267,8 @@ void CMainFrame::RunCommand(int id) {
   CChildFrame* frame = ActiveFrame();
   if (!frame) frame = NewDocument();
   ReadSymbol();
+  // The line of the last command does not describe the next one.
+  statusBar()->clearMessage();
   if (!frame->RunCommand(id, symbolText_))
     statusBar()->showMessage(QString("Command %1 is not available in this build").arg(id), 5000);
 }
@@ -298,6 +300,10 @@ void CMainFrame::OnAddressChosen() {
   frame->Navigate(Q(addressText_));
 }
 
+void CMainFrame::ShowStatus(const QString& text) {
+  statusBar()->showMessage(text);
+}
+
 void CMainFrame::SetProgressRange(int upper) {
   progressUpper_ = upper;
   progressReset_ = true;
@@ -325,59 +331,65 @@ void CMainFrame::StepProgress() {
   progress_->setValue(std::min(progress_->value() + 1, progress_->maximum()));
 }
 
-// A print job of the chart page: the chart view's indicator selection, then the printer.
-void CMainFrame::PrintChartPage(bool preview) {
-  CChildFrame* frame = ActiveFrame();
-  if (!frame) return;
-  frame->context().EnsureChartView();
-  CZVViewWidget* chart = frame->chartView();
-  if (!chart->PreparePrinting(*frame)) return;
+// The preview of a print job, or the print dialog and then the job; `paint` prints the active
+// view of `frame` onto the printer.
+void CMainFrame::RunPrintJob(CChildFrame& frame, bool preview) {
   QPrinter printer(QPrinter::HighResolution);
   if (preview) {
     QPrintPreviewDialog dialog(&printer, this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [chart](QPrinter* p) { chart->PrintPage(*p); });
+            [&frame](QPrinter* p) { frame.PrintActiveView(*p); });
     dialog.exec();
-  } else {
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) chart->PrintPage(printer);
+    return;
   }
+  QPrintDialog dialog(&printer, this);
+  if (dialog.exec() == QDialog::Accepted) frame.PrintActiveView(printer);
+}
+
+// A print job of the chart page: the chart view's indicator selection, then the printer.
+void CMainFrame::PrintChartPage(CChildFrame& frame, bool preview) {
+  frame.context().EnsureChartView();
+  CZVViewWidget* chart = frame.chartView();
+  if (!chart->PreparePrinting(frame)) return;
+  RunPrintJob(frame, preview);
   chart->EndPrinting();
 }
 
 // The quote list prints through its list printer object on the default printer, without a
 // dialog; only when the system has no default printer does a dialog let the user choose one.
-void CMainFrame::PrintQuoteList(bool preview) {
-  CListQuote* list = ActiveFrame()->quoteListView();
+void CMainFrame::PrintQuoteList(CChildFrame& frame, bool preview) {
   QPrinter printer(QPrinter::HighResolution);
-  if (preview) {
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-            [list](QPrinter* p) { list->Print(*p); });
-    dialog.exec();
+  if (preview || printer.printerName().isEmpty()) {
+    RunPrintJob(frame, preview);
     return;
   }
-  if (printer.printerName().isEmpty()) {
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+  frame.PrintActiveView(printer);
+}
+
+// Print and Print Preview print what the active view shows: the quote list, the page of the
+// browser view (a report, the start page) or the chart page.
+void CMainFrame::PrintActiveView(bool preview) {
+  CChildFrame* frame = ActiveFrame();
+  if (!frame) return;
+  switch (frame->ShowingView()) {
+    case 4:
+      PrintQuoteList(*frame, preview);
+      break;
+    case 2:
+      RunPrintJob(*frame, preview);
+      break;
+    default:
+      PrintChartPage(*frame, preview);
+      break;
   }
-  list->Print(printer);
 }
 
 void CMainFrame::PrintPreview() {
-  CChildFrame* frame = ActiveFrame();
-  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
-    PrintQuoteList(true);
-  else
-    PrintChartPage(true);
+  PrintActiveView(true);
 }
 
 void CMainFrame::Print() {
-  CChildFrame* frame = ActiveFrame();
-  if (frame && frame->ShowingView() == 4 && frame->quoteListView())
-    PrintQuoteList(false);
-  else
-    PrintChartPage(false);
+  PrintActiveView(false);
 }
 
 namespace {
@@ -387,6 +399,9 @@ class ImportProgress : public UserInterface {
  public:
   explicit ImportProgress(CMainFrame& frame) : frame_(frame) {}
   void Message(const std::string&) override {}
+  void ShowStatus(const std::string& text) override {
+    frame_.ShowStatus(QString::fromStdString(text));
+  }
   void SetProgressRange(int upper) override { frame_.SetProgressRange(upper); }
   void StepProgress() override { frame_.StepProgress(); }
   void OpenDocument(const std::string&) override {}

@@ -56,8 +56,10 @@ class CMainFrame : public QMainWindow {
   void RememberAddress();
   void SetProgressRange(int upper);
   void StepProgress();
+  // A status-bar line that stays until the next command.
+  void ShowStatus(const QString& text);
 
-  // Printing of the active document's chart page.
+  // Printing of what the active document's frame shows.
   void PrintPreview();
   void Print();
 
@@ -74,8 +76,10 @@ class CMainFrame : public QMainWindow {
   void CreateMenus();
   void AddCommandAction(QMenu* menu, int id, const std::string& title);
   void OnAddressChosen();
-  void PrintChartPage(bool preview);
-  void PrintQuoteList(bool preview);
+  void PrintActiveView(bool preview);
+  void RunPrintJob(CChildFrame& frame, bool preview);
+  void PrintChartPage(CChildFrame& frame, bool preview);
+  void PrintQuoteList(CChildFrame& frame, bool preview);
   void ShowListNames();
 
   std::string symbolText_;

@@ -112,7 +112,7 @@ QWidget* ModelDialog::BuildField(const DialogField& f, std::size_t index, QWidge
       auto* row = new QHBoxLayout(box);
       row->setContentsMargins(0, 0, 0, 0);
       auto* group = new QButtonGroup(box);
-      const int selected = QString::fromStdString(f.value).toInt();
+      const int selected = QString::fromStdString(f.value).toInt() - f.firstCode;
       for (std::size_t c = 0; c < f.choices.size(); ++c) {
         auto* radio = new QRadioButton(Q(f.choices[c]), box);
         radio->setObjectName(Q(f.name + "#" + std::to_string(c)));
@@ -144,7 +144,8 @@ QWidget* ModelDialog::FieldWidget(const std::string& name) const {
 std::string ModelDialog::ReadBack(const Binding& b) const {
   if (!b.radioButtons.empty()) {
     for (std::size_t c = 0; c < b.radioButtons.size(); ++c)
-      if (static_cast<QRadioButton*>(b.radioButtons[c])->isChecked()) return std::to_string(c);
+      if (static_cast<QRadioButton*>(b.radioButtons[c])->isChecked())
+        return std::to_string(model_.Fields()[b.field].firstCode + static_cast<int>(c));
     return model_.Fields()[b.field].value;
   }
   if (auto* box = dynamic_cast<QCheckBox*>(b.widget)) return box->isChecked() ? "1" : "0";

@@ -581,7 +581,6 @@ void CandlestickPane::RecogniseBar(const CZorvanDoc& doc, int i) {
 
 std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
   const AnalysisPane& q = doc.quotes;
-  const int n = UsableBarCount(q);
   std::string page;
   page.reserve(8192);
   page += kPageHead;
@@ -590,8 +589,9 @@ std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
   page += kTableHead;
   for (int b = 0; b < kListedBars; ++b) {
     page += kRowStart;
-    // Rows of bars the series does not have show an empty date.
-    if (b < n) AppendHtmlEscaped(page, q.dates[b]);
+    // The dates as they are: the oldest record a file reader stores lies beyond the bar count
+    // and is still a bar of the file, and bars the series does not have hold no date.
+    AppendHtmlEscaped(page, q.dates[b]);
     page += kCellBreak;
     page += patternName[b];
     page += kCellBreak;

@@ -124,15 +124,16 @@ PanelSelection CZVView::SelectPanels(const CZorvanDoc& doc, int visible) const {
     return printing != 1 || groupFlags[static_cast<std::size_t>(group)] == 1;
   };
   const bool volume = doc.m_volumeIndicatorsOn == 1;
+  using I = IndicatorId;
   PanelSelection p;
-  p.macd = p.so = p.rsi = shown(kMacdSoRsi);
-  p.cci = p.txi = shown(kCciDmiTxi);
-  p.dmi = p.cci && visible > 35;
-  p.roc = shown(kRocEfi);
-  p.efi = p.roc && volume && visible > 20;
-  p.wms = p.ppo = shown(kWmsPpoMfi);
-  p.mfi = p.wms && volume;
-  p.obv = p.pvt = shown(kObvPvt) && volume && visible > 6;
+  p[I::Macd] = p[I::So] = p[I::Rsi] = shown(kMacdSoRsi);
+  p[I::Cci] = p[I::Txi] = shown(kCciDmiTxi);
+  p[I::Dmi] = p[I::Cci] && visible > 35;
+  p[I::Roc] = shown(kRocEfi);
+  p[I::Efi] = p[I::Roc] && volume && visible > 20;
+  p[I::Wms] = p[I::Ppo] = shown(kWmsPpoMfi);
+  p[I::Mfi] = p[I::Wms] && volume;
+  p[I::Obv] = p[I::Pvt] = shown(kObvPvt) && volume && visible > 6;
   return p;
 }
 

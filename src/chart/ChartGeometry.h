@@ -71,6 +71,8 @@ inline constexpr Rgb kDarkRed{150, 15, 0};
 // Slightly different from the gold pen.
 inline constexpr Rgb kGold{188, 168, 26};
 inline constexpr Rgb kBrightGreen{9, 186, 38};
+// The headings of the readout column's trend summary.
+inline constexpr Rgb kTeal{0, 128, 128};
 }  // namespace textcolours
 
 // What every panel of one paint shares: how many bars are drawn, how far apart, and the print

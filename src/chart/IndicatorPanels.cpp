@@ -5,6 +5,8 @@
 
 #include "chart/ReadoutColumn.h"
 #include "core/CZorvanDoc.h"
+#include "core/IndicatorTable.h"
+#include "core/ParameterFields.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"
 
@@ -44,18 +46,167 @@ int TextAdvance(const std::string& text) {
   return width;
 }
 
-struct PanelPlace {
-  int top;
-  int height;
-};
-
 // Each panel starts where its block of the readout column starts; BBI sits between the quote
 // header and the first price panel, ITA between the two price panels.
-constexpr PanelPlace kPlaces[IndicatorPanels::kPanelCount] = {
-    {140, 100},  {1060, 120}, {1820, 120}, {2040, 120}, {2240, 120},
-    {2440, 120}, {2640, 120}, {2840, 120}, {3040, 120}, {3240, 120},
-    {3440, 120}, {3640, 120}, {3820, 120}, {4020, 120}, {4220, 120},
+constexpr int kPanelHeight = 120;
+constexpr int kBbiPanelHeight = 100;
+
+// What one panel draws, beside its indicator's signals and trend: its lines (in drawing
+// order), its legend and its readouts. A legend text stands for itself with each "#" replaced
+// by the text of the next of its parameters.
+struct PanelLineSpec {
+  LineOf line = nullptr;
+  Rgb pen{};
+  bool histogram = false;
 };
+struct LegendSpec {
+  Rgb colour{};
+  const char* text = nullptr;
+  std::array<Param, 4> params{};
+};
+struct ReadoutSpec {
+  const char* label = nullptr;
+  LineOf line = nullptr;
+};
+struct PanelSpec {
+  IndicatorId id;
+  int top;
+  int height;
+  const char* title;
+  std::array<PanelLineSpec, 3> lines;
+  std::array<LegendSpec, 3> legend;
+  // Null: the panel has no readouts and no trend row.
+  const char* readoutHeader;
+  std::array<ReadoutSpec, 3> readouts;
+};
+
+#define TARVEX_LINE(pane, line) [](const CZorvanDoc& doc) -> const Line& { return doc.pane.line; }
+
+// clang-format off
+const PanelSpec kPanels[] = {
+    {IndicatorId::Bbi, 140, kBbiPanelHeight, "上涨趋势统计(BBI)",
+     {{{TARVEX_LINE(composites, bbiVote), colour::kOlive},
+       {TARVEX_LINE(composites, bbiShort), colour::kLightGreen},
+       {TARVEX_LINE(composites, bbiLong), colour::kViolet}}},
+     {{{colour::kOlive, "BBI"},
+       {colour::kLightGreen, "EMA(#) of BBI", {Param::BbiShort}},
+       {colour::kViolet, "EMA(#) of BBI", {Param::BbiLong}}}},
+     "Bullish-Bearish Indicator (BBI)", {}},
+    {IndicatorId::Ita, 1060, kPanelHeight, "智能技术分析(ITA)",
+     {{{TARVEX_LINE(composites, ita), colour::kBlue}}},
+     {{{colour::kBlue, "ITA(#,#,#)",
+        {Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}}}},
+     "Intelligent TA (ITA)", {}},
+    {IndicatorId::Macd, 1820, kPanelHeight,
+     "平滑异同平均线(Moving Average Convergence/Divergence)MACD",
+     {{{TARVEX_LINE(oscillators, macdHist), colour::kViolet, true},
+       {TARVEX_LINE(oscillators, dea), colour::kRed},
+       {TARVEX_LINE(oscillators, dif), colour::kBlue}}},
+     {{{colour::kBlue, "MACD(#,#)", {Param::MacdFast, Param::MacdSlow}},
+       {colour::kRed, "MACD EMA(#)", {Param::MacdSignal}},
+       {colour::kViolet, "Divergence"}}},
+     "MACD",
+     {{{"MACD(12,26):  ", TARVEX_LINE(oscillators, dif)},
+       {"MACD EMA(9):  ", TARVEX_LINE(oscillators, dea)},
+       {"Divergence:   ", TARVEX_LINE(oscillators, macdHist)}}}},
+    // %J has no legend entry; it is drawn in blue.
+    {IndicatorId::So, 2040, kPanelHeight, "随机摆动指标(Stochastic Oscillator)KDJ",
+     {{{TARVEX_LINE(oscillators, stochK), colour::kViolet},
+       {TARVEX_LINE(oscillators, stochD), colour::kGreen},
+       {TARVEX_LINE(oscillators, stochJ), colour::kBlue}}},
+     {{{colour::kViolet, "Fast %K(#,#)", {Param::SoWindow, Param::SoKSmoothing}},
+       {colour::kGreen, "Slow %D(#)", {Param::SoDSmoothing}}}},
+     "Stochastic Oscillator (SO)",
+     {{{"Fast %K:  ", TARVEX_LINE(oscillators, stochK)},
+       {"Slow %D:  ", TARVEX_LINE(oscillators, stochD)}}}},
+    {IndicatorId::Rsi, 2240, kPanelHeight, "相对强弱指标(Relative Strength Index)RSI",
+     {{{TARVEX_LINE(oscillators, rsi), colour::kGreen},
+       {TARVEX_LINE(oscillators, rsiMa), colour::kOrange}}},
+     {{{colour::kGreen, "RSI(#)", {Param::RsiPeriod}},
+       {colour::kOrange, "RSI MA(#)", {Param::RsiAverage}}}},
+     "RSI",
+     {{{"RSI(7):  ", TARVEX_LINE(oscillators, rsi)},
+       {"RSI(14):  ", TARVEX_LINE(oscillators, rsiMa)}}}},
+    {IndicatorId::Cci, 2440, kPanelHeight, "商品通道指标(Commodity Channel Index)CCI",
+     {{{TARVEX_LINE(flow, cci), colour::kBlue}, {TARVEX_LINE(flow, cciMa), colour::kGreen}}},
+     {{{colour::kBlue, "CCI(#)", {Param::CciPeriod}},
+       {colour::kGreen, "CCI MA(#)", {Param::CciAverage}}}},
+     "CCI",
+     {{{"CCI(15):  ", TARVEX_LINE(flow, cci)}, {"CCI MA:  ", TARVEX_LINE(flow, cciMa)}}}},
+    {IndicatorId::Dmi, 2640, kPanelHeight, "动向指标(Directional Movement Index)DMI",
+     {{{TARVEX_LINE(flow, diPlus), colour::kBlue},
+       {TARVEX_LINE(flow, diMinus), colour::kRed},
+       {TARVEX_LINE(flow, adx), colour::kBrightGreen}}},
+     {{{colour::kBlue, "DMI+(#)", {Param::DmiPeriod}},
+       {colour::kRed, "DMI-(#)", {Param::DmiPeriod}},
+       {colour::kBrightGreen, "ADX(#)", {Param::DmiPeriod}}}},
+     "DMI",
+     {{{"DMI+(14):  ", TARVEX_LINE(flow, diPlus)},
+       {"DMI-(14):  ", TARVEX_LINE(flow, diMinus)},
+       {"ADX(14):   ", TARVEX_LINE(flow, adx)}}}},
+    {IndicatorId::Txi, 2840, kPanelHeight, "Tarvex指标TXI",
+     {{{TARVEX_LINE(oscillators, txi), colour::kViolet}}},
+     {{{colour::kViolet, "TXI(#,#,#,#)",
+        {Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma, Param::TxiInputPeriod}}}},
+     "MTM",
+     {{{"MTM(12):  ", TARVEX_LINE(oscillators, txi)},
+       {"MTM MA(8):  ", TARVEX_LINE(oscillators, txiInput)}}}},
+    {IndicatorId::Roc, 3040, kPanelHeight, "价格变动率(Price Rate-of-Change)ROC",
+     {{{TARVEX_LINE(oscillators, roc), colour::kBlue},
+       {TARVEX_LINE(oscillators, rocMa), colour::kOrange}}},
+     {{{colour::kBlue, "ROC(#)", {Param::RocPeriod}},
+       {colour::kOrange, "ROC MA(#)", {Param::RocAverage}}}},
+     "ROC",
+     {{{"ROC(10):  ", TARVEX_LINE(oscillators, roc)},
+       {"ROC MA(7):  ", TARVEX_LINE(oscillators, rocMa)}}}},
+    {IndicatorId::Efi, 3240, kPanelHeight, "爱德劲道指标(Elder Force Index)EFI",
+     {{{TARVEX_LINE(flow, efiMa), colour::kBlue}, {TARVEX_LINE(flow, efiSignal), colour::kDarkRed}}},
+     {{{colour::kBlue, "EFI MA(#)", {Param::EfiAverage}},
+       {colour::kDarkRed, "EMA(#) of EFI MA(#)", {Param::EfiSignal, Param::EfiAverage}}}},
+     nullptr, {}},
+    {IndicatorId::Wms, 3440, kPanelHeight, "威廉指标(William's %R)WMS",
+     {{{TARVEX_LINE(oscillators, wms), colour::kLightGreen}}},
+     {{{colour::kLightGreen, "WMS(#,#,#)", {Param::WmsWindow, Param::WmsLower, Param::WmsUpper}}}},
+     "William's %R (WMS)",
+     {{{"William's %R:  ", TARVEX_LINE(oscillators, wms)}}}},
+    {IndicatorId::Ppo, 3640, kPanelHeight, "价格摆幅指标(Percentage Price Oscillator)PPO",
+     {{{TARVEX_LINE(composites, ppo), colour::kBlue},
+       {TARVEX_LINE(composites, ppoSignal), colour::kRed},
+       {TARVEX_LINE(composites, ppoHist), colour::kViolet}}},
+     {{{colour::kBlue, "PPO(#,#)", {Param::PpoFast, Param::PpoSlow}},
+       {colour::kRed, "PPO EMA(#)", {Param::PpoSignal}},
+       {colour::kViolet, "PPO - (PPO EMA)"}}},
+     nullptr, {}},
+    {IndicatorId::Mfi, 3820, kPanelHeight, "资金流量指标(Money Flow Index)MFI",
+     {{{TARVEX_LINE(flow, mfi), colour::kBlue}, {TARVEX_LINE(flow, mfiMa), colour::kViolet}}},
+     {{{colour::kBlue, "MFI(#)", {Param::MfiPeriod}},
+       {colour::kViolet, "MFI MA(#)", {Param::MfiAverage}}}},
+     "MFI",
+     {{{"MFI(14):  ", TARVEX_LINE(flow, mfi)}}}},
+    {IndicatorId::Obv, 4020, kPanelHeight, "成交量净额指标(On Balance Volume)OBV",
+     {{{TARVEX_LINE(composites, obv), colour::kRed},
+       {TARVEX_LINE(composites, obvMa), colour::kGreen}}},
+     {{{colour::kRed, "OBV"}, {colour::kGreen, "OBV MA(#)", {Param::ObvAverage}}}},
+     "OBV",
+     {{{"OBV(12):  ", TARVEX_LINE(composites, obv)},
+       {"OBV MA(12):  ", TARVEX_LINE(composites, obvMa)}}}},
+    {IndicatorId::Pvt, 4220, kPanelHeight, "价量趋势指标(Price & Volume Trend)PVT",
+     {{{TARVEX_LINE(composites, pvt), colour::kViolet},
+       {TARVEX_LINE(composites, pvtMa), colour::kBlue}}},
+     {{{colour::kViolet, "PVT"}, {colour::kBlue, "PVT MA(#)", {Param::PvtAverage}}}},
+     "PVT",
+     {{{"PVT(12):  ", TARVEX_LINE(composites, pvt)},
+       {"PVT MA(12):  ", TARVEX_LINE(composites, pvtMa)}}}},
+};
+// clang-format on
+
+#undef TARVEX_LINE
+
+const PanelSpec* SpecOf(IndicatorId id) {
+  for (const PanelSpec& spec : kPanels)
+    if (spec.id == id) return &spec;
+  return nullptr;
+}
 
 // Segments i = 0 .. visible − 2 of a line, where both ends hold a value (0 is a gap; indicator
 // values may be negative).
@@ -152,193 +303,55 @@ void DrawPanel(Canvas& canvas, const ChartGeometry& geometry, const PanelContent
   }
 }
 
-int IndicatorPanels::Top(Panel panel) {
-  return kPlaces[panel].top;
-}
-int IndicatorPanels::Height(Panel panel) {
-  return kPlaces[panel].height;
+bool IndicatorPanels::Has(IndicatorId id) {
+  return SpecOf(id) != nullptr;
 }
 
-PanelContent IndicatorPanels::Content(Panel panel, const CZorvanDoc& doc) {
-  // The legends show the ParameterSet texts as typed; the readout labels are fixed texts.
-  const auto t = [&doc](int field) -> const std::string& {
-    return doc.quotes.textParams1[static_cast<std::size_t>(field)];
-  };
-  const OscillatorsPane& o = doc.oscillators;
-  const FlowPane& f = doc.flow;
-  const CompositesPane& c = doc.composites;
+int IndicatorPanels::Top(IndicatorId id) {
+  const PanelSpec* spec = SpecOf(id);
+  return spec ? spec->top : 0;
+}
+
+int IndicatorPanels::Height(IndicatorId id) {
+  const PanelSpec* spec = SpecOf(id);
+  return spec ? spec->height : 0;
+}
+
+PanelContent IndicatorPanels::Content(IndicatorId id, const CZorvanDoc& doc) {
   PanelContent p;
-  p.top = Top(panel);
-  p.height = Height(panel);
-  switch (panel) {
-    case kBbi:
-      p.title = "上涨趋势统计(BBI)";
-      p.lines = {{&c.bbiVote, colour::kOlive},
-                 {&c.bbiShort, colour::kLightGreen},
-                 {&c.bbiLong, colour::kViolet}};
-      p.signals = &c.bbiSignals;
-      p.legend = {{colour::kOlive, "BBI"},
-                  {colour::kLightGreen, "EMA(" + t(37) + ") of BBI"},
-                  {colour::kViolet, "EMA(" + t(38) + ") of BBI"}};
-      p.readoutHeader = "Bullish-Bearish Indicator (BBI)";
-      p.trend = c.bbiTrend;
-      break;
-    case kIta:
-      p.title = "智能技术分析(ITA)";
-      p.lines = {{&c.ita, colour::kBlue}};
-      p.signals = &c.itaSignals;
-      p.legend = {{colour::kBlue, "ITA(" + t(34) + "," + t(35) + "," + t(36) + ")"}};
-      p.readoutHeader = "Intelligent TA (ITA)";
-      p.trend = c.itaTrend;
-      break;
-    case kMacd:
-      p.title = "平滑异同平均线(Moving Average Convergence/Divergence)MACD";
-      p.lines = {
-          {&o.macdHist, colour::kViolet, true}, {&o.dea, colour::kRed}, {&o.dif, colour::kBlue}};
-      p.signals = &o.macdSignals;
-      p.legend = {{colour::kBlue, "MACD(" + t(10) + "," + t(11) + ")"},
-                  {colour::kRed, "MACD EMA(" + t(12) + ")"},
-                  {colour::kViolet, "Divergence"}};
-      p.readoutHeader = "MACD";
-      p.readouts = {{"MACD(12,26):  ", o.dif[0]},
-                    {"MACD EMA(9):  ", o.dea[0]},
-                    {"Divergence:   ", o.macdHist[0]}};
-      p.trend = o.macdTrend;
-      break;
-    case kSo:
-      p.title = "随机摆动指标(Stochastic Oscillator)KDJ";
-      // %J has no legend entry; it is drawn in blue.
-      p.lines = {
-          {&o.stochK, colour::kViolet}, {&o.stochD, colour::kGreen}, {&o.stochJ, colour::kBlue}};
-      p.signals = &o.soSignals;
-      p.legend = {{colour::kViolet, "Fast %K(" + t(13) + "," + t(17) + ")"},
-                  {colour::kGreen, "Slow %D(" + t(46) + ")"}};
-      p.readoutHeader = "Stochastic Oscillator (SO)";
-      p.readouts = {{"Fast %K:  ", o.stochK[0]}, {"Slow %D:  ", o.stochD[0]}};
-      p.trend = o.soTrend;
-      break;
-    case kRsi:
-      p.title = "相对强弱指标(Relative Strength Index)RSI";
-      p.lines = {{&o.rsi, colour::kGreen}, {&o.rsiMa, colour::kOrange}};
-      p.signals = &o.rsiSignals;
-      p.legend = {{colour::kGreen, "RSI(" + t(14) + ")"},
-                  {colour::kOrange, "RSI MA(" + t(15) + ")"}};
-      p.readoutHeader = "RSI";
-      p.readouts = {{"RSI(7):  ", o.rsi[0]}, {"RSI(14):  ", o.rsiMa[0]}};
-      p.trend = o.rsiTrend;
-      break;
-    case kCci:
-      p.title = "商品通道指标(Commodity Channel Index)CCI";
-      p.lines = {{&f.cci, colour::kBlue}, {&f.cciMa, colour::kGreen}};
-      p.signals = &f.cciSignals;
-      p.legend = {{colour::kBlue, "CCI(" + t(18) + ")"}, {colour::kGreen, "CCI MA(" + t(19) + ")"}};
-      p.readoutHeader = "CCI";
-      p.readouts = {{"CCI(15):  ", f.cci[0]}, {"CCI MA:  ", f.cciMa[0]}};
-      p.trend = f.cciTrend;
-      break;
-    case kDmi:
-      p.title = "动向指标(Directional Movement Index)DMI";
-      p.lines = {
-          {&f.diPlus, colour::kBlue}, {&f.diMinus, colour::kRed}, {&f.adx, colour::kBrightGreen}};
-      p.signals = &f.dmiSignals;
-      p.legend = {{colour::kBlue, "DMI+(" + t(20) + ")"},
-                  {colour::kRed, "DMI-(" + t(20) + ")"},
-                  {colour::kBrightGreen, "ADX(" + t(20) + ")"}};
-      p.readoutHeader = "DMI";
-      p.readouts = {
-          {"DMI+(14):  ", f.diPlus[0]}, {"DMI-(14):  ", f.diMinus[0]}, {"ADX(14):   ", f.adx[0]}};
-      p.trend = f.dmiTrend;
-      break;
-    case kTxi:
-      p.title = "Tarvex指标TXI";
-      p.lines = {{&o.txi, colour::kViolet}};
-      p.signals = &o.txiSignals;
-      p.legend = {
-          {colour::kViolet, "TXI(" + t(21) + "," + t(22) + "," + t(39) + "," + t(45) + ")"}};
-      p.readoutHeader = "MTM";
-      p.readouts = {{"MTM(12):  ", o.txi[0]}, {"MTM MA(8):  ", o.txiInput[0]}};
-      p.trend = o.txiTrend;
-      break;
-    case kRoc:
-      p.title = "价格变动率(Price Rate-of-Change)ROC";
-      p.lines = {{&o.roc, colour::kBlue}, {&o.rocMa, colour::kOrange}};
-      p.signals = &o.rocSignals;
-      p.legend = {{colour::kBlue, "ROC(" + t(23) + ")"},
-                  {colour::kOrange, "ROC MA(" + t(24) + ")"}};
-      p.readoutHeader = "ROC";
-      p.readouts = {{"ROC(10):  ", o.roc[0]}, {"ROC MA(7):  ", o.rocMa[0]}};
-      p.trend = o.rocTrend;
-      break;
-    case kEfi:
-      p.title = "爱德劲道指标(Elder Force Index)EFI";
-      p.lines = {{&f.efiMa, colour::kBlue}, {&f.efiSignal, colour::kDarkRed}};
-      p.signals = &f.efiSignals;
-      p.legend = {{colour::kBlue, "EFI MA(" + t(25) + ")"},
-                  {colour::kDarkRed, "EMA(" + t(31) + ") of EFI MA(" + t(25) + ")"}};
-      break;
-    case kWms:
-      p.title = "威廉指标(William's %R)WMS";
-      p.lines = {{&o.wms, colour::kLightGreen}};
-      p.signals = &o.wmsSignals;
-      p.legend = {{colour::kLightGreen, "WMS(" + t(26) + "," + t(27) + "," + t(28) + ")"}};
-      p.readoutHeader = "William's %R (WMS)";
-      p.readouts = {{"William's %R:  ", o.wms[0]}};
-      p.trend = o.wmsTrend;
-      break;
-    case kPpo:
-      p.title = "价格摆幅指标(Percentage Price Oscillator)PPO";
-      p.lines = {
-          {&c.ppo, colour::kBlue}, {&c.ppoSignal, colour::kRed}, {&c.ppoHist, colour::kViolet}};
-      p.signals = &c.ppoSignals;
-      p.legend = {{colour::kBlue, "PPO(" + t(42) + "," + t(43) + ")"},
-                  {colour::kRed, "PPO EMA(" + t(44) + ")"},
-                  {colour::kViolet, "PPO - (PPO EMA)"}};
-      break;
-    case kMfi:
-      p.title = "资金流量指标(Money Flow Index)MFI";
-      p.lines = {{&f.mfi, colour::kBlue}, {&f.mfiMa, colour::kViolet}};
-      p.signals = &f.mfiSignals;
-      p.legend = {{colour::kBlue, "MFI(" + t(29) + ")"},
-                  {colour::kViolet, "MFI MA(" + t(30) + ")"}};
-      p.readoutHeader = "MFI";
-      p.readouts = {{"MFI(14):  ", f.mfi[0]}};
-      p.trend = f.mfiTrend;
-      break;
-    case kObv:
-      p.title = "成交量净额指标(On Balance Volume)OBV";
-      p.lines = {{&c.obv, colour::kRed}, {&c.obvMa, colour::kGreen}};
-      p.signals = &c.obvSignals;
-      p.legend = {{colour::kRed, "OBV"}, {colour::kGreen, "OBV MA(" + t(32) + ")"}};
-      p.readoutHeader = "OBV";
-      p.readouts = {{"OBV(12):  ", c.obv[0]}, {"OBV MA(12):  ", c.obvMa[0]}};
-      p.trend = c.obvTrend;
-      break;
-    case kPvt:
-      p.title = "价量趋势指标(Price & Volume Trend)PVT";
-      p.lines = {{&c.pvt, colour::kViolet}, {&c.pvtMa, colour::kBlue}};
-      p.signals = &c.pvtSignals;
-      p.legend = {{colour::kViolet, "PVT"}, {colour::kBlue, "PVT MA(" + t(33) + ")"}};
-      p.readoutHeader = "PVT";
-      p.readouts = {{"PVT(12):  ", c.pvt[0]}, {"PVT MA(12):  ", c.pvtMa[0]}};
-      p.trend = c.pvtTrend;
-      break;
-    case kPanelCount:
-      break;
+  const PanelSpec* spec = SpecOf(id);
+  if (!spec) return p;
+  const IndicatorRow& row = RowOf(id);
+  p.top = spec->top;
+  p.height = spec->height;
+  p.title = spec->title;
+  p.signals = &row.signals(doc);
+  for (const PanelLineSpec& line : spec->lines)
+    if (line.line) p.lines.push_back({&line.line(doc), line.pen, line.histogram});
+  // The legends show the ParameterSet texts as typed; the readout labels are fixed texts.
+  for (const LegendSpec& legend : spec->legend)
+    if (legend.text)
+      p.legend.push_back({legend.colour, WithParamTexts(doc.quotes, legend.text, legend.params)});
+  if (spec->readoutHeader) {
+    p.readoutHeader = spec->readoutHeader;
+    for (const ReadoutSpec& readout : spec->readouts)
+      if (readout.label) p.readouts.push_back({readout.label, readout.line(doc)[0]});
+    p.trend = row.trend(doc);
   }
   return p;
 }
 
-void IndicatorPanels::Draw(Panel panel, const CZorvanDoc& doc, Canvas& canvas,
+void IndicatorPanels::Draw(IndicatorId id, const CZorvanDoc& doc, Canvas& canvas,
                            const ChartGeometry& geometry, bool readouts) {
-  DrawPanel(canvas, geometry, Content(panel, doc), readouts);
+  DrawPanel(canvas, geometry, Content(id, doc), readouts);
 }
 
 void PaintBbiPanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
-  IndicatorPanels::Draw(IndicatorPanels::kBbi, doc, canvas, geometry);
+  IndicatorPanels::Draw(IndicatorId::Bbi, doc, canvas, geometry);
 }
 
 void PaintItaPanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
-  IndicatorPanels::Draw(IndicatorPanels::kIta, doc, canvas, geometry);
+  IndicatorPanels::Draw(IndicatorId::Ita, doc, canvas, geometry);
 }
 
 void PaintReadoutColumn(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry&) {
@@ -347,16 +360,8 @@ void PaintReadoutColumn(const CZorvanDoc& doc, Canvas& canvas, const ChartGeomet
 
 void PaintIndicatorPanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
                           const PanelSelection& selection) {
-  using P = IndicatorPanels;
-  const std::pair<bool, P::Panel> order[] = {
-      {selection.macd, P::kMacd}, {selection.so, P::kSo},   {selection.rsi, P::kRsi},
-      {selection.cci, P::kCci},   {selection.dmi, P::kDmi}, {selection.txi, P::kTxi},
-      {selection.roc, P::kRoc},   {selection.efi, P::kEfi}, {selection.wms, P::kWms},
-      {selection.ppo, P::kPpo},   {selection.mfi, P::kMfi}, {selection.obv, P::kObv},
-      {selection.pvt, P::kPvt},
-  };
-  for (const auto& [shown, panel] : order)
-    if (shown) P::Draw(panel, doc, canvas, geometry);
+  for (IndicatorId id : kLowerPanels)
+    if (selection[id]) IndicatorPanels::Draw(id, doc, canvas, geometry);
 }
 
 }  // namespace tarvex

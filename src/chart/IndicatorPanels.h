@@ -1,9 +1,11 @@
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
 
 #include "chart/ChartGeometry.h"
 #include "chart/ChartScale.h"
+#include "core/IndicatorTable.h"
 #include "core/Series.h"
 #include "core/SignalList.h"
 
@@ -12,14 +14,21 @@ namespace tarvex {
 class Canvas;
 class CZorvanDoc;
 
+// A line of the document's results (panel and readout tables name their lines by these).
+using LineOf = const Line& (*)(const CZorvanDoc& doc);
+
+// The panels below the price charts, in drawing order.
+inline constexpr std::array<IndicatorId, 13> kLowerPanels = {
+    IndicatorId::Macd, IndicatorId::So,  IndicatorId::Rsi, IndicatorId::Cci, IndicatorId::Dmi,
+    IndicatorId::Txi,  IndicatorId::Roc, IndicatorId::Efi, IndicatorId::Wms, IndicatorId::Ppo,
+    IndicatorId::Mfi,  IndicatorId::Obv, IndicatorId::Pvt};
+
 // Which indicator panels a paint shows. The chart view decides: on screen every group; when
 // printing only the groups ticked in the print selection; some panels need volume or enough bars.
 struct PanelSelection {
-  bool macd = false, so = false, rsi = false;
-  bool cci = false, dmi = false, txi = false;
-  bool roc = false, efi = false;
-  bool wms = false, ppo = false, mfi = false;
-  bool obv = false, pvt = false;
+  std::array<bool, kIndicatorCount> shown{};
+  bool& operator[](IndicatorId id) { return shown[static_cast<std::size_t>(id)]; }
+  bool operator[](IndicatorId id) const { return shown[static_cast<std::size_t>(id)]; }
 };
 
 // The panels below and between the price charts and the readout column, painted by the chart
@@ -90,38 +99,23 @@ void DrawReadouts(Canvas& canvas, int top, const std::string& header,
 void DrawPanel(Canvas& canvas, const ChartGeometry& geometry, const PanelContent& content,
                bool readouts);
 
-// The fifteen panels of the oscillator, flow and composite indicators.
+// The fifteen panels of the oscillator, flow and composite indicators (BBI, ITA and those of
+// kLowerPanels), each with its indicator's signals and trend.
 class IndicatorPanels {
  public:
-  enum Panel {
-    kBbi,
-    kIta,
-    kMacd,
-    kSo,
-    kRsi,
-    kCci,
-    kDmi,
-    kTxi,
-    kRoc,
-    kEfi,
-    kWms,
-    kPpo,
-    kMfi,
-    kObv,
-    kPvt,
-    kPanelCount
-  };
+  // Whether the indicator has a panel of its own.
+  static bool Has(IndicatorId id);
+  // Panel tops line up with the blocks of the readout column (0 without a panel).
+  static int Top(IndicatorId id);
+  static int Height(IndicatorId id);
 
-  // Panel tops line up with the blocks of the readout column.
-  static int Top(Panel panel);
-  static int Height(Panel panel);
-
-  // The content of one panel from the document's current results and parameter texts.
-  static PanelContent Content(Panel panel, const CZorvanDoc& doc);
+  // The content of one panel from the document's current results and parameter texts (empty
+  // without a panel).
+  static PanelContent Content(IndicatorId id, const CZorvanDoc& doc);
 
   // The readout column already states every indicator's newest values with the actual
   // parameters, so the chart view paints these panels without readouts; `readouts` draws them.
-  static void Draw(Panel panel, const CZorvanDoc& doc, Canvas& canvas,
+  static void Draw(IndicatorId id, const CZorvanDoc& doc, Canvas& canvas,
                    const ChartGeometry& geometry, bool readouts = false);
 };
 

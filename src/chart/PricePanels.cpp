@@ -6,6 +6,7 @@
 
 #include "chart/ChartScale.h"
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "platform/Canvas.h"
 
 namespace tarvex {
@@ -13,16 +14,16 @@ namespace tarvex {
 namespace {
 
 // Parameter-set fields of the periods the panels draw and show.
-constexpr std::array<int, 7> kMaField = {0, 1, 2, 3, 4, 5, 6};
-constexpr int kBollMiddleField = 16;
-constexpr int kBollWindowField = 7;
-constexpr std::array<int, 4> kVolMaField = {40, 41, 8, 9};
+constexpr std::array<Param, 7> kMaField = {Param::Ma1, Param::Ma2, Param::Ma3, Param::Ma4,
+                                           Param::Ma5, Param::Ma6, Param::Ma7};
+constexpr std::array<Param, 4> kVolMaField = {Param::VolMa1, Param::VolMa2, Param::VolMa3,
+                                              Param::VolMa4};
 // Envelope lines: 30 segments, or 20 short of the visible bars when fewer than 50 show.
 constexpr int kEnvelopeSegments = 30;
 constexpr int kEnvelopeFewBars = 50;
 
-const std::string& FieldText(const CZorvanDoc& doc, int field) {
-  return doc.quotes.textParams1[static_cast<std::size_t>(field)];
+const std::string& FieldText(const CZorvanDoc& doc, Param field) {
+  return ParamText(doc.quotes, field);
 }
 
 // The shared scale of both price panels: highs, lows and the four band lines.
@@ -99,7 +100,7 @@ void DrawCandlesticks(Canvas& canvas, const PanelScale& s, const ChartGeometry& 
 
 void DrawMaLine(Canvas& canvas, const PanelScale& s, const ChartGeometry& g, const CZorvanDoc& doc,
                 int k, Rgb pen) {
-  const int period = ParameterFieldValue(doc, kMaField[static_cast<std::size_t>(k)]);
+  const int period = IntParam(doc.quotes, kMaField[static_cast<std::size_t>(k)]);
   const int count = AverageSegmentCount(g.visibleBars, doc.quotes.barCount, period, 2);
   DrawLineSegments(canvas, s, g, doc.averages.ma[static_cast<std::size_t>(k)], count,
                    SegmentRule::BothPositive, pen);
@@ -148,8 +149,8 @@ void PaintSecondPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeo
   const int y = DrawScale(canvas, s, "%-6.5g", pens::kGridGrey, pens::kBlue);
   DrawDateAxis(canvas, doc.quotes, s.top, chart::kPriceAxisSpan, g, pens::kGridGrey);
   canvas.Text(0, y - 18,
-              "Bollinger Bands(" + FieldText(doc, kBollMiddleField) + "," +
-                  FieldText(doc, kBollWindowField) + ")",
+              "Bollinger Bands(" + FieldText(doc, Param::BollMiddle) + "," +
+                  FieldText(doc, Param::BollWindow) + ")",
               textcolours::kPurple);
   canvas.Text(170, y - 18, "MA Envelopes", textcolours::kGold);
   canvas.Text(290, y - 18, "MA(" + FieldText(doc, kMaField[5]) + ")", textcolours::kBrightGreen);
@@ -160,7 +161,7 @@ void PaintSecondPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeo
   DrawPatternMarks(canvas, s, g, doc.candles);
 
   const int bandPeriods =
-      ParameterFieldValue(doc, kBollMiddleField) + ParameterFieldValue(doc, kBollWindowField);
+      IntParam(doc.quotes, Param::BollMiddle) + IntParam(doc.quotes, Param::BollWindow);
   const int bandCount = AverageSegmentCount(g.visibleBars, doc.quotes.barCount, bandPeriods, 2);
   DrawLineSegments(canvas, s, g, a.bollUpper, bandCount, SegmentRule::BothPositive, pens::kPurple);
   DrawLineSegments(canvas, s, g, a.bollLower, bandCount, SegmentRule::Every, pens::kPurple);
@@ -179,14 +180,6 @@ void PaintSecondPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeo
 }
 
 }  // namespace
-
-int ParameterFieldValue(const CZorvanDoc& doc, int field) {
-  int index = -1;
-  if (field >= 0 && field <= 33) index = field;
-  if (field >= 40 && field <= 44) index = field - 5;
-  if (field == 46) index = 40;
-  return index < 0 ? 0 : doc.quotes.intParams[static_cast<std::size_t>(index)];
-}
 
 void PaintPricePanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
   PanelScale scale;
@@ -227,7 +220,7 @@ void PaintVolumePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry
   constexpr std::array<Rgb, 4> kAveragePen = {pens::kPurple, pens::kGold, pens::kBrightGreen,
                                               pens::kBlue};
   for (std::size_t k = 0; k < 4; ++k) {
-    const int period = ParameterFieldValue(doc, kVolMaField[k]);
+    const int period = IntParam(doc.quotes, kVolMaField[k]);
     const int count = AverageSegmentCount(g.visibleBars, q.barCount, period, 0);
     DrawLineSegments(canvas, s, g, doc.averages.volMa[k], count, SegmentRule::BothPositive,
                      kAveragePen[k]);

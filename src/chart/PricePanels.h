@@ -14,8 +14,4 @@ void PaintPricePanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry
 // Volume bars with the four volume averages. Nothing is drawn when no visible bar has volume.
 void PaintVolumePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry);
 
-// The integer value of a parameter-set field (fields 0 to 33 sit at their own index, 40 to 44
-// at 35 to 39, field 46 at 40); 0 for a field without an integer.
-int ParameterFieldValue(const CZorvanDoc& doc, int field);
-
 }  // namespace tarvex

@@ -1,23 +1,35 @@
 #include "chart/ReadoutColumn.h"
 
+#include <array>
 #include <string>
 
+#include "chart/ChartGeometry.h"
+#include "chart/IndicatorPanels.h"
 #include "core/CZorvanDoc.h"
+#include "core/IndicatorTable.h"
+#include "core/ParameterFields.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
 namespace {
 
-constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kTeal{0, 128, 128};
-constexpr Rgb kRed{255, 0, 0};
-constexpr Rgb kBlue{0, 0, 255};
+using textcolours::kBlack;
+using textcolours::kBlue;
+using textcolours::kRed;
+using textcolours::kTeal;
 
-// ParameterSet field texts, as typed by the user.
-const std::string& Param(const CZorvanDoc& doc, int field) {
-  return doc.quotes.textParams1[static_cast<std::size_t>(field)];
-}
+// Rows are 20 units apart. The quote block stands a little below the first price panel's top,
+// the candle block one row below the second's, with a pointer to the candles at its bottom.
+constexpr int kRowSpacing = 20;
+constexpr int kQuoteBlockY = chart::kFirstPriceTop + 8;
+constexpr int kCandleBlockY = chart::kSecondPriceTop + kRowSpacing;
+constexpr int kCandlePointerY = chart::kSecondPriceTop + chart::kPriceHeight + 2;
+constexpr const char* kDefaultFormat = "%6.6g";
+constexpr const char* kTrendLabel = "趋势:  ";
+
+constexpr std::array<Param, 7> kMaFields = {Param::Ma1, Param::Ma2, Param::Ma3, Param::Ma4,
+                                            Param::Ma5, Param::Ma6, Param::Ma7};
 
 void Row(Canvas& canvas, int y, const std::string& text, Rgb colour = kBlack) {
   canvas.Text(ReadoutColumn::kX, y, text, colour);
@@ -25,31 +37,202 @@ void Row(Canvas& canvas, int y, const std::string& text, Rgb colour = kBlack) {
 
 // A label followed by the newest value of a line.
 void ValueRow(Canvas& canvas, int y, const std::string& label, double value,
-              const char* format = "%6.6g") {
+              const char* format = kDefaultFormat) {
   Row(canvas, y, label + Format(format, value));
 }
 
 void TrendRow(Canvas& canvas, int y, const char* trend) {
-  Row(canvas, y, std::string("趋势:  ") + (trend ? trend : ""));
+  Row(canvas, y, std::string(kTrendLabel) + (trend ? trend : ""));
 }
 
 std::string Text(const char* text) {
   return text ? text : "";
 }
 
+// ---- the indicator blocks, each from the top of its indicator's panel ----
+
+// One row of a block: a text (each "#" a parameter's text), a label and the newest value of a
+// line, the indicator's trend, an empty row, or a hint naming one of the indicator's levels.
+struct BlockRow {
+  enum class Kind { Text, Value, Trend, Empty, Hint };
+  Kind kind = Kind::Empty;
+  const char* text = nullptr;
+  std::array<Param, 4> params{};
+  LineOf line = nullptr;
+  const char* format = kDefaultFormat;
+  double level = 0.0;
+  const char* hint = nullptr;
+};
+
+constexpr BlockRow Heading(const char* text, std::array<Param, 4> params = {}) {
+  return {BlockRow::Kind::Text, text, params};
+}
+constexpr BlockRow Value(const char* label, std::array<Param, 4> params, LineOf line,
+                         const char* format = kDefaultFormat) {
+  return {BlockRow::Kind::Value, label, params, line, format};
+}
+constexpr BlockRow Trend() {
+  return {BlockRow::Kind::Trend};
+}
+constexpr BlockRow Empty() {
+  return {BlockRow::Kind::Empty};
+}
+// "如果RSI > 75, 顶部": `text`, the level, then `hint`.
+constexpr BlockRow Hint(const char* text, double level, const char* hint) {
+  BlockRow row{BlockRow::Kind::Hint, text};
+  row.level = level;
+  row.hint = hint;
+  return row;
+}
+
+struct Block {
+  IndicatorId id;
+  std::array<BlockRow, 7> rows;
+};
+
+#define TARVEX_LINE(pane, line) [](const CZorvanDoc& doc) -> const Line& { return doc.pane.line; }
+
+// clang-format off
+const Block kBlocks[] = {
+    {IndicatorId::Bbi,
+     {Value("BBI:   ", {}, TARVEX_LINE(composites, bbiVote), "%3.3g"),
+      Value("BBI MA(#):   ", {Param::BbiShort}, TARVEX_LINE(composites, bbiShort), "%3.3g"),
+      Value("BBI MA(#):   ", {Param::BbiLong}, TARVEX_LINE(composites, bbiLong), "%3.3g"),
+      Trend()}},
+    {IndicatorId::Ita,
+     {Heading("ITA(#,#,#)", {Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}),
+      Trend()}},
+    {IndicatorId::Efi,
+     {Heading("EFI"),
+      Value("EFI MA(#):  ", {Param::EfiAverage}, TARVEX_LINE(flow, efiMa)),
+      Value("EMA(#):  ", {Param::EfiSignal}, TARVEX_LINE(flow, efiSignal)),
+      Trend()}},
+    {IndicatorId::Mfi,
+     {Heading("MFI"),
+      Value("MFI(#):  ", {Param::MfiPeriod}, TARVEX_LINE(flow, mfi)),
+      Value("MFI MA(#):  ", {Param::MfiAverage}, TARVEX_LINE(flow, mfiMa)),
+      Trend(), Empty(),
+      Hint("如果MFI > ", kMfiTopLevel, ", 顶部"),
+      Hint("如果MFI < ", kMfiBottomLevel, ", 底部")}},
+    {IndicatorId::Obv,
+     {Heading("OBV"),
+      Value("OBV:  ", {}, TARVEX_LINE(composites, obv), "%5.3g"),
+      Value("OBV MA(#):  ", {Param::ObvAverage}, TARVEX_LINE(composites, obvMa), "%5.3g"),
+      Trend()}},
+    {IndicatorId::Pvt,
+     {Heading("PVT"),
+      Value("PVT:  ", {}, TARVEX_LINE(composites, pvt), "%5.3g"),
+      Value("PVT MA(#):  ", {Param::PvtAverage}, TARVEX_LINE(composites, pvtMa), "%5.3g"),
+      Trend()}},
+    {IndicatorId::Macd,
+     {Heading("MACD"),
+      Value("MACD(#,#):  ", {Param::MacdFast, Param::MacdSlow}, TARVEX_LINE(oscillators, dif)),
+      Value("MACD EMA(#):  ", {Param::MacdSignal}, TARVEX_LINE(oscillators, dea)),
+      Value("Divergence:   ", {}, TARVEX_LINE(oscillators, macdHist)),
+      Trend()}},
+    {IndicatorId::So,
+     {Heading("Stochastic Oscillator (KDJ)"),
+      Value("Fast %K(#,#):  ", {Param::SoWindow, Param::SoKSmoothing},
+            TARVEX_LINE(oscillators, stochK)),
+      Value("Slow %D(#):  ", {Param::SoDSmoothing}, TARVEX_LINE(oscillators, stochD)),
+      Trend()}},
+    {IndicatorId::Rsi,
+     {Heading("RSI"),
+      Value("RSI(#):  ", {Param::RsiPeriod}, TARVEX_LINE(oscillators, rsi)),
+      Value("RSI MA(#):  ", {Param::RsiAverage}, TARVEX_LINE(oscillators, rsiMa)),
+      Trend(), Empty(),
+      Hint("如果RSI > ", kRsiTopLevel, ", 顶部"),
+      Hint("如果RSI < ", kRsiBottomLevel, ", 底部")}},
+    {IndicatorId::Cci,
+     {Heading("CCI"),
+      Value("CCI(#):  ", {Param::CciPeriod}, TARVEX_LINE(flow, cci)),
+      Value("CCI MA(#):  ", {Param::CciAverage}, TARVEX_LINE(flow, cciMa)),
+      Trend(), Empty(),
+      Hint("如果 CCI > ", kCciOverboughtLevel, ", 超买"),
+      Hint("如果 CCI < ", kCciOversoldLevel, ", 超卖")}},
+    {IndicatorId::Dmi,
+     {Heading("DMI"),
+      Value("DMI+(#):  ", {Param::DmiPeriod}, TARVEX_LINE(flow, diPlus)),
+      Value("DMI-(#):  ", {Param::DmiPeriod}, TARVEX_LINE(flow, diMinus)),
+      Value("ADX(#):   ", {Param::DmiPeriod}, TARVEX_LINE(flow, adx)),
+      Trend()}},
+    {IndicatorId::Txi,
+     {Value("TXI:  ", {}, TARVEX_LINE(oscillators, txi)),
+      Heading("TXI(#,#,#,#)",
+              {Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma, Param::TxiInputPeriod}),
+      Empty(), Trend()}},
+    {IndicatorId::Roc,
+     {Heading("ROC"),
+      Value("ROC(#):  ", {Param::RocPeriod}, TARVEX_LINE(oscillators, roc)),
+      Value("ROC MA(#):  ", {Param::RocAverage}, TARVEX_LINE(oscillators, rocMa)),
+      Trend()}},
+    {IndicatorId::Wms,
+     {Heading("William's %R (WMS)"),
+      Value("WMS(#,#,#):  ", {Param::WmsWindow, Param::WmsLower, Param::WmsUpper},
+            TARVEX_LINE(oscillators, wms)),
+      Trend(), Empty(),
+      Hint("如果 WMS > ", kWmsOverboughtLevel, ", 超买"),
+      Hint("如果 WMS < ", kWmsOversoldLevel, ", 超卖")}},
+    {IndicatorId::Ppo,
+     {Heading("PPO"),
+      Value("PPO(#,#):  ", {Param::PpoFast, Param::PpoSlow}, TARVEX_LINE(composites, ppo)),
+      Value("PPO EMA(#):  ", {Param::PpoSignal}, TARVEX_LINE(composites, ppoSignal)),
+      Trend()}},
+};
+// clang-format on
+
+#undef TARVEX_LINE
+
+// An indicator's block, its rows 20 units apart from the top of the indicator's panel.
+void PaintBlock(Canvas& canvas, const CZorvanDoc& doc, IndicatorId id) {
+  const Block* block = nullptr;
+  for (const Block& b : kBlocks)
+    if (b.id == id) block = &b;
+  if (!block) return;
+  int y = IndicatorPanels::Top(id);
+  for (const BlockRow& row : block->rows) {
+    switch (row.kind) {
+      case BlockRow::Kind::Text:
+        Row(canvas, y, WithParamTexts(doc.quotes, row.text, row.params));
+        break;
+      case BlockRow::Kind::Value:
+        ValueRow(canvas, y, WithParamTexts(doc.quotes, row.text, row.params), row.line(doc)[0],
+                 row.format);
+        break;
+      case BlockRow::Kind::Trend:
+        TrendRow(canvas, y, RowOf(id).trend(doc));
+        break;
+      case BlockRow::Kind::Hint:
+        Row(canvas, y, row.text + Format("%g", row.level) + row.hint);
+        break;
+      case BlockRow::Kind::Empty:
+        break;
+    }
+    y += kRowSpacing;
+  }
+}
+
+void PaintBlocks(Canvas& canvas, const CZorvanDoc& doc, std::initializer_list<IndicatorId> ids) {
+  for (IndicatorId id : ids) PaintBlock(canvas, doc, id);
+}
+
 }  // namespace
 
 void ReadoutColumn::Paint(Canvas& canvas, const CZorvanDoc& doc) {
   PaintSummary(canvas, doc);
+  PaintBlocks(canvas, doc, {IndicatorId::Bbi});
   PaintQuoteAndAverages(canvas, doc);
-  PaintItaAndCandle(canvas, doc);
-  PaintVolumeBlocks(canvas, doc);
+  PaintBlocks(canvas, doc, {IndicatorId::Ita});
+  PaintCandle(canvas, doc);
+  PaintVolume(canvas, doc);
   PaintVolumeAverages(canvas, doc);
-  PaintOscillators(canvas, doc);
-  PaintWmsAndPpo(canvas, doc);
+  PaintBlocks(
+      canvas, doc,
+      {IndicatorId::Macd, IndicatorId::So, IndicatorId::Rsi, IndicatorId::Cci, IndicatorId::Dmi,
+       IndicatorId::Txi, IndicatorId::Roc, IndicatorId::Wms, IndicatorId::Ppo});
 }
 
-// The trend tally of the newest bar and the BBI block.
+// The trend tally of the newest bar.
 void ReadoutColumn::PaintSummary(Canvas& canvas, const CZorvanDoc& doc) {
   const CompositesPane& c = doc.composites;
   Row(canvas, 0, "涨跌趋势:", kTeal);
@@ -58,10 +241,6 @@ void ReadoutColumn::PaintSummary(Canvas& canvas, const CZorvanDoc& doc) {
   Row(canvas, 60, "16个技术指标趋势统计:", kTeal);
   Row(canvas, 80, "涨:   " + c.upCountText, kRed);
   Row(canvas, 100, "跌:  " + c.downCountText, kBlue);
-  ValueRow(canvas, 140, "BBI:   ", c.bbiVote[0], "%3.3g");
-  ValueRow(canvas, 160, "BBI MA(" + Param(doc, 37) + "):   ", c.bbiShort[0], "%3.3g");
-  ValueRow(canvas, 180, "BBI MA(" + Param(doc, 38) + "):   ", c.bbiLong[0], "%3.3g");
-  TrendRow(canvas, 200, c.bbiTrend);
 }
 
 // The symbol, the newest price and its changes, and the seven moving averages. A moving
@@ -69,137 +248,56 @@ void ReadoutColumn::PaintSummary(Canvas& canvas, const CZorvanDoc& doc) {
 void ReadoutColumn::PaintQuoteAndAverages(Canvas& canvas, const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const AveragesPane& a = doc.averages;
-  Row(canvas, 318, doc.m_symbol, kBlue);
-  canvas.Text(920, 318, q.dates[0], kBlue);
-  if (q.adjClose[0] > 0.0) ValueRow(canvas, 338, "当前股价:  ", q.adjClose[0]);
-  ValueRow(canvas, 358, "涨跌幅%(1天):  ", a.change1Pct);
-  ValueRow(canvas, 378, "涨跌幅%(5天):  ", a.change5Pct);
-  Row(canvas, 398, "Moving Averages (MA)");
-  for (int k = 0; k < 7; ++k) {
-    const double value = a.ma[static_cast<std::size_t>(k)][0];
-    if (value > 0.0) ValueRow(canvas, 418 + 20 * k, "MA(" + Param(doc, k) + "):  ", value);
+  int y = kQuoteBlockY;
+  Row(canvas, y, doc.m_symbol, kBlue);
+  canvas.Text(920, y, q.dates[0], kBlue);
+  y += kRowSpacing;
+  if (q.adjClose[0] > 0.0) ValueRow(canvas, y, "当前股价:  ", q.adjClose[0]);
+  ValueRow(canvas, y += kRowSpacing, "涨跌幅%(1天):  ", a.change1Pct);
+  ValueRow(canvas, y += kRowSpacing, "涨跌幅%(5天):  ", a.change5Pct);
+  Row(canvas, y += kRowSpacing, "Moving Averages (MA)");
+  for (std::size_t k = 0; k < a.ma.size(); ++k) {
+    y += kRowSpacing;
+    const double value = a.ma[k][0];
+    if (value > 0.0) ValueRow(canvas, y, "MA(" + ParamText(q, kMaFields[k]) + "):  ", value);
   }
-  TrendRow(canvas, 558, a.maTrend);
+  TrendRow(canvas, y += kRowSpacing, a.maTrend);
 }
 
-// ITA with its three parameters, and the candlestick pattern of the newest bar.
-void ReadoutColumn::PaintItaAndCandle(Canvas& canvas, const CZorvanDoc& doc) {
-  Row(canvas, 1060, "ITA(" + Param(doc, 34) + "," + Param(doc, 35) + "," + Param(doc, 36) + ")");
-  TrendRow(canvas, 1080, doc.composites.itaTrend);
+// The candlestick pattern of the newest bar.
+void ReadoutColumn::PaintCandle(Canvas& canvas, const CZorvanDoc& doc) {
   const CandlestickPane& k = doc.candles;
-  Row(canvas, 1300, "K线图信号:");
-  Row(canvas, 1320, "模式:    " + Text(k.patternName[0]));
-  Row(canvas, 1340, "趋势:      " + Text(k.patternTrend[0]));
-  Row(canvas, 1360, "方向:  " + Text(k.patternKind[0]));
-  Row(canvas, 1380, "可信度:" + Text(k.patternReliability[0]));
-  Row(canvas, 1582, "<-- K线图信号");
+  int y = kCandleBlockY;
+  Row(canvas, y, "K线图信号:");
+  Row(canvas, y += kRowSpacing, "模式:    " + Text(k.patternName[0]));
+  Row(canvas, y += kRowSpacing, "趋势:      " + Text(k.patternTrend[0]));
+  Row(canvas, y += kRowSpacing, "方向:  " + Text(k.patternKind[0]));
+  Row(canvas, y += kRowSpacing, "可信度:" + Text(k.patternReliability[0]));
+  Row(canvas, kCandlePointerY, "<-- K线图信号");
 }
 
-// The volume and the four volume-based indicators, all shown only when the newest bar has
-// volume; the heading "成交量" is always shown.
-void ReadoutColumn::PaintVolumeBlocks(Canvas& canvas, const CZorvanDoc& doc) {
-  Row(canvas, 1640, "成交量");
+// The volume and the blocks of the four volume-based indicators, all shown only when the
+// newest bar has volume; the heading "成交量" is always shown.
+void ReadoutColumn::PaintVolume(Canvas& canvas, const CZorvanDoc& doc) {
+  Row(canvas, chart::kVolumeTop, "成交量");
   const double volume = doc.quotes.volume[0];
   if (!(volume > 0.0)) return;
-  ValueRow(canvas, 1660, "成交量:      ", volume);
-
-  const FlowPane& f = doc.flow;
-  Row(canvas, 3240, "EFI");
-  ValueRow(canvas, 3260, "EFI MA(" + Param(doc, 25) + "):  ", f.efiMa[0]);
-  ValueRow(canvas, 3280, "EMA(" + Param(doc, 31) + "):  ", f.efiSignal[0]);
-  TrendRow(canvas, 3300, f.efiTrend);
-
-  Row(canvas, 3820, "MFI");
-  ValueRow(canvas, 3840, "MFI(" + Param(doc, 29) + "):  ", f.mfi[0]);
-  ValueRow(canvas, 3860, "MFI MA(" + Param(doc, 30) + "):  ", f.mfiMa[0]);
-  TrendRow(canvas, 3880, f.mfiTrend);
-  Row(canvas, 3920, "如果MFI > 80, 顶部");
-  Row(canvas, 3940, "如果MFI < 20, 底部");
-
-  const CompositesPane& c = doc.composites;
-  Row(canvas, 4020, "OBV");
-  ValueRow(canvas, 4040, "OBV:  ", c.obv[0], "%5.3g");
-  ValueRow(canvas, 4060, "OBV MA(" + Param(doc, 32) + "):  ", c.obvMa[0], "%5.3g");
-  TrendRow(canvas, 4080, c.obvTrend);
-
-  Row(canvas, 4220, "PVT");
-  ValueRow(canvas, 4240, "PVT:  ", c.pvt[0], "%5.3g");
-  ValueRow(canvas, 4260, "PVT MA(" + Param(doc, 33) + "):  ", c.pvtMa[0], "%5.3g");
-  TrendRow(canvas, 4280, c.pvtTrend);
+  ValueRow(canvas, chart::kVolumeTop + kRowSpacing, "成交量:      ", volume);
+  PaintBlocks(canvas, doc,
+              {IndicatorId::Efi, IndicatorId::Mfi, IndicatorId::Obv, IndicatorId::Pvt});
 }
 
-// Vol_MA.a to Vol_MA.d (ParameterSet fields 40, 41, 8 and 9), each only with a newest value.
+// Vol_MA.a to Vol_MA.d below the volume, each only with a newest value.
 void ReadoutColumn::PaintVolumeAverages(Canvas& canvas, const CZorvanDoc& doc) {
-  static constexpr int kFields[4] = {40, 41, 8, 9};
+  static constexpr Param kFields[4] = {Param::VolMa1, Param::VolMa2, Param::VolMa3, Param::VolMa4};
+  const int top = chart::kVolumeTop + 2 * kRowSpacing;
   for (int k = 0; k < 4; ++k) {
     const double value = doc.averages.volMa[static_cast<std::size_t>(k)][0];
     if (value > 0.0) {
-      ValueRow(canvas, 1680 + 20 * k, "Vol MA(" + Param(doc, kFields[k]) + "):  ", value);
+      ValueRow(canvas, top + kRowSpacing * k,
+               "Vol MA(" + ParamText(doc.quotes, kFields[k]) + "):  ", value);
     }
   }
-}
-
-void ReadoutColumn::PaintOscillators(Canvas& canvas, const CZorvanDoc& doc) {
-  const OscillatorsPane& o = doc.oscillators;
-  const FlowPane& f = doc.flow;
-  Row(canvas, 1820, "MACD");
-  ValueRow(canvas, 1840, "MACD(" + Param(doc, 10) + "," + Param(doc, 11) + "):  ", o.dif[0]);
-  ValueRow(canvas, 1860, "MACD EMA(" + Param(doc, 12) + "):  ", o.dea[0]);
-  ValueRow(canvas, 1880, "Divergence:   ", o.macdHist[0]);
-  TrendRow(canvas, 1900, o.macdTrend);
-
-  Row(canvas, 2040, "Stochastic Oscillator (KDJ)");
-  ValueRow(canvas, 2060, "Fast %K(" + Param(doc, 13) + "," + Param(doc, 17) + "):  ", o.stochK[0]);
-  ValueRow(canvas, 2080, "Slow %D(" + Param(doc, 46) + "):  ", o.stochD[0]);
-  TrendRow(canvas, 2100, o.soTrend);
-
-  Row(canvas, 2240, "RSI");
-  ValueRow(canvas, 2260, "RSI(" + Param(doc, 14) + "):  ", o.rsi[0]);
-  ValueRow(canvas, 2280, "RSI MA(" + Param(doc, 15) + "):  ", o.rsiMa[0]);
-  TrendRow(canvas, 2300, o.rsiTrend);
-  Row(canvas, 2340, "如果RSI > 75, 顶部");
-  Row(canvas, 2360, "如果RSI < 25, 底部");
-
-  Row(canvas, 2440, "CCI");
-  ValueRow(canvas, 2460, "CCI(" + Param(doc, 18) + "):  ", f.cci[0]);
-  ValueRow(canvas, 2480, "CCI MA(" + Param(doc, 19) + "):  ", f.cciMa[0]);
-  TrendRow(canvas, 2500, f.cciTrend);
-  Row(canvas, 2540, "如果 CCI > 100, 超买");
-  Row(canvas, 2560, "如果 CCI < -100, 超卖");
-
-  Row(canvas, 2640, "DMI");
-  ValueRow(canvas, 2660, "DMI+(" + Param(doc, 20) + "):  ", f.diPlus[0]);
-  ValueRow(canvas, 2680, "DMI-(" + Param(doc, 20) + "):  ", f.diMinus[0]);
-  ValueRow(canvas, 2700, "ADX(" + Param(doc, 20) + "):   ", f.adx[0]);
-  TrendRow(canvas, 2720, f.dmiTrend);
-
-  ValueRow(canvas, 2840, "TXI:  ", o.txi[0]);
-  Row(canvas, 2860,
-      "TXI(" + Param(doc, 21) + "," + Param(doc, 22) + "," + Param(doc, 39) + "," + Param(doc, 45) +
-          ")");
-  TrendRow(canvas, 2900, o.txiTrend);
-
-  Row(canvas, 3040, "ROC");
-  ValueRow(canvas, 3060, "ROC(" + Param(doc, 23) + "):  ", o.roc[0]);
-  ValueRow(canvas, 3080, "ROC MA(" + Param(doc, 24) + "):  ", o.rocMa[0]);
-  TrendRow(canvas, 3100, o.rocTrend);
-}
-
-void ReadoutColumn::PaintWmsAndPpo(Canvas& canvas, const CZorvanDoc& doc) {
-  const OscillatorsPane& o = doc.oscillators;
-  Row(canvas, 3440, "William's %R (WMS)");
-  ValueRow(
-      canvas, 3460,
-      "WMS(" + Param(doc, 26) + "," + Param(doc, 27) + "," + Param(doc, 28) + "):  ", o.wms[0]);
-  TrendRow(canvas, 3480, o.wmsTrend);
-  Row(canvas, 3520, "如果 WMS > -20, 超买");
-  Row(canvas, 3540, "如果 WMS < -80, 超卖");
-
-  const CompositesPane& c = doc.composites;
-  Row(canvas, 3640, "PPO");
-  ValueRow(canvas, 3660, "PPO(" + Param(doc, 42) + "," + Param(doc, 43) + "):  ", c.ppo[0]);
-  ValueRow(canvas, 3680, "PPO EMA(" + Param(doc, 44) + "):  ", c.ppoSignal[0]);
-  TrendRow(canvas, 3700, c.ppoTrend);
 }
 
 }  // namespace tarvex

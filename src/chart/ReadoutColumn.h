@@ -7,7 +7,7 @@ class CZorvanDoc;
 
 // The column of texts to the right of the charts: for the newest bar the value of every
 // indicator line with its parameters, its trend word, the summary figures and a few fixed
-// reading hints. Each block starts at the height of the chart panel it describes.
+// reading hints. Each indicator's block starts at the top of its chart panel.
 class ReadoutColumn {
  public:
   static constexpr int kX = 820;
@@ -18,11 +18,9 @@ class ReadoutColumn {
  private:
   static void PaintSummary(Canvas& canvas, const CZorvanDoc& doc);
   static void PaintQuoteAndAverages(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintItaAndCandle(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintVolumeBlocks(Canvas& canvas, const CZorvanDoc& doc);
+  static void PaintCandle(Canvas& canvas, const CZorvanDoc& doc);
+  static void PaintVolume(Canvas& canvas, const CZorvanDoc& doc);
   static void PaintVolumeAverages(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintOscillators(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintWmsAndPpo(Canvas& canvas, const CZorvanDoc& doc);
 };
 
 }  // namespace tarvex

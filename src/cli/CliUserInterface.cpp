@@ -11,6 +11,11 @@ void CliUserInterface::Message(const std::string& text) {
   std::fflush(stderr);
 }
 
+void CliUserInterface::ShowStatus(const std::string& text) {
+  std::fprintf(stderr, "status: %s\n", text.c_str());
+  std::fflush(stderr);
+}
+
 void CliUserInterface::OpenDocument(const std::string& path) {
   std::fprintf(stderr, "open: %s\n", path.c_str());
   std::fflush(stderr);

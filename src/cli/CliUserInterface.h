@@ -16,6 +16,7 @@ class CliUserInterface : public UserInterface {
       : settings_(std::move(settings)) {}
 
   void Message(const std::string& text) override;
+  void ShowStatus(const std::string& text) override;
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string& path) override;

@@ -8,6 +8,9 @@
 //              [--out FILE] [--threads N]
 //   tarvex-cli scan-merge PART... [--out FILE]
 //
+// --list-commands prints every command's id, name and title, and for a dialog command the names
+// of its fields and then one line per field with its label and what it takes.
+//
 // --chart writes the chart view of the document after the last step as an SVG page.
 //
 // A STEP is type:TEXT (TEXT goes into the symbol box), a command id or a command's name.
@@ -255,24 +258,51 @@ bool ParseArguments(int argc, char** argv, Options& o) {
   return true;
 }
 
-// A user interface that answers every dialog with Cancel after noting its field names.
-class FieldNameCollector : public UserInterface {
+// A user interface that notes every dialog it is shown and answers it with OK as it stands, so
+// that a command's later dialogs are reached too.
+class DialogCollector : public UserInterface {
  public:
   void Message(const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string&) override {}
   bool RunDialog(DialogModel& model) override {
-    for (const auto& f : model.Fields()) names.push_back(f.name);
-    return false;
+    dialogs.push_back(model);
+    return true;
   }
   void ShowView(ViewKind) override {}
   void UpdateAllViews() override {}
-  std::vector<std::string> names;
+  std::vector<DialogModel> dialogs;
 };
 
-// Lists every command; for a dialog command the names of its fields, found by opening the
-// dialog on a scratch data folder and cancelling it.
+// The dialogs a command shows, found by running it on a fresh document of the scratch data
+// folder (offline) and pressing OK on each, unless the command lists them itself.
+std::vector<DialogModel> DialogsOf(const Command& command, const DataFolder& scratch) {
+  if (command.dialogsForListing) return command.dialogsForListing();
+  DialogCollector collector;
+  SystemClock clock;
+  OfflineHttpClient http;
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http, scratch});
+  CommandContext context(*doc);
+  command.run(context);
+  return collector.dialogs;
+}
+
+// The field names of a dialog command on one line, then one line per field: name, label and
+// what it takes.
+void PrintFields(const std::vector<DialogModel>& dialogs) {
+  std::printf("\tfields:");
+  for (const auto& dialog : dialogs)
+    for (const auto& f : dialog.Fields()) std::printf(" %s", f.name.c_str());
+  std::printf("\n");
+  for (const auto& dialog : dialogs)
+    for (const auto& f : dialog.Fields())
+      std::printf("\t\t%s\t%s\t%s\n", f.name.c_str(), (f.label.empty() ? f.group : f.label).c_str(),
+                  AcceptedValues(f).c_str());
+}
+
+// Lists every command; for a dialog command every field of its dialogs with what it takes.
 int ListCommands() {
   std::string scratch = (std::filesystem::temp_directory_path() / "tarvex-list-XXXXXX").string();
   if (!mkdtemp(scratch.data())) {
@@ -282,16 +312,7 @@ int ListCommands() {
   const DataFolder folder(scratch);
   for (const auto& command : Commands()) {
     std::printf("%d\t%s\t%s\n", command.id, command.name.c_str(), command.title.c_str());
-    if (!command.opensDialog) continue;
-    FieldNameCollector collector;
-    SystemClock clock;
-    OfflineHttpClient http;
-    auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http, folder});
-    CommandContext context(*doc);
-    command.run(context);
-    std::printf("\tfields:");
-    for (const auto& name : collector.names) std::printf(" %s", name.c_str());
-    std::printf("\n");
+    if (command.opensDialog) PrintFields(DialogsOf(command, folder));
   }
   std::error_code ignored;
   std::filesystem::remove_all(scratch, ignored);

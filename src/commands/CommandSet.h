@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/DialogModel.h"
+
 namespace tarvex {
 
 class CommandContext;
@@ -14,6 +16,9 @@ struct Command {
   std::string title;  // the menu text
   std::function<void(CommandContext&)> run;
   bool opensDialog = false;
+  // The dialogs of a command that shows them only in a state a fresh document lacks (after an
+  // optimisation), for listings; other dialog commands are listed by running them.
+  std::function<std::vector<DialogModel>()> dialogsForListing;
 };
 
 // Every command, in menu order.

@@ -15,7 +15,7 @@ using CommandRun = std::function<void(CommandContext&)>;
 
 inline void AddCommand(std::vector<Command>& table, int id, std::string name, std::string title,
                        CommandRun run, bool dialog = false) {
-  table.push_back(Command{id, std::move(name), std::move(title), std::move(run), dialog});
+  table.push_back(Command{id, std::move(name), std::move(title), std::move(run), dialog, {}});
 }
 
 // A command that flips or sets a document value and confirms it with a message (none when the

@@ -37,7 +37,7 @@ struct ScanSettings {
   int sideMode = 0;
   int indicator = 0;
   int performanceMode = 0;
-  std::array<int, 16> optimiseFlags{};
+  std::array<int, kBackTestedIndicators> optimiseFlags{};
 
   static ScanSettings Of(const CZorvanDoc& doc) {
     return {doc.m_btQuoteCount, doc.m_btPriceMode,       doc.m_btSideMode,
@@ -56,10 +56,10 @@ struct ScanSettings {
   }
 };
 
-// Reads the saved settings with a new document.
+// The saved settings, as a new document starts with them (the back-test's) and as the
+// optimisation's dialog would offer them (the indicator selection).
 ScanSettings ReadScanSettings(CZorvanDoc& fresh) {
   ScanSettings settings = ScanSettings::Of(fresh);
-  if (LoadBackTestSettings(fresh, fresh.backTest)) settings = ScanSettings::Of(fresh);
   settings.optimiseFlags = SavedOptimiseFlags(fresh);
   return settings;
 }
@@ -116,9 +116,9 @@ class ScanWorker {
     if (entry.reason.empty()) {
       entry.row = summary.Row(0);
       if (optimise_)
-        for (int k = 0; k < SummaryRow::kIndicators; ++k)
-          entry.optimisedParameters[static_cast<std::size_t>(k)] = OptimisedParameters(
-              doc.optimiser, SummaryRow::kBackTestRows[static_cast<std::size_t>(k)]);
+        for (std::size_t k = 0; k < kSummaryOrder.size(); ++k)
+          entry.optimisedParameters[k] =
+              OptimisedParameters(doc.optimiser, SummaryRowOf(kSummaryOrder[k]));
     }
     entry.row.figures[SummaryRow::kSymbol] = symbol;
     return entry;

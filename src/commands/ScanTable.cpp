@@ -33,15 +33,14 @@ std::string PlainHeading(std::string_view heading) {
 std::vector<std::string> CsvHeadings(bool optimised) {
   std::vector<std::string> headings = {"Rank", "Position"};
   for (const char* heading : SummaryRow::kFigureHeadings) headings.push_back(PlainHeading(heading));
-  for (const char* heading : SummaryRow::kIndicatorHeadings)
-    headings.push_back(PlainHeading(heading));
+  for (IndicatorId id : kSummaryOrder) headings.push_back(PlainHeading(RowOf(id).summaryHead));
   if (optimised) {
     for (const char* heading : {"Parameters", "Quotes", "Price", "Side"})
       headings.push_back(heading);
-    for (const char* heading : SummaryRow::kIndicatorHeadings)
-      headings.push_back(PlainHeading(heading) + " gain %");
-    for (const char* heading : SummaryRow::kIndicatorHeadings)
-      headings.push_back(PlainHeading(heading) + " parameters");
+    for (IndicatorId id : kSummaryOrder)
+      headings.push_back(PlainHeading(RowOf(id).summaryHead) + " gain %");
+    for (IndicatorId id : kSummaryOrder)
+      headings.push_back(PlainHeading(RowOf(id).summaryHead) + " parameters");
   }
   headings.push_back("Reason");
   return headings;
@@ -130,24 +129,18 @@ std::string RowNumber(std::size_t m) {
   return Format("%2u", static_cast<unsigned>(m));
 }
 
-std::vector<std::string> HeadingsWithIndicators(std::vector<std::string> headings) {
-  headings.insert(headings.end(), SummaryRow::kIndicatorHeadings.begin(),
-                  SummaryRow::kIndicatorHeadings.end());
-  return headings;
-}
-
 void AppendOptimisationTables(SummaryPage& page, const ScanTable& table,
                               const std::vector<ScanEntry>& shown) {
   page.StartTable(BackTestHeading(BackTestQuotesText(table.backTest.quotes), table.backTest.price,
                                   table.backTest.side),
-                  "1400", HeadingsWithIndicators({".", "Symbol", "Parameters"}));
+                  "1400", WithIndicatorHeadings({".", "Symbol", "Parameters"}));
   for (std::size_t m = 1; m <= shown.size(); ++m) {
     const ScanEntry& entry = shown[m - 1];
     std::vector<std::string> cells = {RowNumber(m), entry.Symbol(), entry.row.parameters};
     cells.insert(cells.end(), entry.row.gains.begin(), entry.row.gains.end());
     page.AddRow(cells);
   }
-  page.StartTable("Optimised Parameters", "1400", HeadingsWithIndicators({".", "Symbol"}));
+  page.StartTable("Optimised Parameters", "1400", WithIndicatorHeadings({".", "Symbol"}));
   for (std::size_t m = 1; m <= shown.size(); ++m) {
     const ScanEntry& entry = shown[m - 1];
     std::vector<std::string> cells = {RowNumber(m), entry.Symbol()};

@@ -13,6 +13,7 @@ void AddStoreCommands(std::vector<Command>& t) {
   AddCommand(
       t, 32978, "save-optimal-parameters", "Save Optimal Parameters",
       [](CommandContext& c) { SaveOptimalParameters(c.doc()); }, true);
+  t.back().dialogsForListing = [] { return std::vector<DialogModel>{MakeOptimalFileDialog()}; };
   AddCommand(
       t, 32979, "delete-optimal-parameters", "Delete Optimal Parameters",
       [](CommandContext& c) { DeleteOptimalParameters(c.doc()); }, true);

@@ -5,7 +5,11 @@
 
 namespace tarvex {
 
-CZorvanDoc::CZorvanDoc(DocumentServices services) : services_(services) {}
+// A saved setting holds from the start: the back-test settings saved in an earlier session
+// apply to the optimisations before the back-test dialog is opened.
+CZorvanDoc::CZorvanDoc(DocumentServices services) : services_(services) {
+  LoadSavedBackTestSettings(*this);
+}
 
 CZorvanDoc::~CZorvanDoc() = default;
 

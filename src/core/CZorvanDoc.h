@@ -21,6 +21,7 @@
 #include "quotes/CQuoteSaver.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
+#include "settings/FilePaths.h"
 #include "signals/TaSummary.h"
 
 namespace tarvex {
@@ -76,9 +77,6 @@ class CZorvanDoc {
   std::string m_paramSetName = "Set 1";
   std::string m_webUrlLoaded = "0";
   int m_barsMode = 1;
-  // The constructor of the original left these two without a value; a new document starts
-  // with the daily period and no pending scroll.
-  int m_weeklyToggle = -1;
   int m_quoteSource = 0;
   int m_displayMode = -1;
   int m_runStamp = 0;
@@ -88,13 +86,15 @@ class CZorvanDoc {
   int m_histFolderChoice = 0;
   int m_online = 1;
   int m_liveQuoteMode = 1;
-  int m_liveDataSource = 1;  // web data source 1..3 of the live quotes
   int m_forecastOn = 0;
   double m_forecastPercent = 2.0;
-  int m_scrollPending = 0;
+  int m_scrollPending = 0;  // a new document has no pending scroll
   // One host[:port] for every quote-service role of this document's requests (tarvex-cli
   // --quote-host); empty: the hosts of "\QuoteHosts.txt".
   std::string m_quoteHostOverride;
+  // Where the loader of the last run asked for quotes ("from HOST", a file, "in FOLDER"), or why
+  // it asked nowhere; the run names it when nothing came back.
+  std::string m_quotesAskedFrom;
 
   // 1 while a scan of many symbols analyses this document's symbol for its summary row only:
   // the run then leaves out what no row shows (the chart-type indicators, the candle list page).
@@ -112,9 +112,9 @@ class CZorvanDoc {
   // File-path slot last read: its two texts (prefix and suffix).
   std::string m_pathPrefix;
   std::string m_pathSuffix;
-  // Indicators the all-indicator optimisation works on (1 = optimise), in the order BBI, MA,
-  // ITA, MACD, SO, RSI, CCI, DMI, TXI, ROC, EFI, WMS, PPO, MFI, OBV, PVT.
-  std::array<int, 16> m_optimiseFlags{1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
+  // Indicators the all-indicator optimisation works on (1 = optimise), in the summary order
+  // (kSummaryOrder: BBI, MA, ITA, ...).
+  std::array<int, kBackTestedIndicators> m_optimiseFlags = kDefaultOptimiseFlags;
   // Bar counts of the Multi-AIO run (the first eight have a meaning).
   std::array<int, 40> m_multiAioCounts{10, 20, 30, 60, 90, 120, 0, 0};
 

@@ -22,28 +22,49 @@ void LoadParameterFiles(CZorvanDoc& doc) {
   if (doc.m_webUrlLoaded != "1") doc.urlSettings.LoadUrls(doc);
 }
 
+// The quote sources of the analysis run: the code `m_quoteSource` holds, the name the status
+// line uses when nothing came back, and the loader.
+struct QuoteSource {
+  int code;
+  const char* name;
+  void (*load)(CZorvanDoc& doc);
+};
+
+constexpr QuoteSource kQuoteSources[] = {
+    {1, "end-of-day files", [](CZorvanDoc& doc) { doc.eodReader.Load(doc); }},
+    {2, "web download", [](CZorvanDoc& doc) { doc.downloader.Load(doc); }},
+    {6, "historical quote file", LoadHistoricalFile},
+    {8, "intraday file", [](CZorvanDoc& doc) { doc.intradayReader.Load(doc); }},
+    {9, "currency file", [](CZorvanDoc& doc) { doc.currencyLoader.Load(doc); }},
+};
+
+const QuoteSource* FindQuoteSource(int code) {
+  for (const QuoteSource& source : kQuoteSources)
+    if (source.code == code) return &source;
+  return nullptr;
+}
+
+// Other codes (the saver's marker 200) load nothing.
 void LoadQuotes(CZorvanDoc& doc) {
-  switch (doc.m_quoteSource) {
-    case 8:
-      doc.intradayReader.Load(doc);
-      break;
-    case 1:
-      doc.eodReader.Load(doc);
-      break;
-    case 2:
-      doc.downloader.Load(doc);
-      break;
-    case 9:
-      doc.currencyLoader.Load(doc);
-      break;
-    case 6:
-      LoadHistoricalFile(doc);
-      break;
-    default:
-      // The saver's marker (200) has no loader: the series stays empty and the run ends after
-      // loading.
-      break;
-  }
+  const QuoteSource* source = FindQuoteSource(doc.m_quoteSource);
+  if (source) source->load(doc);
+}
+
+// A run that gets too few quotes to analyse leaves an empty chart page; the status line says
+// what was asked where and what came back. Batch runs keep it to themselves, as they do the
+// loaders' messages, and a code that loads nothing on purpose (200) has nothing to tell.
+void ReportTooFewQuotes(CZorvanDoc& doc) {
+  const QuoteSource* known = FindQuoteSource(doc.m_quoteSource);
+  if (doc.InBatchRun() || !known) return;
+  std::string source = known->name;
+  if (!doc.m_quotesAskedFrom.empty()) source += " " + doc.m_quotesAskedFrom;
+  const int bars = doc.quotes.barCount;
+  const std::string what = "for " + doc.m_entryLabel + " (" + source + ")";
+  if (bars <= 0)
+    doc.ui().ShowStatus("No quotes came back " + what + ".");
+  else
+    doc.ui().ShowStatus("Only " + std::to_string(bars) + (bars == 1 ? " quote" : " quotes") +
+                        " came back " + what + ": too few to analyse.");
 }
 
 void ComputeComponents(CZorvanDoc& doc) {
@@ -94,10 +115,13 @@ void RunAnalysis(CZorvanDoc& doc) {
   doc.m_dailyRunning = 0;
   LoadParameterFiles(doc);
   doc.m_runStamp = 8;
+  doc.m_quotesAskedFrom.clear();
   LoadQuotes(doc);
+  const bool tooFew = doc.quotes.barCount <= 2;
+  if (tooFew) ReportTooFewQuotes(doc);
   // A save batch only needs the loaded quotes.
   if (doc.saver.m_saving == 1) return;
-  if (doc.quotes.barCount <= 2) return;
+  if (tooFew) return;
   AnalyseLoadedSeries(doc);
   if (doc.m_batchRun != 1) doc.ui().UpdateAllViews();
   doc.m_scrollPending = 1;

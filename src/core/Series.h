@@ -14,9 +14,10 @@ inline constexpr int kMaxParams = 100;
 // defined. Readers treat indices at or beyond kMaxBars as 0.0 (see `ValueAt`).
 using Line = std::array<double, kMaxBars>;
 
-// Reads entry i of a line, or 0.0 beyond its end, as the indicators expect of bars that do
-// not exist.
-inline double ValueAt(const Line& line, int i) {
+// Reads entry i of a line, or 0.0 beyond either end, as the indicators expect of bars that do
+// not exist. The index is wide so that bounds computed from any period can be passed as they
+// are.
+inline double ValueAt(const Line& line, long long i) {
   return (i >= 0 && i < kMaxBars) ? line[static_cast<std::size_t>(i)] : 0.0;
 }
 

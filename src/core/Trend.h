@@ -8,4 +8,9 @@ inline constexpr const char* kTrendUp = "涨";
 inline constexpr const char* kTrendDown = "跌";
 inline constexpr const char* kTrendNone = "";
 
+// The trend word of a rising (true) or falling (false) indicator.
+inline const char* TrendOf(bool rising) {
+  return rising ? kTrendUp : kTrendDown;
+}
+
 }  // namespace tarvex

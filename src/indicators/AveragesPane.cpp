@@ -5,6 +5,8 @@
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
+#include "indicators/Formulas.h"
+#include "indicators/PaneAccess.h"
 
 namespace tarvex {
 
@@ -12,12 +14,12 @@ namespace {
 
 using Index = long long;
 
-// Indices of the parameters in the active ParameterSet.
-constexpr std::array<int, 7> kMaPeriod = {0, 1, 2, 3, 4, 5, 6};
-constexpr int kBollWindow = 7;
-constexpr int kBollMiddle = 16;
-constexpr std::array<int, 4> kVolumePeriod = {35, 36, 8, 9};
-constexpr int kMaKindField = 47;
+using pane::Period;
+
+constexpr std::array<Param, 7> kMaPeriod = {Param::Ma1, Param::Ma2, Param::Ma3, Param::Ma4,
+                                            Param::Ma5, Param::Ma6, Param::Ma7};
+constexpr std::array<Param, 4> kVolumePeriod = {Param::VolMa1, Param::VolMa2, Param::VolMa3,
+                                                Param::VolMa4};
 
 // The envelope: its width comes from the newest 31 bars and a 10-bar average of the price.
 constexpr int kEnvelopeBars = 30;
@@ -26,21 +28,13 @@ constexpr double kEnvelopeScale = 0.9;
 constexpr int kEnvelopeMinBars = 40;  // the envelope scans need more bars than this
 constexpr double kBollingerFactor = 1.8;
 
-int Param(const CZorvanDoc& doc, int k) {
-  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(k)]);
-}
-
-double At(const Line& line, Index i) {
-  return (i >= 0 && i < kMaxBars) ? line[static_cast<std::size_t>(i)] : 0.0;
-}
-
 // Chart positions of the overlay markers: below the bar for a buy, above it for a sell, k bar
 // ranges away.
 double BuyMark(const AnalysisPane& q, Index i, double k) {
-  return At(q.low, i) - k * (At(q.high, i) - At(q.low, i));
+  return ValueAt(q.low, i) - k * (ValueAt(q.high, i) - ValueAt(q.low, i));
 }
 double SellMark(const AnalysisPane& q, Index i, double k) {
-  return At(q.high, i) + k * (At(q.high, i) - At(q.low, i));
+  return ValueAt(q.high, i) + k * (ValueAt(q.high, i) - ValueAt(q.low, i));
 }
 
 // Percent change from `base` to `now`. A missing base price (0 or less) gives 0.0 rather than
@@ -53,15 +47,14 @@ double PercentChange(double now, double base) {
 // (not the middle line's) plus 25 bars.
 Index BollingerScanEnd(const CZorvanDoc& doc) {
   return ScanEnd(Index{UsableBars(doc.quotes.barCount)} -
-                 (Index{Param(doc, kBollWindow)} + Param(doc, kMaPeriod[2]) + 25));
-}
-
-// Last index of the window j = i..i+p-1 that lies inside the line; the rest reads 0.0.
-Index WindowLast(Index i, int p) {
-  return std::min<Index>(i + p - 1, kMaxBars - 1);
+                 (Index{Period(doc, Param::BollWindow)} + Period(doc, Param::Ma3) + 25));
 }
 
 }  // namespace
+
+bool SimpleAverages(const AnalysisPane& q) {
+  return ParamText(q, Param::MaKind) == "0";
+}
 
 void AveragesPane::Compute(CZorvanDoc& doc) {
   Reset();
@@ -103,40 +96,34 @@ void AveragesPane::ComputeChanges(const CZorvanDoc& doc) {
 void AveragesPane::ComputeMovingAverages(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
-  const bool simple = q.textParams1[kMaKindField] == "0";
-  for (std::size_t k = 0; k < ma.size(); ++k) {
-    const int p = Param(doc, kMaPeriod[k]);
-    // The line is cleared here too, so that a re-run with a period too long for the data (the
-    // seeded EMA then leaves its output untouched) shows no line rather than the previous one.
-    ma[k].fill(0.0);
-    if (simple)
-      SmaOfPrice(q.adjClose, n, p, ma[k]);
-    else
-      SeededEma(n - p, p, q.adjClose, ma[k]);
-  }
+  const bool simple = SimpleAverages(q);
+  // Each line is cleared too, so that a re-run with a period too long for the data (the seeded
+  // EMA then leaves its output untouched) shows no line rather than the previous one.
+  for (std::size_t k = 0; k < ma.size(); ++k)
+    MovingAverageLine(q.adjClose, n, Period(doc, kMaPeriod[k]), simple, ma[k]);
 }
 
 void AveragesPane::ScanMaCross(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Param(doc, kMaPeriod[1]));
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(doc, Param::Ma2));
   const Line& fast = ma[0];
   const Line& slow = ma[1];
   for (Index i = 0; i < end; ++i) {
-    if (At(fast, i) > At(slow, i) && At(fast, i + 1) <= At(slow, i + 1))
+    if (CrossesUp(fast, slow, i, Touch::Older))
       maCross.AddBuy(static_cast<int>(i), BuyMark(q, i, 1.0), kMaCrossIncrement);
   }
   for (Index i = 0; i < end; ++i) {
-    if (At(fast, i) <= At(slow, i) && At(fast, i + 1) > At(slow, i + 1))
+    if (CrossesDown(fast, slow, i, Touch::Newer))
       maCross.AddSell(static_cast<int>(i), SellMark(q, i, 1.0), kMaCrossIncrement);
   }
-  maTrend = fast[0] > slow[0] ? kTrendUp : kTrendDown;
+  maTrend = TrendAbove(fast, slow);
 }
 
 void AveragesPane::ComputeBollinger(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
-  const int w = Param(doc, kBollWindow);
-  const int m = Param(doc, kBollMiddle);
+  const int w = Period(doc, Param::BollWindow);
+  const int m = Period(doc, Param::BollMiddle);
   bollUpper.fill(0.0);
   bollLower.fill(0.0);
   bollMiddle_.fill(0.0);
@@ -146,7 +133,7 @@ void AveragesPane::ComputeBollinger(const CZorvanDoc& doc) {
     // Each deviation is taken against the middle line at its own bar.
     double squares = 0.0;
     for (Index j = i; j <= WindowLast(i, w); ++j) {
-      const double deviation = At(q.adjClose, j) - At(bollMiddle_, j);
+      const double deviation = ValueAt(q.adjClose, j) - ValueAt(bollMiddle_, j);
       squares += deviation * deviation;
     }
     const double d = w > 0 ? std::sqrt(squares / w) * kBollingerFactor : 0.0;
@@ -161,7 +148,7 @@ void AveragesPane::ScanBollingerBuys(const CZorvanDoc& doc) {
   const Line& p = q.adjClose;
   const Index end = BollingerScanEnd(doc);
   for (Index i = 0; i < end; ++i) {
-    if (At(p, i + 1) < At(bollLower, i + 1) && At(p, i) >= At(p, i + 1))
+    if (ValueAt(p, i + 1) < ValueAt(bollLower, i + 1) && ValueAt(p, i) >= ValueAt(p, i + 1))
       bollinger.AddBuy(static_cast<int>(i), BuyMark(q, i, 1.0), kBollingerIncrement);
   }
 }
@@ -171,7 +158,7 @@ void AveragesPane::ScanBollingerSells(const CZorvanDoc& doc) {
   const Line& p = q.adjClose;
   const Index end = BollingerScanEnd(doc);
   for (Index i = 0; i < end; ++i) {
-    if (At(p, i + 1) > At(bollUpper, i + 1) && At(p, i) <= At(p, i + 1))
+    if (ValueAt(p, i + 1) > ValueAt(bollUpper, i + 1) && ValueAt(p, i) <= ValueAt(p, i + 1))
       bollinger.AddSell(static_cast<int>(i), SellMark(q, i, 1.0), kBollingerIncrement);
   }
 }
@@ -217,7 +204,7 @@ void AveragesPane::ScanEnvelopeBuys(const CZorvanDoc& doc) {
   if (UsableBars(q.barCount) <= kEnvelopeMinBars) return;
   const Line& p = q.adjClose;
   for (Index i = 0; i < kEnvelopeBars; ++i) {
-    if (At(p, i + 1) < At(envLower, i + 1) && At(p, i) > At(p, i + 1))
+    if (ValueAt(p, i + 1) < ValueAt(envLower, i + 1) && ValueAt(p, i) > ValueAt(p, i + 1))
       envelope.AddBuy(static_cast<int>(i), BuyMark(q, i, 0.5), kEnvelopeBuyIncrement);
   }
 }
@@ -227,7 +214,8 @@ void AveragesPane::ScanEnvelopeSells(const CZorvanDoc& doc) {
   if (UsableBars(q.barCount) <= kEnvelopeMinBars) return;
   const Line& p = q.adjClose;
   for (Index i = 0; i < kEnvelopeBars; ++i) {
-    if (At(p, i) > At(envUpper, i) && At(p, i + 1) > At(envUpper, i + 1) && At(p, i) < At(p, i + 1))
+    if (ValueAt(p, i) > ValueAt(envUpper, i) && ValueAt(p, i + 1) > ValueAt(envUpper, i + 1) &&
+        ValueAt(p, i) < ValueAt(p, i + 1))
       envelope.AddSell(static_cast<int>(i), SellMark(q, i, 0.5), kEnvelopeSellIncrement);
   }
 }
@@ -235,18 +223,10 @@ void AveragesPane::ScanEnvelopeSells(const CZorvanDoc& doc) {
 void AveragesPane::ComputeVolumeAverages(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
+  // Unlike the price averages, bars with volume 0 count in the average.
   for (std::size_t k = 0; k < volMa.size(); ++k) {
-    const int p = Param(doc, kVolumePeriod[k]);
-    Line& out = volMa[k];
-    out.fill(0.0);
-    // Unlike the price averages, bars with volume 0 count in the average.
-    const Index last = std::min<Index>(Index{n} - p, kMaxBars - 1);
-    for (Index i = 0; i <= last; ++i) {
-      double sum = 0.0;
-      for (Index j = i; j <= WindowLast(i, p); ++j) sum += At(q.volume, j);
-      if (p > 0) sum /= p;
-      out[static_cast<std::size_t>(i)] = sum;
-    }
+    const int p = Period(doc, kVolumePeriod[k]);
+    SmaOfSeries(n - p, p, q.volume, volMa[k]);
   }
 }
 

@@ -7,7 +7,11 @@
 
 namespace tarvex {
 
+class AnalysisPane;
 class CZorvanDoc;
+
+// Whether the price moving averages are simple (the MA kind "0") rather than exponential.
+bool SimpleAverages(const AnalysisPane& q);
 
 // Price moving averages, Bollinger bands, the moving-average envelope and the volume averages.
 // Every step reads the series and the parameters from the document's quote pane at call time,

@@ -45,7 +45,7 @@ enum class Column { kNone, kX, kO };
 
 // The bar count, held within the capacity of the series whatever a loader left there.
 int BarCount(const AnalysisPane& q) {
-  return std::clamp(q.barCount, 0, kMaxBars);
+  return UsableBars(q.barCount);
 }
 
 // Averaging periods the helpers can work with: below 1 the average is undefined, above the
@@ -65,12 +65,12 @@ int ScanBound(int n, int p, int extra) {
 // drawn on the reference line. None of these rules adds to a score.
 void ScanCrossings(const Line& line, const Line& reference, int bound, SignalList& list) {
   for (int i = 0; i < bound; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (line[k] > reference[k] && line[k + 1] <= reference[k + 1]) list.AddBuy(i, reference[k]);
+    if (CrossesUp(line, reference, i, Touch::Older))
+      list.AddBuy(i, reference[static_cast<std::size_t>(i)]);
   }
   for (int i = 0; i < bound; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    if (line[k] < reference[k] && line[k + 1] >= reference[k + 1]) list.AddSell(i, reference[k]);
+    if (CrossesDown(line, reference, i, Touch::Older))
+      list.AddSell(i, reference[static_cast<std::size_t>(i)]);
   }
 }
 
@@ -78,10 +78,6 @@ void ScanCrossings(const Line& line, const Line& reference, int bound, SignalLis
 // value neither overflows nor reaches past the series.
 int InSeries(int n, long long bar) {
   return static_cast<int>(std::clamp<long long>(bar, -1, n - 1));
-}
-
-const char* TrendOf(const Line& line, const Line& reference) {
-  return line[0] > reference[0] ? kTrendUp : kTrendDown;
 }
 
 // The day number a day-first date text starts with ("5-Jan-06" gives 5).
@@ -439,7 +435,7 @@ void ChartTypesPane::ComputeT3(const CZorvanDoc& doc) {
 void ChartTypesPane::ScanT3(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   ScanCrossings(t3, t3OfT3, ScanBound(BarCount(q), q.intParams2[8], 5), t3Signals);
-  t3Trend = TrendOf(t3, t3OfT3);
+  t3Trend = TrendAbove(t3, t3OfT3);
 }
 
 // Twelve seeded EMAs of the price; the short-term width (EMA1 - EMA6) × 100 smoothed by a T3,
@@ -475,7 +471,7 @@ void ChartTypesPane::ComputeGmma(const CZorvanDoc& doc) {
 void ChartTypesPane::ScanGmma(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   ScanCrossings(gmmaStwT3, gmmaLtw, ScanBound(BarCount(q), q.intParams2[21], 5), gmmaSignals);
-  gmmaTrend = TrendOf(gmmaStwT3, gmmaLtw);
+  gmmaTrend = TrendAbove(gmmaStwT3, gmmaLtw);
 }
 
 // Heiken-Ashi candles seeded with the oldest bar, their body DiffCO and its T3. A period
@@ -505,7 +501,7 @@ void ChartTypesPane::ComputeHeikenAshi(const CZorvanDoc& doc) {
 void ChartTypesPane::ScanHeikenAshi(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   ScanCrossings(diffCo, diffCoT3, ScanBound(BarCount(q), q.intParams2[23], 5), haSignals);
-  haTrend = TrendOf(diffCo, diffCoT3);
+  haTrend = TrendAbove(diffCo, diffCoT3);
 }
 
 }  // namespace tarvex

@@ -6,7 +6,9 @@
 #include <cstring>
 
 #include "core/CZorvanDoc.h"
+#include "core/IndicatorTable.h"
 #include "indicators/Engine.h"
+#include "indicators/Formulas.h"
 #include "indicators/PaneAccess.h"
 #include "platform/Text.h"
 
@@ -15,23 +17,9 @@ namespace tarvex {
 namespace {
 
 using pane::BarCount;
-using pane::Get;
 using pane::LastScanBound;
 using pane::Period;
-using pane::Set;
-using pane::TrendOf;
-
-// Parameter indices of the component.
-constexpr int kObvAverage = 32;
-constexpr int kPvtAverage = 33;
-constexpr int kPpoFast = 37;
-constexpr int kPpoSlow = 38;
-constexpr int kPpoSignal = 39;
-constexpr int kItaT3Period = 0;       // realParams
-constexpr int kItaSmoothWindow = 1;   // realParams
-constexpr int kItaConfirmWindow = 2;  // realParams
-constexpr int kBbiShortPeriod = 3;    // realParams
-constexpr int kBbiLongPeriod = 4;     // realParams
+using pane::RealPeriod;
 
 constexpr double kObvScore = 0.1;
 constexpr double kPvtScore = 0.1;
@@ -41,66 +29,10 @@ constexpr double kBbiScore = 0.6;
 constexpr int kObvScanMargin = 15;
 // The OBV starts from the average volume of the 20 bars before its oldest bar.
 constexpr int kObvSeedBars = 20;
-// ITA: volume factor of its T3, weight of the previous value in its smoother, the confirmation
-// level beyond which a move against the price is held back, and the list size that ends its
-// turning-point scan.
-constexpr double kItaVolumeFactor = 0.618;
-constexpr double kItaSmootherWeight = 3.0;
-constexpr double kItaConfirmLevel = 20.0;
+// ITA: the list size that ends its turning-point scan.
 constexpr int kTurnScanLimit = 190;
 // BBI: the member scan returns this for "no signal at or before the bar".
 constexpr int kNoSignal = 100000;
-constexpr int kBbiMembers = 15;
-
-// Real parameters that stand for periods are truncated to integers.
-int RealPeriod(const CZorvanDoc& doc, int index) {
-  const double value = doc.quotes.realParams[static_cast<std::size_t>(index)];
-  if (!std::isfinite(value)) return 0;
-  return static_cast<int>(std::clamp(value, -1.0 * kParamLimit, 1.0 * kParamLimit));
-}
-
-// Highest and lowest of x[i..i+w-1].
-void WindowRange(const Line& x, int i, int w, double& highest, double& lowest) {
-  highest = lowest = Get(x, i);
-  for (int j = i + 1; j < i + w; ++j) {
-    highest = std::max(highest, Get(x, j));
-    lowest = std::min(lowest, Get(x, j));
-  }
-}
-
-// A stochastic of x over w bars, exponentially smoothed with weight k of 6 for the previous
-// value, started from 50 at bar s+1 and centred on 0 (range -50..+50). Nothing when s+1 is
-// before bar 0.
-void StochasticSmoother(int s, int w, double k, const Line& x, Line& y) {
-  if (s + 1 < 0 || s + 1 >= kMaxBars || w < 1) return;
-  y[s + 1] = 50.0;
-  for (int i = s; i >= 0; --i) {
-    double highest, lowest;
-    WindowRange(x, i, w, highest, lowest);
-    if (highest != lowest) {
-      const double raw = (x[i] - lowest) * 100.0 / (highest - lowest);
-      y[i] = (k * y[i + 1] + (6.0 - k) * raw) / 6.0;
-    } else {
-      y[i] = y[i + 1];
-    }
-  }
-  for (int i = s; i >= 0; --i) y[i] -= 50.0;
-}
-
-// Where x stands in its w-bar range: +50 at the window high, -50 at the window low. A flat
-// window keeps the entry's previous value (before the shift by 50).
-void ClampedStochastic(int s, int w, const Line& x, Line& y) {
-  if (w < 1) return;
-  s = std::min(s, kMaxBars - 1);
-  for (int i = s; i >= 0; --i) {
-    double highest, lowest;
-    WindowRange(x, i, w, highest, lowest);
-    if (highest != lowest) {
-      y[i] = std::clamp((x[i] - highest) * 100.0 / (highest - lowest), -100.0, 0.0);
-    }
-  }
-  for (int i = s; i >= 0; --i) y[i] += 50.0;
-}
 
 // Records a turning point. Of consecutive turning points of the same kind only the oldest is
 // kept: it overwrites the one recorded just before. Returns false when the side already holds
@@ -147,25 +79,31 @@ void MarkBullishBars(const SignalList& list, int n, std::array<bool, kMaxBars>& 
     bullish[b] = buyAt[b] < 90000 && (sellAt[b] >= 90001 || buyAt[b] < sellAt[b]);
 }
 
-// Overbought or oversold readings of bar 0 damp the BBI score.
+// Overbought or oversold readings of bar 0 damp the BBI score: beyond the levels by 0.9, or
+// (for RSI and MFI, and for CCI and Williams %R beyond their extreme levels) by 0.81.
+constexpr double kDamped = 0.9;
+constexpr double kStronglyDamped = 0.81;
+constexpr double kCciExtremeLevel = 140;
+constexpr double kWmsExtremeHigh = -10, kWmsExtremeLow = -90;
+
 double Damping(const CZorvanDoc& doc) {
   double factor = 1.0;
   const double rsi = doc.oscillators.rsi[0];
-  if (rsi > 75 || rsi < 25) factor *= 0.81;
+  if (rsi > kRsiTopLevel || rsi < kRsiBottomLevel) factor *= kStronglyDamped;
   const double cci = doc.flow.cci[0];
-  if (cci > 140 || cci < -140) {
-    factor *= 0.81;
-  } else if (cci > 100 || cci < -100) {
-    factor *= 0.9;
+  if (cci > kCciExtremeLevel || cci < -kCciExtremeLevel) {
+    factor *= kStronglyDamped;
+  } else if (cci > kCciOverboughtLevel || cci < kCciOversoldLevel) {
+    factor *= kDamped;
   }
   const double wms = doc.oscillators.wms[0];
-  if (wms > -10 || wms < -90) {
-    factor *= 0.81;
-  } else if (wms > -20 || wms < -80) {
-    factor *= 0.9;
+  if (wms > kWmsExtremeHigh || wms < kWmsExtremeLow) {
+    factor *= kStronglyDamped;
+  } else if (wms > kWmsOverboughtLevel || wms < kWmsOversoldLevel) {
+    factor *= kDamped;
   }
   const double mfi = doc.flow.mfi[0];
-  if (mfi > 80 || mfi < 20) factor *= 0.81;
+  if (mfi > kMfiTopLevel || mfi < kMfiBottomLevel) factor *= kStronglyDamped;
   return factor;
 }
 
@@ -223,7 +161,7 @@ void CompositesPane::Compute(CZorvanDoc& doc) {
 void CompositesPane::ComputeObv(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kObvAverage);
+  const int p = Period(doc, Param::ObvAverage);
   obv.fill(0.0);
   obvMa.fill(0.0);
   if (n < 1) return;
@@ -247,18 +185,18 @@ void CompositesPane::ComputeObv(CZorvanDoc& doc) {
 void CompositesPane::ScanObvBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (obv[i] > obvMa[i] && obv[i + 1] <= obvMa[i + 1]) obvSignals.AddBuy(i, obvMa[i], kObvScore);
+    if (CrossesUp(obv, obvMa, i, Touch::Older)) obvSignals.AddBuy(i, obvMa[i], kObvScore);
   }
 }
 
 void CompositesPane::ScanObvSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (obv[i] < obvMa[i] && obv[i + 1] >= obvMa[i + 1]) {
+    if (CrossesDown(obv, obvMa, i, Touch::Older)) {
       obvSignals.AddSell(i, obvMa[i], kObvScore);
     }
   }
-  obvTrend = TrendOf(obv, obvMa);
+  obvTrend = TrendAbove(obv, obvMa);
 }
 
 // ---- PVT ----
@@ -266,7 +204,7 @@ void CompositesPane::ScanObvSells(CZorvanDoc& doc) {
 void CompositesPane::ComputePvt(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kPvtAverage);
+  const int p = Period(doc, Param::PvtAverage);
   pvt.fill(0.0);
   pvtMa.fill(0.0);
   if (n < 1) return;
@@ -285,20 +223,20 @@ void CompositesPane::ComputePvt(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanPvtBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kPvtAverage) - 3);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
-    if (pvt[i] > pvtMa[i] && pvt[i + 1] <= pvtMa[i + 1]) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
+    if (CrossesUp(pvt, pvtMa, i, Touch::Older)) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
   }
 }
 
 void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kPvtAverage) - 3);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
-    if (pvt[i] < pvtMa[i] && pvt[i + 1] >= pvtMa[i + 1]) {
+    if (CrossesDown(pvt, pvtMa, i, Touch::Older)) {
       pvtSignals.AddSell(i, pvtMa[i], kPvtScore);
     }
   }
-  pvtTrend = TrendOf(pvt, pvtMa);
+  pvtTrend = TrendAbove(pvt, pvtMa);
 }
 
 // ---- ITA ----
@@ -306,39 +244,24 @@ void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
 void CompositesPane::ComputeIta(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int t = RealPeriod(doc, kItaT3Period);
-  const int u = RealPeriod(doc, kItaSmoothWindow);
-  const int v = RealPeriod(doc, kItaConfirmWindow);
+  const int t = RealPeriod(doc, Param::ItaT3Period);
+  const int u = RealPeriod(doc, Param::ItaSmoothWindow);
+  const int v = RealPeriod(doc, Param::ItaConfirmWindow);
   for (Line* line : {&itaT3, &itaSmooth, &itaConfirm, &itaFiltered, &ita}) line->fill(0.0);
   // A period or window below one bar is meaningless: the whole ITA then stays 0.
   if (t < 1 || u < 1 || v < 1) return;
 
   T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, itaT3);
-  StochasticSmoother(n - t - u, u, kItaSmootherWeight, itaT3, itaSmooth);
-  ClampedStochastic(n - v, v, q.adjClose, itaConfirm);
-
-  // The oscillator follows its smoothed stochastic, but holds its value while the price
-  // stochastic contradicts a move, or while a move has not yet passed the held value.
-  const int f = std::min(std::max(n - t - u, n - v), kMaxBars - 1);
-  for (int i = f; i >= 0; --i) {
-    const double held = Get(itaFiltered, i + 1);
-    const double smooth = itaSmooth[i];
-    const double olderSmooth = Get(itaSmooth, i + 1);
-    const double confirm = itaConfirm[i];
-    const bool hold = (confirm > kItaConfirmLevel && smooth < held) ||
-                      (confirm < -kItaConfirmLevel && smooth > held) ||
-                      (smooth > olderSmooth && smooth < held) ||
-                      (smooth < olderSmooth && smooth > held);
-    itaFiltered[i] = hold ? held : smooth;
-  }
-  for (int i = 0; i < n; ++i) ita[i] = itaFiltered[i];
+  StochasticSmoother(n - t - u, u, kItaSmootherWeight, itaT3, extremes_, itaSmooth);
+  ClampedStochastic(n - v, v, q.adjClose, extremes_, itaConfirm);
+  ItaFilter(n, t, u, v, itaSmooth, itaConfirm, itaFiltered, ita);
 }
 
 void CompositesPane::ScanIta(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, kItaT3Period));
+  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::ItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
   for (int i = 0; i < end; ++i) {
-    const double newer = ita[i], turn = ita[i + 1], older = Get(ita, i + 2);
+    const double newer = ita[i], turn = ita[i + 1], older = ValueAt(ita, i + 2);
     // ITA signals carry no score: a signal today only counts for today.
     if (newer > turn && turn <= older) {
       if (!RecordTurn(itaSignals, true, last == kBuy, i, turn)) return;
@@ -363,9 +286,9 @@ void CompositesPane::ScanIta(CZorvanDoc& doc) {
 void CompositesPane::ComputePpo(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int fast = Period(doc, kPpoFast);
-  const int slow = Period(doc, kPpoSlow);
-  const int signal = Period(doc, kPpoSignal);
+  const int fast = Period(doc, Param::PpoFast);
+  const int slow = Period(doc, Param::PpoSlow);
+  const int signal = Period(doc, Param::PpoSignal);
   for (Line* line : {&ppo, &ppoSignal, &ppoHist, &ppoFast_, &ppoSlow_}) line->fill(0.0);
   // An average over fewer than one bar is meaningless; such periods compute nothing.
   if (fast < 1 || slow < 1 || signal < 1) return;
@@ -382,24 +305,24 @@ void CompositesPane::ComputePpo(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanPpo(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kPpoSlow));
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PpoSlow));
   // PPO signals carry no score: a signal today only counts for today.
   for (int i = 0; i < end; ++i) {
-    if (ppo[i] >= ppoSignal[i] && ppo[i + 1] < ppoSignal[i + 1]) {
+    if (CrossesUp(ppo, ppoSignal, i, Touch::Newer)) {
       ppoSignals.AddBuy(i, ppoSignal[i]);
     }
-    if (ppo[i] <= ppoSignal[i] && ppo[i + 1] > ppoSignal[i + 1]) {
+    if (CrossesDown(ppo, ppoSignal, i, Touch::Newer)) {
       ppoSignals.AddSell(i, ppoSignal[i]);
     }
   }
-  ppoTrend = TrendOf(ppo, ppoSignal);
+  ppoTrend = TrendAbove(ppo, ppoSignal);
 }
 
 // ---- BBI ----
 
 void CompositesPane::ComputeBbi(CZorvanDoc& doc) {
-  const double shortPeriod = doc.quotes.realParams[kBbiShortPeriod];
-  const double longPeriod = doc.quotes.realParams[kBbiLongPeriod];
+  const double shortPeriod = RealParam(doc.quotes, Param::BbiShort);
+  const double longPeriod = RealParam(doc.quotes, Param::BbiLong);
   // Within an optimisation the member signals do not change between BBI candidates, so the
   // vote is built once, for the candidate 1/2, and reused by the others.
   const bool firstCandidate =
@@ -412,30 +335,19 @@ void CompositesPane::BuildBbiVote(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
   // The members in the order of their weights 1..15.
-  const SignalList* members[kBbiMembers] = {&doc.averages.maCross,
-                                            &itaSignals,
-                                            &doc.oscillators.macdSignals,
-                                            &doc.oscillators.soSignals,
-                                            &doc.oscillators.rsiSignals,
-                                            &doc.flow.cciSignals,
-                                            &doc.flow.dmiSignals,
-                                            &doc.oscillators.txiSignals,
-                                            &doc.oscillators.rocSignals,
-                                            &doc.flow.efiSignals,
-                                            &doc.oscillators.wmsSignals,
-                                            &ppoSignals,
-                                            &doc.flow.mfiSignals,
-                                            &obvSignals,
-                                            &pvtSignals};
+  std::array<const SignalList*, kBbiMembers> members{};
+  for (int k = 0; k < kBbiMembers; ++k)
+    members[static_cast<std::size_t>(k)] = &RowOf(static_cast<IndicatorId>(k)).signals(doc);
 
   bbiVote.fill(0.0);
   bbiScore = 0.0;
   const int bars = std::clamp(n, 0, kMaxBars);
   std::array<std::array<bool, kMaxBars>, kBbiMembers> bullish;
-  for (int k = 0; k < kBbiMembers; ++k) MarkBullishBars(*members[k], bars, bullish[k]);
+  for (std::size_t k = 0; k < bullish.size(); ++k) MarkBullishBars(*members[k], bars, bullish[k]);
   for (int b = 0; b < bars; ++b) {
     for (int k = 1; k <= kBbiMembers; ++k) {
-      if (bullish[k - 1][b]) bbiVote[b] += q.bbiWeights[k];
+      if (bullish[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(b)])
+        bbiVote[b] += q.bbiWeights[k];
     }
   }
 
@@ -449,8 +361,8 @@ void CompositesPane::BuildBbiVote(CZorvanDoc& doc) {
 
 void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
   const int n = BarCount(doc);
-  const int shortPeriod = RealPeriod(doc, kBbiShortPeriod);
-  const int longPeriod = RealPeriod(doc, kBbiLongPeriod);
+  const int shortPeriod = RealPeriod(doc, Param::BbiShort);
+  const int longPeriod = RealPeriod(doc, Param::BbiLong);
   bbiShort.fill(0.0);
   bbiLong.fill(0.0);
   // An average over fewer than one bar is meaningless; it then stays 0.
@@ -461,42 +373,31 @@ void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
 }
 
 void CompositesPane::ScanBbi(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, kBbiLongPeriod) - 5);
+  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::BbiLong) - 5);
   for (int i = 0; i < end; ++i) {
-    if (bbiShort[i] > bbiLong[i] && bbiShort[i + 1] <= bbiLong[i + 1]) {
+    if (CrossesUp(bbiShort, bbiLong, i, Touch::Older)) {
       bbiSignals.AddBuy(i, bbiLong[i + 1], kBbiScore);
     }
-    if (bbiShort[i] < bbiLong[i] && bbiShort[i + 1] >= bbiLong[i + 1]) {
+    if (CrossesDown(bbiShort, bbiLong, i, Touch::Older)) {
       bbiSignals.AddSell(i, bbiLong[i + 1], kBbiScore);
     }
   }
-  bbiTrend = TrendOf(bbiShort, bbiLong);
+  bbiTrend = TrendAbove(bbiShort, bbiLong);
 }
 
 // ---- Trend tally ----
 
 void CompositesPane::ComputeTrendTally(CZorvanDoc& doc) {
-  const AveragesPane& av = doc.averages;
-  const OscillatorsPane& os = doc.oscillators;
-  const FlowPane& fl = doc.flow;
-  const SignalList* lists[] = {&av.maCross,    &av.bollinger,  &av.envelope,   &os.macdSignals,
-                               &os.rsiSignals, &os.soSignals,  &os.wmsSignals, &os.txiSignals,
-                               &os.rocSignals, &fl.efiSignals, &fl.mfiSignals, &fl.dmiSignals,
-                               &fl.cciSignals, &ppoSignals,    &obvSignals,    &pvtSignals,
-                               &itaSignals,    &bbiSignals};
+  // Every indicator's signals of today, and the trend of each that has one of its own.
   buyTodayTotal = sellTodayTotal = 0;
-  for (const SignalList* list : lists) {
-    buyTodayTotal += list->buyTodayCount;
-    sellTodayTotal += list->sellTodayCount;
-  }
-
-  const char* trends[] = {av.maTrend,  os.macdTrend, os.soTrend,  os.wmsTrend,
-                          itaTrend,    bbiTrend,     ppoTrend,    os.rsiTrend,
-                          os.txiTrend, os.rocTrend,  fl.dmiTrend, fl.cciTrend,
-                          fl.efiTrend, fl.mfiTrend,  obvTrend,    pvtTrend};
   unsigned ups = 0;
   unsigned downs = 0;
-  for (const char* trend : trends) {
+  for (const IndicatorRow& row : IndicatorRows()) {
+    const SignalList& list = row.signals(doc);
+    buyTodayTotal += list.buyTodayCount;
+    sellTodayTotal += list.sellTodayCount;
+    if (!row.trend) continue;
+    const char* trend = row.trend(doc);
     if (IsTrend(trend, kTrendUp)) ++ups;
     if (IsTrend(trend, kTrendDown)) ++downs;
   }

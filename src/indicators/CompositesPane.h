@@ -4,6 +4,7 @@
 #include "core/Series.h"
 #include "core/SignalList.h"
 #include "core/Trend.h"
+#include "indicators/Engine.h"
 
 namespace tarvex {
 
@@ -22,29 +23,29 @@ class CompositesPane {
   // then the trend tally.
   void Compute(CZorvanDoc& doc);
 
-  // On-balance volume and its average over intParams[32] bars.
+  // On-balance volume and its average over ObvAverage bars.
   void ComputeObv(CZorvanDoc& doc);
   void ScanObvBuys(CZorvanDoc& doc);
   // Also sets `obvTrend`.
   void ScanObvSells(CZorvanDoc& doc);
 
-  // Price-volume trend and its average over intParams[33] bars.
+  // Price-volume trend and its average over PvtAverage bars.
   void ComputePvt(CZorvanDoc& doc);
   void ScanPvtBuys(CZorvanDoc& doc);
   // Also sets `pvtTrend`.
   void ScanPvtSells(CZorvanDoc& doc);
 
-  // ITA over realParams[0..2] (T3 period, smoothing window, confirmation window).
+  // ITA over its T3 period, smoothing window and confirmation window.
   void ComputeIta(CZorvanDoc& doc);
   // Turning points of `ita`; sets `itaTrend` unless a side overflows.
   void ScanIta(CZorvanDoc& doc);
 
-  // Percentage price oscillator over intParams[37..39] (fast, slow, signal).
+  // Percentage price oscillator over PpoFast, PpoSlow and PpoSignal.
   void ComputePpo(CZorvanDoc& doc);
   // Also sets `ppoTrend`.
   void ScanPpo(CZorvanDoc& doc);
 
-  // The BBI vote, score and its two averages (realParams[3], realParams[4]). While an
+  // The BBI vote, score and its two averages (BbiShort, BbiLong). While an
   // all-indicator optimisation runs (doc.m_aioRunning == 1) the vote and score are rebuilt only
   // for the candidate 1/2; every other candidate reuses the vote already present.
   void ComputeBbi(CZorvanDoc& doc);
@@ -83,8 +84,9 @@ class CompositesPane {
   // Steps 5 and 6: the two averages of the vote.
   void AverageBbiVote(CZorvanDoc& doc);
 
-  // Work series of the PPO step, kept here so that no step allocates.
+  // Work series of the PPO and ITA steps, kept here so that no step allocates.
   Line ppoFast_{}, ppoSlow_{};
+  WindowExtremes extremes_;
 };
 
 }  // namespace tarvex

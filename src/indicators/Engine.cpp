@@ -15,9 +15,6 @@ inline double& Slot(Line& line, Index i) {
 inline double Get(const Line& line, Index i) {
   return line[static_cast<std::size_t>(i)];
 }
-inline double Read(const Line& line, Index i) {
-  return (i >= 0 && i < kMaxBars) ? line[static_cast<std::size_t>(i)] : 0.0;
-}
 
 // Sum of in[i..i+p-1] in index order; entries outside the line read as 0.
 double WindowSum(const Line& in, Index i, Index p) {
@@ -26,6 +23,13 @@ double WindowSum(const Line& in, Index i, Index p) {
   double sum = 0.0;
   for (Index j = first; j <= last; ++j) sum += Get(in, j);
   return sum;
+}
+
+// The input a step that writes `out` reads from: `in` itself, or a copy of it when it is `out`.
+const Line* Unaliased(const Line& in, const Line& out, Line& copy) {
+  if (&in != &out) return &in;
+  copy = in;
+  return &copy;
 }
 
 }  // namespace
@@ -37,7 +41,7 @@ void SmaOfPrice(const Line& price, int n, int p, Line& out) {
     double sum = 0.0;
     int count = 0;
     for (Index j = i; j <= end; ++j) {
-      const double value = Read(price, j);
+      const double value = ValueAt(price, j);
       if (value > 0) {
         sum += value;
         ++count;
@@ -50,11 +54,7 @@ void SmaOfPrice(const Line& price, int n, int p, Line& out) {
 
 void SmaOfSeries(int s, int p, const Line& in, Line& out) {
   Line copy;  // on the stack: only used when the input is the output
-  const Line* src = &in;
-  if (&in == &out) {
-    copy = in;
-    src = &copy;
-  }
+  const Line* src = Unaliased(in, out, copy);
   out.fill(0.0);
   for (Index i = std::min<Index>(s, kMaxBars - 1); i >= 0; --i) {
     double sum = WindowSum(*src, i, p);
@@ -66,11 +66,7 @@ void SmaOfSeries(int s, int p, const Line& in, Line& out) {
 void SeededEma(int s, int p, const Line& in, Line& out) {
   if (s < p || p < 1) return;
   Line copy;  // on the stack: only used when the input is the output
-  const Line* src = &in;
-  if (&in == &out) {
-    copy = in;
-    src = &copy;
-  }
+  const Line* src = Unaliased(in, out, copy);
   out.fill(0.0);
   const double alpha = 2.0 / (p + 1.0);
   double previous = WindowSum(*src, Index{s} + 1, p) / p;
@@ -98,6 +94,41 @@ void T3Filter(int s, int p, double a, const Line& in, Line& out) {
   const double c4 = 1 + 3 * a + a3 + 3 * a2;
   for (std::size_t k = 0; k < out.size(); ++k)
     out[k] = c1 * e6[k] + c2 * e5[k] + c3 * e4[k] + c4 * e3[k];
+}
+
+void WindowExtremes::Find(const Line& x, int w, int last) {
+  last = std::min(last, kMaxBars - 1);
+  if (last < 0 || w < 1) return;
+  const int first = last + w - 1;
+  if (first + 1 > static_cast<int>(maxQueue.size())) {
+    // A window wider than the queues: searched window by window.
+    for (int i = 0; i <= last; ++i) {
+      double hi = ValueAt(x, i), lo = hi;
+      for (int j = i + 1; j < i + w; ++j) {
+        hi = std::max(hi, ValueAt(x, j));
+        lo = std::min(lo, ValueAt(x, j));
+      }
+      highest[static_cast<std::size_t>(i)] = hi;
+      lowest[static_cast<std::size_t>(i)] = lo;
+    }
+    return;
+  }
+  int* maxQ = maxQueue.data();
+  int* minQ = minQueue.data();
+  int maxHead = 0, maxTail = 0, minHead = 0, minTail = 0;
+  for (int j = first; j >= 0; --j) {
+    const double v = ValueAt(x, j);
+    while (maxTail > maxHead && ValueAt(x, maxQ[maxTail - 1]) <= v) --maxTail;
+    maxQ[maxTail++] = j;
+    while (minTail > minHead && ValueAt(x, minQ[minTail - 1]) >= v) --minTail;
+    minQ[minTail++] = j;
+    if (j > last) continue;
+    const int oldest = j + w - 1;
+    while (maxQ[maxHead] > oldest) ++maxHead;
+    while (minQ[minHead] > oldest) ++minHead;
+    highest[static_cast<std::size_t>(j)] = ValueAt(x, maxQ[maxHead]);
+    lowest[static_cast<std::size_t>(j)] = ValueAt(x, minQ[minHead]);
+  }
 }
 
 int LimitParam(int value) {

@@ -1,5 +1,9 @@
 #pragma once
+#include <algorithm>
+#include <array>
+
 #include "core/Series.h"
+#include "core/Trend.h"
 
 namespace tarvex {
 
@@ -27,6 +31,58 @@ void SeededEma(int s, int p, const Line& in, Line& out);
 // Tillson's T3 with volume factor a: six chained seeded averages with the same start bar and
 // period, combined over all entries. `in` and `out` may be the same line.
 void T3Filter(int s, int p, double a, const Line& in, Line& out);
+
+// Last index of the window i..i+p-1 that lies inside a line; the rest reads 0.0.
+inline long long WindowLast(long long i, int p) {
+  return std::min<long long>(i + p - 1, kMaxBars - 1);
+}
+
+// Smoothing of an exponential average of period p. A period below 1 (kept out by the parameter
+// loader, but possible in a hand-edited candidate) would divide by zero at -1; it is taken as
+// 1, so the average simply follows its input.
+inline double EmaAlpha(int p) {
+  return 2.0 / (std::max(p, 1) + 1.0);
+}
+
+// The highest and lowest entries of each window x[i..i+w-1] for bars i = 0..last (entries past
+// the line read 0.0), found with a monotone queue so that each bar enters and leaves once; the
+// extremes are exact. Work space of one caller, allocated once with it.
+struct WindowExtremes {
+  Line highest{};
+  Line lowest{};
+  std::array<int, 1024> maxQueue{};
+  std::array<int, 1024> minQueue{};
+
+  // Fills `highest` and `lowest` for bars 0..min(last, 399); nothing when w < 1 or last < 0.
+  void Find(const Line& x, int w, int last);
+};
+
+// Which bar of a crossing may touch the other line: a rule crosses when line A lies strictly
+// beyond line B on both bars, or may lie on it on the newer bar i, or on the older bar i+1.
+enum class Touch { Neither, Newer, Older };
+
+// Line A crossing line B upwards on bar i (tested against the older bar i+1).
+inline bool CrossesUp(const Line& a, const Line& b, long long i, Touch touch) {
+  const double aNow = ValueAt(a, i), bNow = ValueAt(b, i);
+  const double aBefore = ValueAt(a, i + 1), bBefore = ValueAt(b, i + 1);
+  const bool now = touch == Touch::Newer ? aNow >= bNow : aNow > bNow;
+  const bool before = touch == Touch::Older ? aBefore <= bBefore : aBefore < bBefore;
+  return now && before;
+}
+// Line A crossing line B downwards on bar i: the mirror image.
+inline bool CrossesDown(const Line& a, const Line& b, long long i, Touch touch) {
+  const double aNow = ValueAt(a, i), bNow = ValueAt(b, i);
+  const double aBefore = ValueAt(a, i + 1), bBefore = ValueAt(b, i + 1);
+  const bool now = touch == Touch::Newer ? aNow <= bNow : aNow < bNow;
+  const bool before = touch == Touch::Older ? aBefore >= bBefore : aBefore > bBefore;
+  return now && before;
+}
+
+// The trend of a line against its reference on the newest bar: rising only when strictly
+// above.
+inline const char* TrendAbove(const Line& line, const Line& reference) {
+  return TrendOf(line[0] > reference[0]);
+}
 
 // A parameter read from a user's file, limited to +-kParamLimit before it enters bound
 // arithmetic. With at most 400 bars, every loop a period bounds is already empty (or covers

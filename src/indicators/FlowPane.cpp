@@ -12,20 +12,9 @@ namespace tarvex {
 namespace {
 
 using pane::BarCount;
-using pane::Get;
 using pane::LastScanBound;
 using pane::Period;
 using pane::Set;
-using pane::TrendOf;
-
-// Parameter indices of the component.
-constexpr int kCciPeriod = 18;
-constexpr int kCciAverage = 19;
-constexpr int kDmiPeriod = 20;
-constexpr int kEfiAverage = 25;
-constexpr int kMfiPeriod = 29;
-constexpr int kMfiAverage = 30;
-constexpr int kEfiSignal = 31;
 
 constexpr double kMfiScore = 0.2;
 constexpr double kDmiScore = 0.2;
@@ -37,20 +26,18 @@ constexpr int kDefaultDmiPeriod = 14;
 constexpr int kCciScanMargin = 30;
 
 inline double TypicalPrice(const AnalysisPane& q, int i) {
-  return (Get(q.high, i) + Get(q.low, i) + Get(q.adjClose, i)) / 3.0;
-}
-
-// Simple average of in[i..i+period-1] for bars 0..last; a period below 1 averages nothing.
-void AverageForward(const Line& in, int period, int last, Line& out) {
-  if (period < 1) return;
-  for (int i = 0; i <= std::min(last, kMaxBars - 1); ++i) {
-    double sum = 0.0;
-    for (int j = i; j < i + period; ++j) sum += Get(in, j);
-    Set(out, i, sum / period);
-  }
+  return (ValueAt(q.high, i) + ValueAt(q.low, i) + ValueAt(q.adjClose, i)) / 3.0;
 }
 
 }  // namespace
+
+void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa) {
+  SmaOfSeries(n - period - average - 1, average, mfi, mfiMa);
+}
+
+void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa) {
+  SmaOfSeries(n - period - average - 2, average, cci, cciMa);
+}
 
 void FlowPane::Reset() {
   for (Line* line :
@@ -71,12 +58,12 @@ void FlowPane::Compute(CZorvanDoc& doc) {
 
   ComputeEfi(doc);
 
-  if (n > 32 && ComputeDmi(doc)) {
+  if (n > kDmiMinBars && ComputeDmi(doc)) {
     ScanDmiBuys(doc);
     ScanDmiSells(doc);
   }
 
-  if (n > 60) {
+  if (n > kCciMinBars) {
     ComputeCci(doc);
     ScanCciBuys(doc);
     ScanCciSells(doc);
@@ -88,8 +75,8 @@ void FlowPane::Compute(CZorvanDoc& doc) {
 void FlowPane::ComputeMfi(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kMfiPeriod);
-  const int a = Period(doc, kMfiAverage);
+  const int p = Period(doc, Param::MfiPeriod);
+  const int a = Period(doc, Param::MfiAverage);
   mfi.fill(0.0);
   mfiMa.fill(0.0);
   // A window of no bars has no money flow; such a period computes nothing.
@@ -102,8 +89,8 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
       const double tp = TypicalPrice(q, j);
       const double older = TypicalPrice(q, j + 1);
       // Equal typical prices count on neither side.
-      if (tp > older) positive += tp * Get(q.volume, j);
-      if (tp < older) negative += tp * Get(q.volume, j);
+      if (tp > older) positive += tp * ValueAt(q.volume, j);
+      if (tp < older) negative += tp * ValueAt(q.volume, j);
     }
     if (negative != 0.0) {
       const double ratio = positive / negative;
@@ -112,24 +99,24 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
       Set(mfi, i, 100.0);
     }
   }
-  AverageForward(mfi, a, n - p - a - 1, mfiMa);
+  AverageMfi(n, p, a, mfi, mfiMa);
 }
 
 void FlowPane::ScanMfiBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
-    if (mfi[i] > mfiMa[i] && mfi[i + 1] <= mfiMa[i + 1]) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
+    if (CrossesUp(mfi, mfiMa, i, Touch::Older)) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
   }
 }
 
 void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - (Period(doc, kMfiPeriod) + 5));
+  const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
   for (int i = 0; i < end; ++i) {
-    if (mfi[i] < mfiMa[i] && mfi[i + 1] >= mfiMa[i + 1]) {
+    if (CrossesDown(mfi, mfiMa, i, Touch::Older)) {
       mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
     }
   }
-  mfiTrend = TrendOf(mfi, mfiMa);
+  mfiTrend = TrendAbove(mfi, mfiMa);
 }
 
 // ---- EFI ----
@@ -137,19 +124,19 @@ void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
 void FlowPane::ComputeEfi(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int f = Period(doc, kEfiAverage);
-  const int g = Period(doc, kEfiSignal);
+  const int f = Period(doc, Param::EfiAverage);
+  const int g = Period(doc, Param::EfiSignal);
   efiForce.fill(0.0);
   efiMa.fill(0.0);
   efiSignal.fill(0.0);
 
   for (int i = 0; i <= n - 2; ++i) {
-    Set(efiForce, i, (Get(q.adjClose, i) - Get(q.adjClose, i + 1)) * Get(q.volume, i));
+    Set(efiForce, i, (ValueAt(q.adjClose, i) - ValueAt(q.adjClose, i + 1)) * ValueAt(q.volume, i));
   }
   // An average over fewer than one bar is meaningless: both averages then stay 0 and nothing
   // crosses.
   if (f < 1 || g < 1) {
-    efiTrend = TrendOf(efiMa, efiSignal);
+    efiTrend = TrendAbove(efiMa, efiSignal);
     return;
   }
   SeededEma(n - 2 - f, f, efiForce, efiMa);
@@ -158,14 +145,14 @@ void FlowPane::ComputeEfi(CZorvanDoc& doc) {
   // EFI signals carry no score: a signal today only counts for today.
   const int end = LastScanBound(n - 4 - f - g);
   for (int i = 0; i < end; ++i) {
-    if (efiMa[i] > efiSignal[i] && efiMa[i + 1] <= efiSignal[i + 1]) {
+    if (CrossesUp(efiMa, efiSignal, i, Touch::Older)) {
       efiSignals.AddBuy(i, efiSignal[i]);
     }
-    if (efiMa[i] < efiSignal[i] && efiMa[i + 1] >= efiSignal[i + 1]) {
+    if (CrossesDown(efiMa, efiSignal, i, Touch::Older)) {
       efiSignals.AddSell(i, efiSignal[i]);
     }
   }
-  efiTrend = TrendOf(efiMa, efiSignal);
+  efiTrend = TrendAbove(efiMa, efiSignal);
 }
 
 // ---- DMI ----
@@ -173,7 +160,7 @@ void FlowPane::ComputeEfi(CZorvanDoc& doc) {
 bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  int p = Period(doc, kDmiPeriod);
+  int p = Period(doc, Param::DmiPeriod);
   diPlus.fill(0.0);
   diMinus.fill(0.0);
   adx.fill(0.0);
@@ -182,7 +169,7 @@ bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
   if (n - 2 < 2 * p + 5) return false;
   if (p < 1 || p > 100) {
     p = kDefaultDmiPeriod;
-    q.intParams[kDmiPeriod] = kDefaultDmiPeriod;
+    IntParam(q, Param::DmiPeriod) = kDefaultDmiPeriod;
   }
   const int m = n - 2;
   // A repaired period can be too long for a short series that passed the test with the stored
@@ -248,22 +235,22 @@ bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
 }
 
 void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
-    if (diPlus[i] >= diMinus[i] && diPlus[i + 1] < diMinus[i + 1]) {
+    if (CrossesUp(diPlus, diMinus, i, Touch::Newer)) {
       dmiSignals.AddBuy(i, diPlus[i], kDmiScore);
     }
   }
 }
 
 void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, kDmiPeriod) - 1);
+  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
-    if (diPlus[i] <= diMinus[i] && diPlus[i + 1] > diMinus[i + 1]) {
+    if (CrossesDown(diPlus, diMinus, i, Touch::Newer)) {
       dmiSignals.AddSell(i, diMinus[i], kDmiScore);
     }
   }
-  dmiTrend = TrendOf(diPlus, diMinus);
+  dmiTrend = TrendAbove(diPlus, diMinus);
 }
 
 // ---- CCI ----
@@ -271,8 +258,8 @@ void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
 void FlowPane::ComputeCci(CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int p = Period(doc, kCciPeriod);
-  const int a = Period(doc, kCciAverage);
+  const int p = Period(doc, Param::CciPeriod);
+  const int a = Period(doc, Param::CciAverage);
   cci.fill(0.0);
   cciMa.fill(0.0);
   typicalAverage_.fill(0.0);
@@ -293,24 +280,24 @@ void FlowPane::ComputeCci(CZorvanDoc& doc) {
       cci[i] = (TypicalPrice(q, i) - typicalAverage_[i]) / 0.015 / deviation;
     }
   }
-  AverageForward(cci, a, n - p - a - 2, cciMa);
+  AverageCci(n, p, a, cci, cciMa);
 }
 
 void FlowPane::ScanCciBuys(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (cci[i] > cciMa[i] && cci[i + 1] < cciMa[i + 1]) cciSignals.AddBuy(i, cciMa[i], kCciScore);
+    if (CrossesUp(cci, cciMa, i, Touch::Neither)) cciSignals.AddBuy(i, cciMa[i], kCciScore);
   }
 }
 
 void FlowPane::ScanCciSells(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
   for (int i = 0; i < end; ++i) {
-    if (cci[i] < cciMa[i] && cci[i + 1] > cciMa[i + 1]) {
+    if (CrossesDown(cci, cciMa, i, Touch::Neither)) {
       cciSignals.AddSell(i, cciMa[i], kCciScore);
     }
   }
-  cciTrend = TrendOf(cci, cciMa);
+  cciTrend = TrendAbove(cci, cciMa);
 }
 
 }  // namespace tarvex

@@ -7,6 +7,11 @@ namespace tarvex {
 
 class CZorvanDoc;
 
+// The MFI and CCI averages: out[i] is the mean of in[i..i+average-1] for bars 0..n-period-
+// average-1 (MFI) and 0..n-period-average-2 (CCI).
+void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa);
+void AverageCci(int n, int period, int average, const Line& cci, Line& cciMa);
+
 // MFI, EFI, DMI/ADX and CCI.
 //
 // Every step reads its periods from the document's parameter arrays when it is called, so the
@@ -14,28 +19,32 @@ class CZorvanDoc;
 // first; scan steps only append to their SignalList (the caller resets it). No step allocates.
 class FlowPane {
  public:
+  // The DMI is computed only with more than 32 bars, the CCI only with more than 60.
+  static constexpr int kDmiMinBars = 32;
+  static constexpr int kCciMinBars = 60;
+
   // Computes every line, signal list and trend of the component from the document's series.
   void Compute(CZorvanDoc& doc);
 
-  // Money flow index over intParams[29] bars and its average over intParams[30] bars.
+  // Money flow index over MfiPeriod bars and its average over MfiAverage bars.
   void ComputeMfi(CZorvanDoc& doc);
   void ScanMfiBuys(CZorvanDoc& doc);
   // Also sets `mfiTrend`.
   void ScanMfiSells(CZorvanDoc& doc);
 
-  // Force index, its average (intParams[25]) and signal (intParams[31]), the signals and the
+  // Force index, its average (EfiAverage) and signal (EfiSignal), the signals and the
   // trend, in one step.
   void ComputeEfi(CZorvanDoc& doc);
 
-  // Directional movement over intParams[20] bars. Returns false when the series is too short for
+  // Directional movement over DmiPeriod bars. Returns false when the series is too short for
   // the period, in which case nothing is computed and the scans should not run. An out-of-range
-  // period becomes 14, also in intParams[20].
+  // period becomes 14, also in the parameter.
   bool ComputeDmi(CZorvanDoc& doc);
   void ScanDmiBuys(CZorvanDoc& doc);
   // Also sets `dmiTrend`.
   void ScanDmiSells(CZorvanDoc& doc);
 
-  // Commodity channel index over intParams[18] bars and its average over intParams[19] bars.
+  // Commodity channel index over CciPeriod bars and its average over CciAverage bars.
   void ComputeCci(CZorvanDoc& doc);
   void ScanCciBuys(CZorvanDoc& doc);
   // Also sets `cciTrend`.

@@ -4,6 +4,8 @@
 
 #include "core/CZorvanDoc.h"
 #include "indicators/Engine.h"
+#include "indicators/Formulas.h"
+#include "indicators/PaneAccess.h"
 
 namespace tarvex {
 
@@ -11,68 +13,28 @@ namespace {
 
 using Index = long long;
 
-// Indices of the parameters in the active ParameterSet (intParams unless noted).
-constexpr int kMacdFast = 10, kMacdSlow = 11, kMacdSignal = 12;
-constexpr int kRsiPeriod = 14, kRsiAverage = 15;
-constexpr int kSoWindow = 13, kSoKSmoothing = 17, kSoDSmoothing = 40;
-constexpr int kWmsWindow = 26, kWmsLower = 27, kWmsUpper = 28;
-constexpr int kTxiAlpha = 21, kTxiBeta = 22;
-constexpr int kTxiGamma = 5, kTxiInputPeriod = 6;  // realParams
-constexpr int kRocPeriod = 23, kRocAverage = 24;
+using pane::Period;
+using pane::RealPeriod;
+
 // The ROC sells are looked for only on bars newer than this many bars before the oldest.
 constexpr int kRocSellMargin = 19;
 constexpr double kTxiMarkOffset = 0.01;
-constexpr double kStochasticSeed = 50.0;
-
-int Param(const CZorvanDoc& doc, int k) {
-  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(k)]);
-}
-
-double At(const Line& line, Index i) {
-  return (i >= 0 && i < kMaxBars) ? line[static_cast<std::size_t>(i)] : 0.0;
-}
 
 double& Slot(Line& line, Index i) {
   return line[static_cast<std::size_t>(i)];
 }
 
-// Smoothing of an exponential average of period p. A period below 1 (kept out by the parameter
-// loader, but possible in a hand-edited candidate) would divide by zero at -1; it is taken as
-// 1, so the average simply follows its input.
-double EmaAlpha(int p) {
-  return 2.0 / (std::max(p, 1) + 1.0);
-}
-
-// Last index of the window j = i..i+p-1 that lies inside the line; the rest reads 0.0.
-Index WindowLast(Index i, int p) {
-  return std::min<Index>(i + p - 1, kMaxBars - 1);
-}
-
-// Highest and lowest price over bars i..i+w-1 (w >= 1).
-void WindowRange(const Line& price, Index i, int w, double& highest, double& lowest) {
-  highest = lowest = At(price, i);
-  for (Index j = i + 1; j <= i + w - 1; ++j) {
-    const double value = At(price, j);
-    highest = std::max(highest, value);
-    lowest = std::min(lowest, value);
-    if (j >= kMaxBars) break;  // the rest of the window reads 0.0 too
-  }
-}
-
-// Line A crossing line B, tested on bar i against the older bar i+1: upwards when A is at or
-// above B on bar i and strictly below it on bar i+1; downwards the mirror image.
-bool CrossesUp(const Line& a, const Line& b, Index i) {
-  return At(a, i) >= At(b, i) && At(a, i + 1) < At(b, i + 1);
-}
-bool CrossesDown(const Line& a, const Line& b, Index i) {
-  return At(a, i) <= At(b, i) && At(a, i + 1) > At(b, i + 1);
-}
-
-const char* TrendOf(bool rising) {
-  return rising ? kTrendUp : kTrendDown;
-}
-
 }  // namespace
+
+TxiGains TxiGainsOf(const CZorvanDoc& doc) {
+  const AnalysisPane& q = doc.quotes;
+  return DecodeTxiGains(IntParam(q, Param::TxiAlpha), IntParam(q, Param::TxiBeta),
+                        RealParam(q, Param::TxiGamma));
+}
+
+void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa) {
+  SmaOfSeries(n - period - average - 1, average, roc, rocMa);
+}
 
 void OscillatorsPane::Compute(CZorvanDoc& doc) {
   Reset();
@@ -110,37 +72,40 @@ void OscillatorsPane::Reset() {
 void OscillatorsPane::ComputeMacd(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
-  const double alphaF = EmaAlpha(Param(doc, kMacdFast));
-  const double alphaS = EmaAlpha(Param(doc, kMacdSlow));
-  const double alphaG = EmaAlpha(Param(doc, kMacdSignal));
+  const double alphaF = EmaAlpha(Period(doc, Param::MacdFast));
+  const double alphaS = EmaAlpha(Period(doc, Param::MacdSlow));
+  const double alphaG = EmaAlpha(Period(doc, Param::MacdSignal));
   dif.fill(0.0);
   dea.fill(0.0);  // dea[n-1], the signal line's seed, is 0
   macdHist.fill(0.0);
   // Both averages start from the oldest price and then follow a weighted close.
-  double fast = At(q.adjClose, n - 1);
+  double fast = ValueAt(q.adjClose, n - 1);
   double slow = fast;
   for (Index i = n - 2; i >= 0; --i) {
-    const double x = (At(q.high, i) + At(q.low, i) + 2 * At(q.adjClose, i)) / 4;
+    const double x = (ValueAt(q.high, i) + ValueAt(q.low, i) + 2 * ValueAt(q.adjClose, i)) / 4;
     fast = (x - fast) * alphaF + fast;
     slow = (x - slow) * alphaS + slow;
     Slot(dif, i) = fast - slow;
-    Slot(dea, i) = (Slot(dif, i) - At(dea, i + 1)) * alphaG + At(dea, i + 1);
+    Slot(dea, i) = (Slot(dif, i) - ValueAt(dea, i + 1)) * alphaG + ValueAt(dea, i + 1);
     Slot(macdHist, i) = Slot(dif, i) - Slot(dea, i);
   }
 }
 
 void OscillatorsPane::ScanMacdBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kMacdSignal));
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
   for (Index i = 0; i < end; ++i)
-    if (CrossesUp(dif, dea, i)) macdSignals.AddBuy(static_cast<int>(i), At(dea, i), kMacdIncrement);
+    if (CrossesUp(dif, dea, i, Touch::Newer))
+      macdSignals.AddBuy(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
 }
 
 void OscillatorsPane::ScanMacdSells(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kMacdSignal));
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
   for (Index i = 0; i < end; ++i)
-    if (CrossesDown(dif, dea, i))
-      macdSignals.AddSell(static_cast<int>(i), At(dea, i), kMacdIncrement);
-  macdTrend = TrendOf(dif[0] > dea[0]);
+    if (CrossesDown(dif, dea, i, Touch::Newer))
+      macdSignals.AddSell(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
+  macdTrend = TrendAbove(dif, dea);
 }
 
 // ---- RSI ----
@@ -149,15 +114,15 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int p = Param(doc, kRsiPeriod);
-  const int average = Param(doc, kRsiAverage);
+  const int p = Period(doc, Param::RsiPeriod);
+  const int average = Period(doc, Param::RsiAverage);
   rsi.fill(0.0);
   const Index last = std::min<Index>(Index{n} - p - 1, kMaxBars - 1);
   for (Index i = 0; i <= last; ++i) {
     double up = 0.0, down = 0.0;
     int upBars = 0, downBars = 0;
     for (Index j = i; j <= WindowLast(i, p); ++j) {
-      const double now = At(price, j), before = At(price, j + 1);
+      const double now = ValueAt(price, j), before = ValueAt(price, j + 1);
       if (now > before) {
         up += now - before;
         ++upBars;
@@ -180,20 +145,21 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
 }
 
 void OscillatorsPane::ScanRsiBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kRsiPeriod) -
-                            Param(doc, kRsiAverage));
+  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiPeriod) -
+                            Period(doc, Param::RsiAverage));
   for (Index i = 0; i < end; ++i)
-    if (At(rsi, i) > At(rsiMa, i) && At(rsi, i + 1) <= At(rsiMa, i + 1))
-      rsiSignals.AddBuy(static_cast<int>(i), At(rsiMa, i + 1), kRsiIncrement);
+    if (CrossesUp(rsi, rsiMa, i, Touch::Older))
+      rsiSignals.AddBuy(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
 }
 
 void OscillatorsPane::ScanRsiSells(const CZorvanDoc& doc) {
   // The sells look further back than the buys: only the average period bounds them.
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kRsiAverage));
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiAverage));
   for (Index i = 0; i < end; ++i)
-    if (At(rsi, i) < At(rsiMa, i) && At(rsi, i + 1) >= At(rsiMa, i + 1))
-      rsiSignals.AddSell(static_cast<int>(i), At(rsiMa, i + 1), kRsiIncrement);
-  rsiTrend = TrendOf(rsi[0] > rsiMa[0]);
+    if (CrossesDown(rsi, rsiMa, i, Touch::Older))
+      rsiSignals.AddSell(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
+  rsiTrend = TrendAbove(rsi, rsiMa);
 }
 
 // ---- Stochastic oscillator ----
@@ -202,49 +168,29 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int w = Param(doc, kSoWindow);
-  const double alphaK = EmaAlpha(Param(doc, kSoKSmoothing));
-  const double alphaD = EmaAlpha(Param(doc, kSoDSmoothing));
-  stochK.fill(0.0);
-  stochD.fill(0.0);
-  stochJ.fill(0.0);
-  // A window of no bars has no highest or lowest price: nothing is computed.
-  if (w < 1) return;
-  const Index seed = Index{n} - w + 1;
-  if (seed < 0) return;  // the seed bar would lie before bar 0
-  // The seeds are carried in variables too, so that a seed bar just past the line still counts.
-  double previousK = kStochasticSeed, previousD = kStochasticSeed;
-  if (seed < kMaxBars) Slot(stochK, seed) = Slot(stochD, seed) = kStochasticSeed;
-  for (Index i = seed - 1; i >= 0; --i) {
-    // Highest and lowest closing price, not the highs and lows of the bars.
-    double highest, lowest;
-    WindowRange(price, i, w, highest, lowest);
-    double k = previousK, d = previousD;  // a flat window keeps %K and %D
-    if (highest != lowest) {
-      const double rsv = (At(price, i) - lowest) * 100 / (highest - lowest);
-      k = (rsv - previousK) * alphaK + previousK;
-      d = (k - previousD) * alphaD + previousD;
-    }
-    Slot(stochK, i) = k;
-    Slot(stochD, i) = d;
-    Slot(stochJ, i) = 3 * k - 2 * d;
-    previousK = k;
-    previousD = d;
-  }
+  const int w = Period(doc, Param::SoWindow);
+  const double alphaK = EmaAlpha(Period(doc, Param::SoKSmoothing));
+  const double alphaD = EmaAlpha(Period(doc, Param::SoDSmoothing));
+  // A window of no bars has no highest or lowest price: nothing is computed. Nor when the seed
+  // bar would lie before bar 0.
+  const Index seed = w < 1 ? -1 : Index{n} - w + 1;
+  // Highest and lowest closing price, not the highs and lows of the bars.
+  if (seed >= 0) RawStochastic(price, w, static_cast<int>(seed - 1), extremes_, raw_, flat_);
+  SmoothStochastic(seed, alphaK, alphaD, raw_, flat_, stochK, stochD, stochJ);
 }
 
 void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kSoWindow));
+  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::SoWindow));
   for (Index i = 0; i < end; ++i)
-    if (CrossesUp(stochK, stochD, i))
-      soSignals.AddBuy(static_cast<int>(i), At(stochD, i), kStochasticIncrement);
+    if (CrossesUp(stochK, stochD, i, Touch::Newer))
+      soSignals.AddBuy(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
   for (Index i = 0; i < end; ++i)
-    if (CrossesDown(stochK, stochD, i))
-      soSignals.AddSell(static_cast<int>(i), At(stochD, i), kStochasticIncrement);
+    if (CrossesDown(stochK, stochD, i, Touch::Newer))
+      soSignals.AddSell(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
 }
 
 void OscillatorsPane::SetStochasticTrend() {
-  soTrend = TrendOf(stochK[0] > stochD[0]);
+  soTrend = TrendAbove(stochK, stochD);
 }
 
 // ---- Williams %R ----
@@ -253,27 +199,29 @@ void OscillatorsPane::ComputeWms(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int w = Param(doc, kWmsWindow);
+  const int w = Period(doc, Param::WmsWindow);
   wms.fill(0.0);
   if (w < 1) return;  // a window of no bars has no highest or lowest price
-  for (Index i = Index{n} - w; i >= 0; --i) {
-    double highest, lowest;
-    WindowRange(price, i, w, highest, lowest);
-    if (highest != lowest) Slot(wms, i) = (At(price, i) - highest) * 100 / (highest - lowest);
+  const int last = n - w;
+  extremes_.Find(price, w, last);
+  for (int i = last; i >= 0; --i) {
+    const double highest = extremes_.highest[i], lowest = extremes_.lowest[i];
+    if (highest != lowest) Slot(wms, i) = (ValueAt(price, i) - highest) * 100 / (highest - lowest);
   }
 }
 
 // The level scan can in principle find more than 200 crossings on one side (two levels can be
 // crossed upwards on consecutive bars); a full side records nothing more while the pass goes on.
 void OscillatorsPane::ScanWms(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kWmsWindow) - 2);
-  const double lower = Param(doc, kWmsLower);
-  const double upper = Param(doc, kWmsUpper);
+  const Index end =
+      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::WmsWindow) - 2);
+  const double lower = Period(doc, Param::WmsLower);
+  const double upper = Period(doc, Param::WmsUpper);
   auto upwards = [this](double level, Index i) {
-    return level <= At(wms, i) && level > At(wms, i + 1);
+    return level <= ValueAt(wms, i) && level > ValueAt(wms, i + 1);
   };
   auto downwards = [this](double level, Index i) {
-    return At(wms, i) <= level && level < At(wms, i + 1);
+    return ValueAt(wms, i) <= level && level < ValueAt(wms, i + 1);
   };
   for (Index i = 0; i < end; ++i) {
     const bool throughLower = upwards(lower, i);
@@ -296,41 +244,28 @@ void OscillatorsPane::SetWmsTrend() {
 void OscillatorsPane::ComputeTxi(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = UsableBars(q.barCount);
-  // The gains are stored coded as whole numbers.
-  const double alpha = (q.intParams[kTxiAlpha] - 900.0) / 1000;
-  const double beta = (q.intParams[kTxiBeta] - 400.0) / 10000;
-  const double gamma = (q.realParams[kTxiGamma] - 700) / 1000000;
-  const int e = TruncateParam(q.realParams[kTxiInputPeriod]);
-  txi.fill(0.0);
+  const int e = RealPeriod(doc, Param::TxiInputPeriod);
   txiInput.fill(0.0);
-  const Index s = Index{n} - e - 1;
-  SeededEma(static_cast<int>(s), e, q.adjClose, txiInput);
-  const Index t = s - 2;
-  if (t + 1 < 0) return;  // the seed bar would lie before bar 0
-  // Bars past the line read 0.0, so a start beyond them begins at rest on zeros: the same as
-  // starting at the oldest bar of the line from a zero state.
-  const Index start = std::min<Index>(t, kMaxBars - 1);
-  double level = At(txiInput, start + 1), velocity = 0.0, acceleration = 0.0;
-  for (Index i = start; i >= 0; --i) {
-    const double predictedLevel = level + velocity + acceleration / 2;
-    const double predictedVelocity = velocity + acceleration;
-    const double residual = At(txiInput, i) - predictedLevel;
-    level = predictedLevel + alpha * residual;
-    velocity = predictedVelocity + beta * residual;
-    acceleration = acceleration + 2 * gamma * residual;
-    Slot(txi, i) = level + velocity + acceleration / 2;  // the one-bar-ahead forecast
-  }
+  SeededEma(n - e - 1, e, q.adjClose, txiInput);
+  FilterTxiInput(doc);
+}
+
+void OscillatorsPane::FilterTxiInput(const CZorvanDoc& doc) {
+  // The filter starts two bars newer than the input average.
+  const Index t =
+      Index{UsableBars(doc.quotes.barCount)} - RealPeriod(doc, Param::TxiInputPeriod) - 3;
+  TrackingFilter(t, TxiGainsOf(doc), txiInput, txi);
 }
 
 void OscillatorsPane::ScanTxi(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
-  const int e = TruncateParam(q.realParams[kTxiInputPeriod]);
+  const int e = RealPeriod(doc, Param::TxiInputPeriod);
   const Index end = ScanEnd(Index{UsableBars(q.barCount)} - e - 5);
   SignalList& list = txiSignals;
   enum class Kind { kNone, kBuy, kSell } previous = Kind::kNone;
   for (Index i = 0; i < end; ++i) {
     const int bar = static_cast<int>(i);
-    const double now = At(txi, i), before = At(txi, i + 1), older = At(txi, i + 2);
+    const double now = ValueAt(txi, i), before = ValueAt(txi, i + 1), older = ValueAt(txi, i + 2);
     const double mark = before + kTxiMarkOffset;
     if (now > before && before <= older) {  // a trough on bar i+1
       // Of a run of troughs without a peak between them only the oldest is kept. (An overwrite
@@ -364,37 +299,31 @@ void OscillatorsPane::ComputeRoc(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int period = Param(doc, kRocPeriod);
-  const int average = Param(doc, kRocAverage);
+  const int period = Period(doc, Param::RocPeriod);
+  const int average = Period(doc, Param::RocAverage);
   roc.fill(0.0);
-  rocMa.fill(0.0);
   // The reference lies period - 1 bars back; a missing reference leaves the entry at 0.
   const Index last = std::min<Index>(Index{n} - period - 1, kMaxBars - 1);
   for (Index i = 0; i <= last; ++i) {
-    const double reference = At(price, i + period - 1);
-    if (reference > 0) Slot(roc, i) = (At(price, i) - reference) * 100 / reference;
+    const double reference = ValueAt(price, i + period - 1);
+    if (reference > 0) Slot(roc, i) = (ValueAt(price, i) - reference) * 100 / reference;
   }
-  const Index lastAverage = std::min<Index>(Index{n} - period - average - 1, kMaxBars - 1);
-  for (Index i = 0; i <= lastAverage; ++i) {
-    double sum = 0.0;
-    for (Index j = i; j <= WindowLast(i, average); ++j) sum += At(roc, j);
-    Slot(rocMa, i) = average > 0 ? sum / average : 0.0;
-  }
+  AverageRoc(n, period, average, roc, rocMa);
 }
 
 void OscillatorsPane::ScanRocBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Param(doc, kRocPeriod) -
-                            Param(doc, kRocAverage));
+  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RocPeriod) -
+                            Period(doc, Param::RocAverage));
   for (Index i = 0; i < end; ++i)
-    if (At(roc, i) > At(rocMa, i) && At(roc, i + 1) < At(rocMa, i + 1))
-      rocSignals.AddBuy(static_cast<int>(i), At(rocMa, i), kRocIncrement);
+    if (CrossesUp(roc, rocMa, i, Touch::Neither))
+      rocSignals.AddBuy(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);
 }
 
 void OscillatorsPane::ScanRocSells(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - kRocSellMargin);
   for (Index i = 0; i < end; ++i)
-    if (At(roc, i) < At(rocMa, i) && At(roc, i + 1) > At(rocMa, i + 1))
-      rocSignals.AddSell(static_cast<int>(i), At(rocMa, i), kRocIncrement);
+    if (CrossesDown(roc, rocMa, i, Touch::Neither))
+      rocSignals.AddSell(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);
   rocTrend = TrendOf(rocSignals.LatestIsBuy());
 }
 

@@ -2,10 +2,16 @@
 #include "core/Series.h"
 #include "core/SignalList.h"
 #include "core/Trend.h"
+#include "indicators/Formulas.h"
 
 namespace tarvex {
 
 class CZorvanDoc;
+
+// The TXI filter gains of the active parameter set.
+TxiGains TxiGainsOf(const CZorvanDoc& doc);
+// The ROC average: rocMa[i] is the mean of roc[i..i+average-1] for bars 0..n-period-average-1.
+void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa);
 
 // MACD, RSI, the stochastic oscillator, Williams %R, the TXI filter and ROC. Every step reads
 // the series and the parameters from the document's quote pane at call time, writes only the
@@ -45,6 +51,9 @@ class OscillatorsPane {
   void SetWmsTrend();
 
   void ComputeTxi(const CZorvanDoc& doc);
+  // The tracking filter over the input average as it stands (the second half of ComputeTxi):
+  // the optimiser's candidates change the gains only.
+  void FilterTxiInput(const CZorvanDoc& doc);
   void ScanTxi(const CZorvanDoc& doc);  // sets `txiTrend` unless the scan stopped early
 
   void ComputeRoc(const CZorvanDoc& doc);
@@ -64,6 +73,12 @@ class OscillatorsPane {
   const char* wmsTrend = kTrendNone;
   const char* txiTrend = kTrendNone;
   const char* rocTrend = kTrendNone;
+
+ private:
+  // Work space of the stochastic and Williams %R steps, kept here so that no step allocates.
+  WindowExtremes extremes_;
+  Line raw_{};
+  FlatBars flat_{};
 };
 
 }  // namespace tarvex

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "core/Series.h"
 #include "core/Trend.h"
 #include "indicators/Engine.h"
@@ -12,8 +13,14 @@ namespace tarvex::pane {
 
 // An integer parameter of the active set, limited so that bound arithmetic cannot overflow;
 // every period beyond the limit already makes the loops empty.
-inline int Period(const CZorvanDoc& doc, int index) {
-  return LimitParam(doc.quotes.intParams[static_cast<std::size_t>(index)]);
+inline int Period(const CZorvanDoc& doc, Param p) {
+  return LimitParam(IntParam(doc.quotes, p));
+}
+
+// A real parameter of the active set that stands for a period, truncated to a whole number and
+// limited like Period.
+inline int RealPeriod(const CZorvanDoc& doc, Param p) {
+  return TruncateParam(RealParam(doc.quotes, p));
 }
 
 // The bars a component may read: barCount kept within 0..400.
@@ -21,10 +28,7 @@ inline int BarCount(const CZorvanDoc& doc) {
   return UsableBars(doc.quotes.barCount);
 }
 
-// Reads past either end of a series give 0.0; writes past them are dropped.
-inline double Get(const Line& line, int i) {
-  return ValueAt(line, i);
-}
+// Writes past either end of a series are dropped (reads give 0.0: ValueAt).
 inline void Set(Line& line, int i, double value) {
   if (i >= 0 && i < kMaxBars) line[static_cast<std::size_t>(i)] = value;
 }
@@ -32,11 +36,6 @@ inline void Set(Line& line, int i, double value) {
 // A scan compares bar i with bar i+1, so it never goes beyond the second-oldest slot.
 inline int LastScanBound(int bound) {
   return std::min(bound, kMaxBars - 1);
-}
-
-// The trend of a line against its reference: rising only when strictly above.
-inline const char* TrendOf(const Line& line, const Line& reference) {
-  return line[0] > reference[0] ? kTrendUp : kTrendDown;
 }
 
 }  // namespace tarvex::pane

@@ -11,24 +11,13 @@
 
 namespace tarvex {
 
-const std::array<const char*, 17> kBackTestIndicatorNames = {
-    "MA",  "ITA", "MACD", "SO",  "RSI", "CCI", "DMI", "TXI", "ROC",
-    "EFI", "WMS", "PPO",  "MFI", "OBV", "PVT", "BBI", "EV"};
-
-const std::array<const char*, kSummaryRowsUsed> kSummaryRowNames = {
-    "BBI", "EV",  "MA",  "ITA", "MACD", "SO",  "RSI", "CCI", "DMI",
-    "TXI", "ROC", "EFI", "WMS", "PPO",  "MFI", "OBV", "PVT"};
-
 namespace {
 
 constexpr const char* kSettingsFile = "\\BTsettings.txt";
 constexpr const char* kReportFile = "\\Back-testing.html";
-
-// Indicator numbers of the volume-based indicators, back-tested only when the volume
-// indicators are on.
-bool IsVolumeIndicator(int indicator) {
-  return indicator == 9 || indicator == 12 || indicator == 13 || indicator == 14;
-}
+// The number the header gives the EquiVolume row.
+constexpr int kEquiVolumeNumber = kBackTestedIndicators;
+constexpr const char* kEquiVolumeName = "EV";
 
 int ClampEventBar(int k) {
   return std::clamp(k, 0, kMaxBars);
@@ -92,6 +81,18 @@ int CountTrades(const BackTestContext& c, const TradeLedger& ledger) {
   return std::max(0, 2 * ledger.tradeRows - 2);
 }
 
+// The bar whose date and prices an event at `bar` takes. The file readers store n records and
+// count n - 1, so the bar at the count may hold a date and prices: it is data like any other.
+// Only an event beyond every stored bar (the start of a window cut to the bar count, where the
+// bar holds nothing) takes the oldest counted bar.
+int EventBar(const AnalysisPane& q, int bar, int barCount) {
+  if (bar < barCount) return bar;
+  const bool held = bar < kMaxBars && !q.dates[static_cast<std::size_t>(bar)].empty() &&
+                    q.adjClose[static_cast<std::size_t>(bar)] > 0 &&
+                    q.open[static_cast<std::size_t>(bar)] > 0;
+  return held ? bar : barCount - 1;
+}
+
 int FirstAtOrBeyond(const int* bars, int count, int window) {
   for (int k = 0; k < count; ++k)
     if (bars[k] >= window) return k;
@@ -100,10 +101,19 @@ int FirstAtOrBeyond(const int* bars, int count, int window) {
 
 }  // namespace
 
-int SummaryRowOfIndicator(int indicator) {
-  // MA..PVT take rows 2..16 in indicator order; BBI (and any other number) row 0.
-  if (indicator >= 0 && indicator <= 14) return indicator + 2;
-  return 0;
+const char* SummaryRowName(int row) {
+  if (row == kEquiVolumeRow) return kEquiVolumeName;
+  const int position = row < kEquiVolumeRow ? row : row - 1;
+  return RowOf(kSummaryOrder[static_cast<std::size_t>(position)]).name;
+}
+
+const char* BackTestIndicatorName(int number) {
+  if (number == kEquiVolumeNumber) return kEquiVolumeName;
+  return RowOf(BackTestedIndicator(number)).name;
+}
+
+const SignalList& BackTestSignalList(const CZorvanDoc& doc, int number) {
+  return RowOf(BackTestedIndicator(number)).signals(doc);
 }
 
 void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
@@ -122,20 +132,18 @@ void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
   c.dateIsToday.fill(true);
   if (n == 0) return;
   for (int k = 0; k <= kMaxBars; ++k) {
-    // The window's start may lie one bar beyond the oldest bar (a window cut to the bar
-    // count): such an event takes the oldest bar's price and date.
     const bool nextOpen = c.priceMode == 2 && k > 0;
-    const auto b = static_cast<std::size_t>(std::min(nextOpen ? k - 1 : k, n - 1));
+    const auto b = static_cast<std::size_t>(EventBar(q, nextOpen ? k - 1 : k, n));
     double price = q.adjClose[b];
     if (c.priceMode == 0) price = (q.open[b] + q.adjClose[b]) / 2;
     if (nextOpen) price = q.open[b];
     c.eventPrice[static_cast<std::size_t>(k)] = price;
     c.eventDateBar[static_cast<std::size_t>(k)] = static_cast<int>(b);
   }
-  for (int bar = 0; bar < n; ++bar)
+  for (int bar = 0; bar <= std::min(n, kMaxBars - 1); ++bar)
     c.dateIsToday[static_cast<std::size_t>(bar)] =
         q.dates[static_cast<std::size_t>(bar)] == q.dates[0];
-  c.windowClose = q.adjClose[static_cast<std::size_t>(std::min(c.window, n - 1))];
+  c.windowClose = q.adjClose[static_cast<std::size_t>(EventBar(q, c.window, n))];
   c.latestClose = q.adjClose[0];
 }
 
@@ -252,10 +260,10 @@ DialogModel CBackTestDlg::MakeModel() const {
          "opening price the following day of the signal "},
         priceMode);
   radio("side", "Long / Short", {"long and short", "long only", "short only"}, sideMode);
-  radio("indicator", "Indicators",
-        std::vector<std::string>(kBackTestIndicatorNames.begin(),
-                                 kBackTestIndicatorNames.begin() + kBackTestIndicators),
-        indicator);
+  std::vector<std::string> indicators;
+  for (int number = 0; number < kBackTestedIndicators; ++number)
+    indicators.push_back(RowOf(static_cast<IndicatorId>(number)).name);
+  radio("indicator", "Indicators", std::move(indicators), indicator);
   radio("performance", "Performance Index", {"Total Gain%", "Gain% / Trade"}, performanceMode);
   return model;
 }
@@ -268,10 +276,11 @@ void CBackTestDlg::ReadModel(const DialogModel& model) {
   performanceMode = ParseInt(model.Value("performance"));
 }
 
-bool LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
-  std::array<std::string, 100> fields;
-  const bool found = ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile),
-                                        fields.size(), 0, fields);
+namespace {
+
+using BackTestFields = std::array<std::string, 100>;
+
+void ApplyBackTestFields(CZorvanDoc& doc, CBackTestDlg& dlg, const BackTestFields& fields) {
   dlg.quoteCount = ParseInt(fields[0]);
   dlg.priceMode = ParseInt(fields[1]);
   dlg.sideMode = ParseInt(fields[2]);
@@ -282,7 +291,23 @@ bool LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
   doc.m_btSideMode = dlg.sideMode;
   doc.m_btIndicator = dlg.indicator;
   doc.m_btPerformanceMode = dlg.performanceMode;
-  return found;
+}
+
+}  // namespace
+
+void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
+  BackTestFields fields;
+  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0, fields);
+  ApplyBackTestFields(doc, dlg, fields);
+}
+
+void LoadSavedBackTestSettings(CZorvanDoc& doc) {
+  // Only a saved record counts: a missing file (which is not created here) or one without
+  // marker leaves the start values.
+  const std::string path = doc.dataFolder().File(kSettingsFile);
+  BackTestFields fields;
+  if (FileExists(path) && ReadSettingsFields(path, fields.size(), 0, fields))
+    ApplyBackTestFields(doc, doc.backTest, fields);
 }
 
 bool EditBackTestSettings(CZorvanDoc& doc) {
@@ -360,30 +385,24 @@ std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mo
   if (doc.quotes.barCount < 10) return {};
   for (auto& row : doc.m_btSummary)
     for (auto& text : row) text.clear();
+  // The volume-based indicators are back-tested only while the volume indicators are on.
   const bool volumeOn = doc.m_volumeIndicatorsOn == 1;
-  if (mode != BackTestMode::Quiet) {
-    // MA, ITA, MACD, SO, RSI, CCI, DMI, TXI, ROC, WMS, PPO; the volume indicators; BBI last.
-    for (int indicator : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 12, 13, 14, 15}) {
-      if (IsVolumeIndicator(indicator) && !volumeOn) continue;
-      BackTestSignals(doc, settings, BackTestSignalList(doc, indicator),
-                      SummaryRowOfIndicator(indicator));
-    }
-  }
+  auto backTest = [&](IndicatorId id) {
+    const IndicatorRow& row = RowOf(id);
+    if (row.volumeBased && !volumeOn) return;
+    BackTestSignals(doc, settings, row.signals(doc), SummaryRowOf(id));
+  };
+  if (mode != BackTestMode::Quiet)
+    for (IndicatorId id : kRunOrder) backTest(id);
   // The selected indicator once more, so that the trade table and the header describe it.
-  int selected = settings.indicator;
-  if (selected < 0 || selected >= kBackTestIndicators) selected = 15;
-  if (!IsVolumeIndicator(selected) || volumeOn)
-    BackTestSignals(doc, settings, BackTestSignalList(doc, selected),
-                    SummaryRowOfIndicator(selected));
+  backTest(BackTestedIndicator(settings.indicator));
   for (auto& row : doc.m_btSummary)
     for (int column = 1; column < 4; ++column)
       row[static_cast<std::size_t>(column)] =
           RemoveChar(row[static_cast<std::size_t>(column)], ' ');
-  const int named = settings.indicator;
-  doc.m_btHeaderIndicator =
-      named >= 0 && named <= kBackTestIndicators ? kBackTestIndicatorNames[named] : "BBI";
+  doc.m_btHeaderIndicator = BackTestIndicatorName(settings.indicator);
   for (int r = 0; r < kSummaryRowsUsed; ++r)
-    doc.m_btSummary[static_cast<std::size_t>(r)][0] = kSummaryRowNames[static_cast<std::size_t>(r)];
+    doc.m_btSummary[static_cast<std::size_t>(r)][0] = SummaryRowName(r);
   if (mode == BackTestMode::Full) return WriteBackTestReport(doc, settings);
   return {};
 }
@@ -438,7 +457,7 @@ std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
     page += std::string("<td>") + head + "</td>";
   page += "</tr>";
   for (int r = 0; r < kSummaryRowsUsed; ++r) {
-    if (r == 1) continue;
+    if (r == kEquiVolumeRow) continue;
     const auto& row = doc.m_btSummary[static_cast<std::size_t>(r)];
     page += "<tr><td>" + row[0] + "&nbsp;</td><td>" + row[1] + "</td><td>" + row[2] + "</td><td>" +
             row[3] + "</td></tr>";

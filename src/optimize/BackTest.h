@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "core/IndicatorTable.h"
 #include "core/Series.h"
 #include "core/SignalList.h"
 #include "platform/DialogModel.h"
@@ -10,16 +11,21 @@ namespace tarvex {
 
 class CZorvanDoc;
 
-// Names of the back-test's indicators by their number (0 MA ... 15 BBI; 16 is the EquiVolume
-// row, which is never back-tested).
-inline constexpr int kBackTestIndicators = 16;
-extern const std::array<const char*, 17> kBackTestIndicatorNames;
-// Row names of the summary table, in row order; row 1 ("EV") stays without numbers.
+// The summary table: BBI in row 0, the EquiVolume row (never back-tested, so without numbers)
+// in row 1, then the other indicators in the table's summary order.
 inline constexpr int kSummaryRowsUsed = 17;
 inline constexpr int kSummaryRows = 50;
-extern const std::array<const char*, kSummaryRowsUsed> kSummaryRowNames;
-// Summary row of each indicator number (MA is row 2, BBI row 0, ...).
-int SummaryRowOfIndicator(int indicator);
+inline constexpr int kEquiVolumeRow = 1;
+// The summary row of an indicator (BBI 0, MA 2, ITA 3, ...).
+constexpr int SummaryRowOf(IndicatorId id) {
+  const int position = SummaryPosition(id);
+  return position < kEquiVolumeRow ? position : position + 1;
+}
+// The name in row `row` of the summary table ("EV" in the EquiVolume row).
+const char* SummaryRowName(int row);
+// The indicator named in a back-test's header: by its number, "EV" for number 16, BBI for any
+// other.
+const char* BackTestIndicatorName(int number);
 
 enum class BackTestMode { Full, Quiet, All };
 
@@ -110,8 +116,11 @@ class CBackTestDlg {
 };
 
 // Reads "\BTsettings.txt" into the dialog and the document's five back-test values; an absent
-// field reads as 0. Returns whether the file holds a record.
-bool LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
+// field reads as 0.
+void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
+// The settings a new document starts with: those saved in "\BTsettings.txt" when it holds a
+// record, otherwise the start values (20 quotes, closing price, both sides, CCI, total gain).
+void LoadSavedBackTestSettings(CZorvanDoc& doc);
 // Command "Back-testing": load, show the dialog; on OK store the values, write the file and,
 // when the document holds an analysed series, run the full back-test and open its page.
 bool EditBackTestSettings(CZorvanDoc& doc);
@@ -134,6 +143,6 @@ void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& 
 std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings);
 
 // The signal list the back-test reads for an indicator number (outside 0..15: BBI).
-const SignalList& BackTestSignalList(const CZorvanDoc& doc, int indicator);
+const SignalList& BackTestSignalList(const CZorvanDoc& doc, int number);
 
 }  // namespace tarvex

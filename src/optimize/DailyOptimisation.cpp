@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "optimize/BackTest.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
@@ -15,7 +16,8 @@ namespace tarvex {
 
 namespace {
 
-constexpr int kTxiRow = 9;  // the TXI row of the back-test summary
+// The TXI row of the back-test summary.
+constexpr std::size_t kTxiRow = static_cast<std::size_t>(SummaryRowOf(IndicatorId::Txi));
 
 // The series as loaded, kept while each day's window replaces it. Dates travel with the prices,
 // so that a day's back-test sees the dates of its own bars.
@@ -92,7 +94,7 @@ void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEval
   OscillatorsPane& os = doc.oscillators;
   auto& t = opt.daily;
   for (auto& cell : opt.resultTable) cell.clear();
-  opt.OptimiseIndicator(doc, kOptTxi, how);
+  opt.OptimiseIndicator(doc, IndicatorId::Txi, how);
   // The optimal values are back in the parameter arrays; the line is the last candidate's.
   os.ComputeTxi(doc);
   const auto d = static_cast<std::size_t>(day);
@@ -105,8 +107,8 @@ void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEval
     t.direction[d] = day + 1 < kMaxBars ? t.direction[d + 1] : 0;
   RescanTxi(doc);
   BackTestTxi(doc, settings);
-  t.params[d] = {static_cast<double>(q.intParams[21]), static_cast<double>(q.intParams[22]),
-                 q.realParams[5], q.realParams[6]};
+  t.params[d] = {ParamValue(q, Param::TxiAlpha), ParamValue(q, Param::TxiBeta),
+                 ParamValue(q, Param::TxiGamma), ParamValue(q, Param::TxiInputPeriod)};
   t.totalReturn[d] = doc.m_btSummary[kTxiRow][1];
 }
 
@@ -150,13 +152,13 @@ void RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   const int every = days > 20 ? (days + 19) / 20 : 1;
   doc.ui().SetProgressRange((days + every - 1) / every);
   // 3. Day by day, oldest first.
-  doc.m_btIndicator = kOptTxi;
+  doc.m_btIndicator = Number(IndicatorId::Txi);
   const auto settings = std::make_unique<CBackTestDlg>();
   settings->quoteCount = doc.m_btQuoteCount;
   settings->priceMode = doc.m_btPriceMode;
   settings->sideMode = doc.m_btSideMode;
   settings->performanceMode = doc.m_btPerformanceMode;
-  settings->indicator = kOptTxi;
+  settings->indicator = Number(IndicatorId::Txi);
   for (int day = days - 1; day >= 0; --day) {
     copy->LoadWindow(q, day);
     OptimiseDay(doc, *settings, day, how);

@@ -103,41 +103,41 @@ void CutUnclosedRecord(std::string& text, const std::string& upperSymbol) {
 
 // Header column -> ParameterSet field and result-table cell (150 + 50 * k + back-test row).
 const std::array<OptimalColumn, kOptimalValues> kOptimalColumns = {{
-    {37, 150},  // BBI1
-    {38, 200},  // BBI2
-    {0, 152},   // MA1
-    {1, 202},   // MA2
-    {34, 153},  // ITA1
-    {35, 203},  // ITA2
-    {36, 253},  // ITA3
-    {10, 154},  // MACD1
-    {11, 204},  // MACD2
-    {13, 155},  // SO1
-    {17, 205},  // SO2
-    {46, 255},  // SO3
-    {14, 156},  // RSI1
-    {15, 206},  // RSI2
-    {18, 157},  // CCI1
-    {19, 207},  // CCI2
-    {20, 158},  // DMI
-    {21, 159},  // TXI1
-    {22, 209},  // TXI2
-    {23, 160},  // ROC1
-    {24, 210},  // ROC2
-    {25, 161},  // EFI1
-    {31, 211},  // EFI2
-    {26, 162},  // WMS1
-    {27, 212},  // WMS2
-    {28, 262},  // WMS3
-    {42, 163},  // PPO1
-    {43, 213},  // PPO2
-    {44, 263},  // PPO3
-    {29, 164},  // MFI1
-    {30, 214},  // MFI2
-    {32, 165},  // OBV
-    {33, 166},  // PVT
-    {39, 259},  // TXI3
-    {45, 309},  // TXI4
+    {Param::BbiShort, 150},          // BBI1
+    {Param::BbiLong, 200},           // BBI2
+    {Param::Ma1, 152},               // MA1
+    {Param::Ma2, 202},               // MA2
+    {Param::ItaT3Period, 153},       // ITA1
+    {Param::ItaSmoothWindow, 203},   // ITA2
+    {Param::ItaConfirmWindow, 253},  // ITA3
+    {Param::MacdFast, 154},          // MACD1
+    {Param::MacdSlow, 204},          // MACD2
+    {Param::SoWindow, 155},          // SO1
+    {Param::SoKSmoothing, 205},      // SO2
+    {Param::SoDSmoothing, 255},      // SO3
+    {Param::RsiPeriod, 156},         // RSI1
+    {Param::RsiAverage, 206},        // RSI2
+    {Param::CciPeriod, 157},         // CCI1
+    {Param::CciAverage, 207},        // CCI2
+    {Param::DmiPeriod, 158},         // DMI
+    {Param::TxiAlpha, 159},          // TXI1
+    {Param::TxiBeta, 209},           // TXI2
+    {Param::RocPeriod, 160},         // ROC1
+    {Param::RocAverage, 210},        // ROC2
+    {Param::EfiAverage, 161},        // EFI1
+    {Param::EfiSignal, 211},         // EFI2
+    {Param::WmsWindow, 162},         // WMS1
+    {Param::WmsLower, 212},          // WMS2
+    {Param::WmsUpper, 262},          // WMS3
+    {Param::PpoFast, 163},           // PPO1
+    {Param::PpoSlow, 213},           // PPO2
+    {Param::PpoSignal, 263},         // PPO3
+    {Param::MfiPeriod, 164},         // MFI1
+    {Param::MfiAverage, 214},        // MFI2
+    {Param::ObvAverage, 165},        // OBV
+    {Param::PvtAverage, 166},        // PVT
+    {Param::TxiGamma, 259},          // TXI3
+    {Param::TxiInputPeriod, 309},    // TXI4
 }};
 
 std::string OptimalFileName(int index) {
@@ -243,9 +243,7 @@ void ApplyStoredOptimalParameters(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
   for (int k = 0; k < kOptimalValues; ++k) {
     const std::string& value = values[static_cast<std::size_t>(k)];
-    if (!value.empty())
-      q.textParams1[static_cast<std::size_t>(kOptimalColumns[static_cast<std::size_t>(k)].field)] =
-          value;
+    if (!value.empty()) ParamText(q, kOptimalColumns[static_cast<std::size_t>(k)].field) = value;
   }
   ParseAndCheckParameterSet(q);
 }
@@ -323,7 +321,7 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
   page += "</tr>";
   int number = 0;
   for (int row = 0; row < kSummaryRowsUsed; ++row) {
-    if (row == 1) continue;
+    if (row == kEquiVolumeRow) continue;
     const auto at = [&](int base) { return cell[static_cast<std::size_t>(base + row)]; };
     page += "<tr><td>" + std::to_string(++number) + "</td><td>" + at(0) + "</td>";
     page += "<td bgcolor=\"#D8EBEB\">&nbsp;" + at(50) + "</td><td bgcolor=\"#D8EBEB\">&nbsp;" +

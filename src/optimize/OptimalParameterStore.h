@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "core/ParameterFields.h"
+
 namespace tarvex {
 
 class CZorvanDoc;
@@ -34,7 +36,7 @@ std::string OptimalFileChoiceText(int index);
 // Where each of the 35 values of a record lives: its ParameterSet field and the result-table
 // cell of the optimiser (150 + 50 * position + back-test row).
 struct OptimalColumn {
-  int field;
+  Param field;
   int cell;
 };
 extern const std::array<OptimalColumn, kOptimalValues> kOptimalColumns;

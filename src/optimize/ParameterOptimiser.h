@@ -4,30 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "core/IndicatorTable.h"
+
 namespace tarvex {
 
 class CZorvanDoc;
 struct OptimiserWork;
-
-// Back-test indicator numbers, as the optimiser passes them to the back-test.
-enum OptimisedIndicator {
-  kOptMa = 0,
-  kOptIta,
-  kOptMacd,
-  kOptSo,
-  kOptRsi,
-  kOptCci,
-  kOptDmi,
-  kOptTxi,
-  kOptRoc,
-  kOptEfi,
-  kOptWms,
-  kOptPpo,
-  kOptMfi,
-  kOptObv,
-  kOptPvt,
-  kOptBbi,
-};
 
 // How the candidates of a grid are recomputed. Both give the same signals, figures and
 // winner: Straightforward recomputes each candidate with the components' own steps; Fast
@@ -68,22 +50,23 @@ class ParameterOptimiser {
 
   // Back-tests the current signals of one indicator (quiet) and keeps the candidate when its
   // score is strictly better than the best so far.
-  void EvaluateCandidate(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4);
+  void EvaluateCandidate(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4);
 
   // Searches one indicator's grid and leaves the best candidate in the parameter arrays; the
-  // indicator's lines and signals are left as the last candidate computed them.
-  void OptimiseIndicator(CZorvanDoc& doc, int indicator,
+  // indicator's lines and signals are left as the last candidate computed them. An indicator
+  // without a grid is left alone.
+  void OptimiseIndicator(CZorvanDoc& doc, IndicatorId id,
                          CandidateEvaluation how = CandidateEvaluation::Fast);
 
   // When set, every candidate's score is appended in loop order (tests compare the two ways of
   // evaluating candidates).
   std::vector<double>* scoreTrace = nullptr;
-  // Which indicators the last run optimised.
-  std::array<bool, 16> optimised{};
+  // Which indicators the last run optimised, by number.
+  std::array<bool, kBackTestedIndicators> optimised{};
 
  private:
-  void EvaluateGrid(CZorvanDoc& doc, int indicator, CandidateEvaluation how);
-  void Score(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4);
+  void EvaluateGrid(CZorvanDoc& doc, IndicatorId id, CandidateEvaluation how);
+  void Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4);
 
   std::unique_ptr<OptimiserWork> work_;
 };
@@ -106,6 +89,6 @@ void OptimiseSelectedIndicators(CZorvanDoc& doc);
 void PublishOptimalParameters(CZorvanDoc& doc);
 
 // Writes candidate values into the parameter arrays (the fields of the indicator's grid).
-void WriteCandidate(CZorvanDoc& doc, int indicator, int p1, int p2, int p3, int p4);
+void WriteCandidate(CZorvanDoc& doc, IndicatorId id, const Candidate& candidate);
 
 }  // namespace tarvex

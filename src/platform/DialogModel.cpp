@@ -120,12 +120,45 @@ std::string DialogModel::Validate() const {
       if (f.value != "0" && f.value != "1") return "Please enter 0 or 1 for " + f.label + ".";
     } else if (f.kind == FieldKind::Radio) {
       double v = 0;
-      if (!ParseWholeNumber(f.value, true, v) || v < 0 ||
-          v >= static_cast<double>(f.choices.size()))
+      if (!ParseWholeNumber(f.value, true, v) || v < f.firstCode ||
+          v >= static_cast<double>(f.firstCode) + static_cast<double>(f.choices.size()))
         return "Please choose one of the options for " + f.label + ".";
     }
   }
   return {};
+}
+
+std::string AcceptedValues(const DialogField& f) {
+  if (!f.enabled) return "fixed, cannot be set";
+  auto range = [&](const char* what) {
+    std::string text = what;
+    if (f.ranged) text += " from " + FormatBound(f.minimum) + " to " + FormatBound(f.maximum);
+    return text;
+  };
+  switch (f.kind) {
+    case FieldKind::Integer:
+      return range("an integer");
+    case FieldKind::Real:
+      return range("a number");
+    case FieldKind::Check:
+      return "1 (checked) or 0";
+    case FieldKind::Choice: {
+      std::string text = "one of";
+      for (std::size_t c = 0; c < f.choices.size(); ++c)
+        text += (c == 0 ? " \"" : ", \"") + f.choices[c] + "\"";
+      return text + " or any other text";
+    }
+    case FieldKind::Radio: {
+      std::string text;
+      for (std::size_t c = 0; c < f.choices.size(); ++c)
+        text += (c == 0 ? "" : ", ") + std::to_string(f.firstCode + static_cast<int>(c)) + " \"" +
+                f.choices[c] + "\"";
+      return text;
+    }
+    default:
+      return f.maxChars > 0 ? "text of up to " + std::to_string(f.maxChars) + " characters"
+                            : "text";
+  }
 }
 
 }  // namespace tarvex

@@ -13,7 +13,7 @@ enum class FieldKind {
   Real,     // decimal number, optionally within [minimum, maximum]
   Choice,   // editable combo box: one of `choices` or any typed text
   Check,    // check box: value "1" or "0"
-  Radio,    // one of `choices`, value is the index as text
+  Radio,    // one of `choices`, value is its code as text (`firstCode` + index)
 };
 
 struct DialogField {
@@ -26,9 +26,17 @@ struct DialogField {
   double minimum = 0;
   double maximum = 0;
   std::vector<std::string> choices;
+  // Radio: the code of the first choice; the others follow in order. A choice that picks a
+  // numbered thing ("List 1") has the number it shows as its code; a choice stored as a code in
+  // a settings file keeps the file's code, counted from 0.
+  int firstCode = 0;
   int maxChars = 0;  // 0 = no limit
   bool enabled = true;
 };
+
+// What a field takes, for listings and help: "an integer from 5 to 1000", the codes of a radio
+// group with their choices, the texts of a combo box.
+std::string AcceptedValues(const DialogField& field);
 
 class DialogModel {
  public:

@@ -15,6 +15,9 @@ class UserInterface {
   virtual ~UserInterface() = default;
   // A modal message box with a fixed text (UTF-8).
   virtual void Message(const std::string& text) = 0;
+  // A line in the status bar that needs no answer (the command-line front end prints it to
+  // stderr as "status: TEXT"); it stays until the next command.
+  virtual void ShowStatus(const std::string& text) = 0;
   // Progress bar of the main frame: set the upper bound (lower bound 0) and reset, then step.
   virtual void SetProgressRange(int upper) = 0;
   virtual void StepProgress() = 0;
@@ -34,6 +37,7 @@ class UserInterface {
 class SilentUserInterface : public UserInterface {
  public:
   void Message(const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
   void SetProgressRange(int) override {}
   void StepProgress() override {}
   void OpenDocument(const std::string&) override {}

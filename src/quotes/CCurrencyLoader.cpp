@@ -51,6 +51,7 @@ void CCurrencyLoader::Load(CZorvanDoc& doc) {
   // The label becomes a file name; one that could leave the folder is treated as a file that
   // does not exist.
   const std::string file = JoinDataPath(folder, doc.m_entryLabel + ".csv");
+  doc.m_quotesAskedFrom = file;
   if (!IsSafeFileComponent(doc.m_entryLabel) || !FileExists(file)) {
     doc.MessageUnlessBatch("历史股价文件不存在.");
     return;

@@ -186,6 +186,12 @@ void CEodReader::Load(CZorvanDoc& doc) {
   std::string prefix, suffix;
   int filesRead = 0;
   const bool pathUsable = doc.m_eodPathChoice == "0" || ReadSpecifiedSlot(doc, prefix, suffix);
+  if (doc.m_eodPathChoice == "0")
+    doc.m_quotesAskedFrom = "in " + doc.dataFolder().Path();
+  else if (pathUsable)
+    doc.m_quotesAskedFrom = prefix + "yymmdd" + suffix;
+  else
+    doc.m_quotesAskedFrom = "asked nowhere: the chosen file path is empty";
   for (int k = 0; pathUsable && k < limits.daysToLook; ++k) {
     if (k > 0) day.StepBack();
     NameDayFile(*this, doc, day, prefix, suffix);

@@ -118,6 +118,8 @@ void CIntradayReader::Load(CZorvanDoc& doc) {
 
 void CIntradayReader::ReadIntradayFile(CZorvanDoc& doc) {
   const std::string path = IntradayFilePath(doc);
+  doc.m_quotesAskedFrom =
+      path.empty() ? "asked nowhere: the specified intraday path is incomplete" : path;
   // The label becomes part of the file name; one that could leave the folder is treated as a
   // file that does not exist.
   if (!IsSafeFileComponent(doc.m_entryLabel) || path.empty() || !FileExists(path)) {

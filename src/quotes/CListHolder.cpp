@@ -235,12 +235,13 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   list.label = "List";
   list.group = "Please select  a  List";
   list.kind = FieldKind::Radio;
+  // The field takes the number of the list, as its label shows it.
+  list.firstCode = 1;
   for (int k = 1; k <= kListCount; ++k) list.choices.push_back("List " + std::to_string(k));
-  list.value =
-      std::to_string(m_listNumber >= 1 && m_listNumber <= kListCount ? m_listNumber - 1 : 0);
+  list.value = std::to_string(m_listNumber >= 1 && m_listNumber <= kListCount ? m_listNumber : 1);
   choose.Add(list);
   if (!doc.ui().RunDialog(choose)) return false;
-  const int n = ParseInt(choose.Value("list")) + 1;
+  const int n = ParseInt(choose.Value("list"));
   if (n < 1 || n > kListCount) return false;
 
   const DataFolder& folder = doc.dataFolder();

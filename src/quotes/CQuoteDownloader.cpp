@@ -97,6 +97,13 @@ std::string Get(CZorvanDoc& doc, const std::string& host, const std::string& pat
   return doc.http().Get(HttpRequest{host, path, CQuoteDownloader::kFormHeader, limit});
 }
 
+// Names the host of a downloaded URL as where the run asked; the query (it may carry the
+// chart-data account) stays out of what the user is shown.
+void AskedFromUrl(CZorvanDoc& doc, const std::string& url) {
+  std::string host, prefix;
+  doc.m_quotesAskedFrom = "from " + (CQuoteDownloader::SplitUrl(url, host, prefix) ? host : url);
+}
+
 }  // namespace
 
 int CQuoteDownloader::ClassifyMarket(const std::string& text) {
@@ -156,7 +163,10 @@ void CQuoteDownloader::ClearForLoad() {
 void CQuoteDownloader::Load(CZorvanDoc& doc) {
   ClearForLoad();
   m_market = ClassifyMarket(doc.m_entryCode);
-  if (m_market != kShanghaiShenzhen) return;
+  if (m_market != kShanghaiShenzhen) {
+    doc.m_quotesAskedFrom = "asked nowhere: only symbols ending .SS or .SZ are downloaded";
+    return;
+  }
 
   // The specified URLs are those the analysis run loaded once for this document.
   const CUrlSettings& urls = doc.urlSettings;
@@ -219,6 +229,7 @@ bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
   const bool first = OptionText(doc, kHistorySourceField) == "Data Source 1";
   const std::string host = QuoteHostFor(doc, first ? QuoteHostRole::kTable : QuoteHostRole::kChart);
   const std::string path = HistoryPath(doc.m_entryLabel, daily);
+  doc.m_quotesAskedFrom = "from " + host;
   StoreText(doc.quotes.downloadBuffer, Get(doc, host, path, kHistoryReadLimit));
   return true;
 }
@@ -226,7 +237,11 @@ bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
 void CQuoteDownloader::LoadSpecifiedHistory(CZorvanDoc& doc) {
   const CUrlSettings& urls = doc.urlSettings;
   std::string host, prefix;
-  if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) return;
+  if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) {
+    doc.m_quotesAskedFrom = "asked nowhere: the specified history URL names no host";
+    return;
+  }
+  doc.m_quotesAskedFrom = "from " + host;
   HttpRequest request{host, prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix,
                       kFormHeader, kSpecifiedHistoryReadLimit};
   request.secure = IsHttpsUrl(urls.m_historyUrl);
@@ -485,6 +500,7 @@ void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
     const CUrlSettings& urls = doc.urlSettings;
     url = urls.m_intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.m_intradaySuffix;
   }
+  AskedFromUrl(doc, url);
   const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   // A failed download leaves the buffer empty rather than parsing an older file's text.
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
@@ -497,6 +513,7 @@ void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
   for (const char* exchange : {".BO", ".NS"})
     for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
   const std::string url = urls.m_historyUrl + EncodeQueryValue(symbol) + urls.m_historySuffix;
+  AskedFromUrl(doc, url);
   const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (!doc.http().DownloadToFile(url, path)) return;

@@ -100,6 +100,7 @@ std::string HistoricalFilePath(CZorvanDoc& doc) {
 
 void LoadHistoricalFile(CZorvanDoc& doc) {
   const std::string path = HistoricalFilePath(doc);
+  doc.m_quotesAskedFrom = path.empty() ? "asked nowhere: no file of the symbol was found" : path;
   if (path.empty() || !FileExists(path)) {
     doc.MessageUnlessBatch(kMissingFile);
     return;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/CZorvanDoc.h"
+#include "core/IndicatorTable.h"
 #include "platform/DialogModel.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
@@ -13,10 +14,9 @@ namespace tarvex {
 
 namespace {
 
-// Labels of the weight boxes; box 0 (the BBI itself) has none and cannot be edited.
-constexpr const char* kWeightLabels[kBbiWeightCount] = {"",    "EMA", "ITA", "MACD", "SO",  "RSI",
-                                                        "CCI", "DMI", "TXI", "ROC",  "EFI", "WMS",
-                                                        "PPO", "MFI", "OBV", "PVT"};
+// The weight boxes follow the summary order: box 0 (the BBI itself) has no label and cannot be
+// edited; boxes 1 to 15 weight the BBI's members.
+static_assert(kBbiWeightCount == kSummaryOrder.size());
 
 std::string WeightName(int i) {
   return "weight-" + std::to_string(i);
@@ -33,7 +33,7 @@ DialogModel BuildWeightsDialog(const AnalysisPane& q) {
   for (int i = 0; i < kBbiWeightCount; ++i) {
     DialogField box;
     box.name = WeightName(i);
-    box.label = kWeightLabels[i];
+    box.label = RowOf(kSummaryOrder[static_cast<std::size_t>(i)]).weightLabel;
     box.group = "Weights";
     box.kind = FieldKind::Integer;  // any whole number; the weights have no stated range
     box.value = std::to_string(q.bbiWeights[i]);
@@ -77,7 +77,7 @@ bool EditBbiWeights(CZorvanDoc& doc) {
   for (int i = 0; i < kBbiWeightSlots; ++i) q.textParams3[i] = FormatWeight(q.bbiWeights[i]);
   std::array<std::string, kBbiWeightCount> fields;
   for (int i = 0; i < kBbiWeightCount; ++i) fields[i] = q.textParams3[i];
-  return SaveSettingsFile(doc, kBbiWeightsFile, fields);
+  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kBbiWeightsFile, fields);
 }
 
 bool EditTrendForecast(CZorvanDoc& doc) {

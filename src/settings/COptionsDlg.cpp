@@ -29,7 +29,12 @@ const std::vector<OptionField>& OptionFields() {
        "指标参数组",
        {"Parameter Set 1", "Parameter Set 2", "Parameter Set 3", "Parameter Set 4"},
        "Parameter Set 1"},
-      {COptionsDlg::kEodPath, "eod-path", "每日股价文件路径", {"K-Q\\EOD\\"}, "K-Q\\EOD\\"},
+      {COptionsDlg::kEodPath,
+       "eod-path",
+       "每日股价文件路径",
+       {"K-Q\\EOD\\", "Specified File Path 1", "Specified File Path 2", "Specified File Path 3",
+        "Specified File Path 4"},
+       "K-Q\\EOD\\"},
       {COptionsDlg::kIntradayPath,
        "intraday-path",
        "分时股价文件路径",
@@ -73,7 +78,14 @@ const std::vector<OptionField>& OptionFields() {
   return fields;
 }
 
+const OptionField* FindOptionField(int index) {
+  for (const auto& f : OptionFields())
+    if (f.index == index) return &f;
+  return nullptr;
+}
+
 constexpr const char* kDefaultUrlChoice = "URL 1";
+constexpr const char* kSpecifiedFilePath = "Specified File Path ";
 
 // Fields copied between the file and the dialog's texts: all but the unused field 10.
 bool IsDialogText(int index) {
@@ -102,8 +114,13 @@ void DecodeOptions(CZorvanDoc& doc, const std::array<std::string, kMaxParams>& f
   for (int n = 1; n <= 4; ++n)
     if (set == "Parameter Set " + std::to_string(n)) doc.m_paramSet = std::to_string(n);
 
+  // "Specified File Path 1" to "4" name the four end-of-day file-path slots; the commands that
+  // choose a slot write them.
   const std::string& eod = fields[COptionsDlg::kEodPath];
-  doc.m_eodPathChoice = eod == "K-Q\\EOD\\" ? "0" : eod == "Specified File Path 1" ? "1" : "2";
+  doc.m_eodPathChoice = eod == "K-Q\\EOD\\" ? "0" : "2";
+  for (int slot = 1; slot <= 4; ++slot)
+    if (eod == kSpecifiedFilePath + std::to_string(slot))
+      doc.m_eodPathChoice = std::to_string(slot);
 
   const std::string& intraday = fields[COptionsDlg::kIntradayPath];
   doc.m_intradayPathChoice = intraday == "K-Q\\INTRADAY\\" ? "0"
@@ -165,7 +182,18 @@ bool EditOptions(CZorvanDoc& doc) {
   for (const auto& f : OptionFields()) fields[f.index] = model.Value(f.name);
   // The document's texts follow the dialog; the decoded settings follow at the next load.
   doc.options.texts = fields;
-  return SaveSettingsFile(doc, kOptionsFile, fields);
+  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kOptionsFile, fields);
+}
+
+bool SaveOptionChoice(CZorvanDoc& doc, int field, int choice) {
+  const OptionField* box = FindOptionField(field);
+  if (!box || choice < 0 || choice >= static_cast<int>(box->choices.size())) return false;
+  LoadOptions(doc);
+  std::array<std::string, COptionsDlg::kFieldCount> fields = doc.options.texts;
+  fields[static_cast<std::size_t>(field)] = box->choices[static_cast<std::size_t>(choice)];
+  const bool saved = SaveSettingsFile(doc.ui(), doc.dataFolder(), kOptionsFile, fields);
+  LoadOptions(doc);
+  return saved;
 }
 
 }  // namespace tarvex

@@ -35,5 +35,11 @@ class COptionsDlg {
 void LoadOptions(CZorvanDoc& doc);
 // Options dialog: load, show, and on OK write the file. Returns true when the file was written.
 bool EditOptions(CZorvanDoc& doc);
+// A choice command's change of one Options field to entry `choice` of the dialog's list for it
+// ("200 Data", "Specified File Path 2"): the file as it stands (or the defaults) with that field
+// replaced is written, so that the choice lasts beyond the next analysis run and the dialog
+// shows it, and the document's settings follow at once. False, after the write failure's
+// message, when the file could not be written; the document then keeps what the file holds.
+bool SaveOptionChoice(CZorvanDoc& doc, int field, int choice);
 
 }  // namespace tarvex

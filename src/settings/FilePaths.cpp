@@ -43,15 +43,6 @@ std::string FilePathFile(const CZorvanDoc& doc, const std::string& key) {
   return ResolveDataPath(doc.dataFolder(), "\\" + name);
 }
 
-constexpr std::array<const char*, 16> kIndicatorNames = {"bbi", "ma",  "ita", "macd", "so",  "rsi",
-                                                         "cci", "dmi", "txi", "roc",  "efi", "wms",
-                                                         "ppo", "mfi", "obv", "pvt"};
-constexpr std::array<const char*, 16> kIndicatorLabels = {"BBI", "MA",  "ITA", "MACD", "SO",  "RSI",
-                                                          "CCI", "DMI", "TXI", "ROC",  "EFI", "WMS",
-                                                          "PPO", "MFI", "OBV", "PVT"};
-// Indicators optimised when "\AIObool.txt" holds no record.
-constexpr std::array<int, 16> kDefaultOptimised = {1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
-
 constexpr std::array<int, 6> kStandardMultiAioCounts = {10, 20, 30, 60, 90, 120};
 constexpr std::size_t kMultiAioShown = 8;
 
@@ -103,32 +94,33 @@ bool EditFilePath(CZorvanDoc& doc, const std::string& key) {
   return true;
 }
 
-std::array<int, 16> SavedOptimiseFlags(const CZorvanDoc& doc) {
+std::array<int, kBackTestedIndicators> SavedOptimiseFlags(const CZorvanDoc& doc) {
   std::vector<std::string> fields(100, "1");
   const bool found = ReadSettingsFields(ResolveDataPath(doc.dataFolder(), "\\AIObool.txt"),
                                         fields.size(), 0, fields, kSmallSettingsRules);
-  if (!found) return kDefaultOptimised;
-  std::array<int, 16> flags{};
+  if (!found) return kDefaultOptimiseFlags;
+  std::array<int, kBackTestedIndicators> flags{};
   for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = fields[i] == "1" ? 1 : 0;
   return flags;
 }
 
 bool SelectOptimisedIndicators(CZorvanDoc& doc) {
-  const std::array<int, 16> saved = SavedOptimiseFlags(doc);
+  const std::array<int, kBackTestedIndicators> saved = SavedOptimiseFlags(doc);
   DialogModel model("Indicator Optimization");
   model.Notes() = {"Check indicators to optimize"};
-  for (std::size_t i = 0; i < kIndicatorNames.size(); ++i) {
+  for (std::size_t i = 0; i < kSummaryOrder.size(); ++i) {
+    const IndicatorRow& row = RowOf(kSummaryOrder[i]);
     DialogField box;
-    box.name = kIndicatorNames[i];
-    box.label = kIndicatorLabels[i];
+    box.name = row.dialogName;
+    box.label = row.name;
     box.kind = FieldKind::Check;
     box.value = saved[i] == 1 ? "1" : "0";
     model.Add(std::move(box));
   }
   if (!doc.ui().RunDialog(model)) return false;
   std::vector<std::string> record;
-  for (std::size_t i = 0; i < kIndicatorNames.size(); ++i) {
-    const bool on = model.Value(kIndicatorNames[i]) == "1";
+  for (std::size_t i = 0; i < kSummaryOrder.size(); ++i) {
+    const bool on = model.Value(RowOf(kSummaryOrder[i]).dialogName) == "1";
     doc.m_optimiseFlags[i] = on ? 1 : 0;
     record.push_back(on ? "1" : "0");
   }

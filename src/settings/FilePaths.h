@@ -2,6 +2,8 @@
 #include <array>
 #include <string>
 
+#include "core/IndicatorTable.h"
+
 namespace tarvex {
 
 class CZorvanDoc;
@@ -20,13 +22,18 @@ bool LoadFilePath(CZorvanDoc& doc, const std::string& key, std::string& prefix,
 // On OK writes the file and sets the path flag to "0". True on OK.
 bool EditFilePath(CZorvanDoc& doc, const std::string& key);
 
-// The indicator selection saved in "\AIObool.txt", in the order of the document's
-// `m_optimiseFlags` (1 = optimise); the default selection when none is saved.
-std::array<int, 16> SavedOptimiseFlags(const CZorvanDoc& doc);
+// The indicators optimised when "\AIObool.txt" holds no record, and a new document's selection:
+// one flag per indicator in the summary order (1 = optimise).
+inline constexpr std::array<int, kBackTestedIndicators> kDefaultOptimiseFlags = {
+    1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
 
-// Dialog "Indicator Optimization" over "\AIObool.txt": 16 check boxes ("bbi", "ma", "ita",
-// "macd", "so", "rsi", "cci", "dmi", "txi", "roc", "efi", "wms", "ppo", "mfi", "obv", "pvt").
-// On OK the flags go into the document and the file. True on OK.
+// The indicator selection saved in "\AIObool.txt", in the order of the document's
+// `m_optimiseFlags` (1 = optimise); kDefaultOptimiseFlags when none is saved.
+std::array<int, kBackTestedIndicators> SavedOptimiseFlags(const CZorvanDoc& doc);
+
+// Dialog "Indicator Optimization" over "\AIObool.txt": a check box per indicator in the summary
+// order, named by the indicator's dialog name ("bbi", "ma", "ita", ...). On OK the flags go
+// into the document and the file. True on OK.
 bool SelectOptimisedIndicators(CZorvanDoc& doc);
 
 // "\MAIO.txt": the bar counts of the Multi-AIO run. Loading fills `m_multiAioCounts` (the six

@@ -1,16 +1,17 @@
 #pragma once
 #include <string>
 
+#include "core/ParameterFields.h"
+
 namespace tarvex {
 
 class AnalysisPane;
 class CZorvanDoc;
 
-// The ParameterSet: four files "\param4321.txt" to "\param4324.txt" of 48 indicator parameters,
-// one of them active (`m_paramSet`). Text fields go to `textParams1`, parsed integers to
-// `intParams` (fields 0-33 at 0-33, 40-44 at 35-39, 46 at 40) and reals to `realParams` (fields
-// 34-39 at 0-5, 45 at 6); field 47 (MA kind, "0" simple, "1" exponential) stays text.
-inline constexpr int kParameterSetFields = 48;
+// The ParameterSet: four files "\param4321.txt" to "\param4324.txt" of the 48 indicator
+// parameters of core/ParameterFields.h, one of them active (`m_paramSet`). Text fields go to
+// `textParams1`, parsed numbers to `intParams` or `realParams` as the field table says; the MA
+// kind ("0" simple, "1" exponential) stays text.
 
 // "\param432" + set + ".txt".
 std::string ParameterSetFileName(const std::string& set);
@@ -23,7 +24,8 @@ void ParseAndCheckParameterSet(AnalysisPane& q);
 // Makes `set` (1 to 4) active, loads it and shows the parameter dialog; on OK writes the file.
 // Returns true when the file was written.
 bool EditParameterSet(CZorvanDoc& doc, int set);
-// Makes `set` (1 to 4) active for the next analysis run and says so.
+// Makes `set` (1 to 4) the Options file's parameter set, so that it stays active from the next
+// analysis run on, and says so.
 void UseParameterSet(CZorvanDoc& doc, int set);
 
 // The ExtraParameters of the chart-type indicators ("\param450.txt"): 23 fields held from

@@ -4,12 +4,13 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+class DataFolder;
+class UserInterface;
 
-// Writes the record of a data-folder settings file ("\param450.txt") after a dialog's OK.
-// When the file cannot be replaced the user is told so and false is returned; the old file is
-// then left as it was.
-bool SaveSettingsFile(CZorvanDoc& doc, const std::string& name,
+// Writes the record of a settings file ("\param450.txt") of the data folder after a dialog's
+// OK. When the file cannot be replaced the user is told so and false is returned; the old file
+// is then left as it was.
+bool SaveSettingsFile(UserInterface& ui, const DataFolder& folder, const std::string& name,
                       std::span<const std::string> fields);
 
 }  // namespace tarvex

@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "core/CZorvanDoc.h"
+#include "core/IndicatorTable.h"
+#include "core/ParameterFields.h"
 #include "core/Trend.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -29,32 +31,29 @@ enum Column {
   kSellColumn = 7,
   kBullishColumn = 8,
   kBearishColumn = 10,
-  kMaColumn = 11,
-  kItaColumn = 12,
-  kBbiColumn = 13,
-  kMacdColumn = 14,
-  kSoColumn = 15,
-  kRsiColumn = 16,
-  kCciColumn = 17,
-  kDmiColumn = 18,
-  kTxiColumn = 19,
-  kRocColumn = 20,
-  kWmsColumn = 21,
-  kMfiColumn = 22,
-  kObvColumn = 23,
-  kPvtColumn = 24,
+  // Columns 11 to 24, 26 and 27 hold the indicators' cells (the table's summary columns).
   kCandleColumn = 25,
-  kEfiColumn = 26,
-  kPpoColumn = 27,
 };
+
+// The level marks of the newest bar stand in pairs of extra cells of the sell-marker grid:
+// the upper mark, then the lower one.
+struct LevelMarkCells {
+  IndicatorId id;
+  int upper;
+};
+constexpr LevelMarkCells kLevelMarkCells[] = {
+    {IndicatorId::Rsi, 1}, {IndicatorId::Cci, 3}, {IndicatorId::Wms, 5}, {IndicatorId::Mfi, 7}};
+
+// The extra cell of an indicator's upper level mark; 0 when it has none.
+int UpperMarkCell(IndicatorId id) {
+  for (const LevelMarkCells& marks : kLevelMarkCells)
+    if (marks.id == id) return marks.upper;
+  return 0;
+}
 
 // Extra cells: 0 to 16 the back-test gains, 17 the parameter-set label.
 constexpr int kGainCells = 17;
 constexpr int kLabelCell = 17;
-
-// The WMS levels are parameter fields 28 (upper) and 27 (lower) of the ParameterSet.
-constexpr std::size_t kWmsUpperField = 28;
-constexpr std::size_t kWmsLowerField = 27;
 
 std::string BuyMarker(int count) {
   return Format("%3u", static_cast<unsigned>(count)) + ".";
@@ -106,8 +105,8 @@ void AppendFirstTableHeader(std::string& page) {
   AppendHeadCell(page, "Trend", Span::ColLast);
   AppendHeadCell(page, SummaryRow::kFigureHeadings[SummaryRow::kCandle], Span::RowAfterColour);
   AppendHeadCell(page, ".", Span::RowAfterColour);
-  for (const char* text : SummaryRow::kIndicatorHeadings)
-    AppendHeadCell(page, text, Span::RowAfterColour);
+  for (IndicatorId id : kSummaryOrder)
+    AppendHeadCell(page, RowOf(id).summaryHead, Span::RowAfterColour);
   page += "    </tr>    <tr>";
   for (int f = SummaryRow::kAdvance; f < SummaryRow::kCandle; ++f)
     AppendHeadCell(page, SummaryRow::kFigureHeadings[At(f)], Span::None);
@@ -153,41 +152,13 @@ std::string FallingWordsInRed(const std::string& cell) {
   return out.append(cell, from);
 }
 
-// Main columns of the figures and of the indicators in the page's order, and the level marks
-// that frame an indicator's cell (0: none).
+// Main columns of the figures in the page's order.
 constexpr std::array<int, SummaryRow::kFigures> kFigureColumns = {
     kSymbolColumn, kQuoteColumn, kDateColumn,    kAdvanceColumn, kDeclineColumn,
     kBuyColumn,    kSellColumn,  kBullishColumn, kBearishColumn, kCandleColumn};
-struct PageIndicator {
-  int column;
-  int levelBefore;
-  int levelAfter;
-};
-constexpr std::array<PageIndicator, SummaryRow::kIndicators> kPageIndicators = {{
-    {kBbiColumn, 0, 0},
-    {kMaColumn, 0, 0},
-    {kItaColumn, 0, 0},
-    {kMacdColumn, 0, 0},
-    {kSoColumn, 0, 0},
-    {kRsiColumn, 1, 2},
-    {kCciColumn, 3, 4},
-    {kDmiColumn, 0, 0},
-    {kTxiColumn, 0, 0},
-    {kRocColumn, 0, 0},
-    {kEfiColumn, 0, 0},
-    {kWmsColumn, 5, 6},
-    {kPpoColumn, 0, 0},
-    {kMfiColumn, 7, 8},
-    {kObvColumn, 0, 0},
-    {kPvtColumn, 0, 0},
-}};
+
 }  // namespace
 
-const std::array<const char*, SummaryRow::kIndicators> SummaryRow::kIndicatorHeadings = {
-    "BBI", "MA",  "ITA", "MACD", "&nbsp;SO&nbsp;", "RSI", "CCI", "DMI", "TXI", "ROC", "EFI", "WMS",
-    "PPO", "MFI", "OBV", "PVT"};
-const std::array<int, SummaryRow::kIndicators> SummaryRow::kBackTestRows = {
-    0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
 const std::array<const char*, SummaryRow::kFigures> SummaryRow::kFigureHeadings = {
     "Symbol",  "&nbsp;Quote&nbsp;", "&nbsp;&nbsp;Date&nbsp;&nbsp;",
     "Advance", "Decline",           "Buy",
@@ -255,7 +226,6 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
   if (r < 0 || r >= kSlots) return;
   if (doc.eodReader.m_historyLoaded != 1) return;
   const AnalysisPane& q = doc.quotes;
-  const auto& av = doc.averages;
   const auto& os = doc.oscillators;
   const auto& fl = doc.flow;
   const auto& co = doc.composites;
@@ -275,51 +245,30 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
     set(kBearishColumn, co.downCountText);
     set(kCandleColumn, doc.candles.patternTrend[0] ? doc.candles.patternTrend[0] : "");
 
-    auto indicator = [&](int column, const SignalList& list, const char* trend) {
-      set(column, trend ? trend : kTrendNone);
-      buyMarks[At(Main(r, column))] = BuyMarker(list.buyTodayCount);
-      sellMarks[At(Main(r, column))] = SellMarker(list.sellTodayCount);
-    };
-    indicator(kMaColumn, av.maCross, av.maTrend);
-    indicator(kItaColumn, co.itaSignals, co.itaTrend);
-    indicator(kBbiColumn, co.bbiSignals, co.bbiTrend);
-    indicator(kMacdColumn, os.macdSignals, os.macdTrend);
-    indicator(kSoColumn, os.soSignals, os.soTrend);
-    indicator(kRsiColumn, os.rsiSignals, os.rsiTrend);
-    indicator(kCciColumn, fl.cciSignals, fl.cciTrend);
-    indicator(kDmiColumn, fl.dmiSignals, fl.dmiTrend);
-    indicator(kTxiColumn, os.txiSignals, os.txiTrend);
-    indicator(kRocColumn, os.rocSignals, os.rocTrend);
-    indicator(kWmsColumn, os.wmsSignals, os.wmsTrend);
-    indicator(kMfiColumn, fl.mfiSignals, fl.mfiTrend);
-    indicator(kObvColumn, co.obvSignals, co.obvTrend);
-    indicator(kPvtColumn, co.pvtSignals, co.pvtTrend);
-    indicator(kEfiColumn, fl.efiSignals, fl.efiTrend);
-    indicator(kPpoColumn, co.ppoSignals, co.ppoTrend);
+    for (IndicatorId id : kSummaryOrder) {
+      const IndicatorRow& row = RowOf(id);
+      const SignalList& list = row.signals(doc);
+      const char* trend = row.trend(doc);
+      set(row.summaryColumn, trend ? trend : kTrendNone);
+      buyMarks[At(Main(r, row.summaryColumn))] = BuyMarker(list.buyTodayCount);
+      sellMarks[At(Main(r, row.summaryColumn))] = SellMarker(list.sellTodayCount);
+    }
 
     // Level marks of the newest bar: top/bottom of RSI and MFI, overbought/oversold of CCI and
     // WMS (the WMS levels are the current ParameterSet's).
-    auto mark = [&](int k, const char* text) { sellMarks[At(Extra(r, k))] = text; };
-    const double rsi = os.rsi[0];
-    if (rsi >= 75)
-      mark(1, "t.");
-    else if (rsi <= 25)
-      mark(2, ".b");
-    const double cci = fl.cci[0];
-    if (cci >= 100)
-      mark(3, "ob.");
-    else if (cci <= -100)
-      mark(4, ".os");
-    const double wms = os.wms[0];
-    if (wms >= static_cast<double>(q.intParams[kWmsUpperField]))
-      mark(5, "ob.");
-    else if (wms <= static_cast<double>(q.intParams[kWmsLowerField]))
-      mark(6, ".os");
-    const double mfi = fl.mfi[0];
-    if (mfi >= 80)
-      mark(7, "t.");
-    else if (mfi <= 20)
-      mark(8, ".b");
+    auto mark = [&](IndicatorId id, double value, double upper, double lower, const char* over,
+                    const char* under) {
+      const int cell = UpperMarkCell(id);
+      if (value >= upper)
+        sellMarks[At(Extra(r, cell))] = over;
+      else if (value <= lower)
+        sellMarks[At(Extra(r, cell + 1))] = under;
+    };
+    mark(IndicatorId::Rsi, os.rsi[0], kRsiTopLevel, kRsiBottomLevel, "t.", ".b");
+    mark(IndicatorId::Cci, fl.cci[0], kCciOverboughtLevel, kCciOversoldLevel, "ob.", ".os");
+    mark(IndicatorId::Wms, os.wms[0], IntParam(q, Param::WmsUpper), IntParam(q, Param::WmsLower),
+         "ob.", ".os");
+    mark(IndicatorId::Mfi, fl.mfi[0], kMfiTopLevel, kMfiBottomLevel, "t.", ".b");
   }
 
   // Numbers lose their padding; a marker keeps only its point and a non-zero count.
@@ -354,14 +303,15 @@ SummaryRow TASummaryPane::Row(int r) const {
   if (r < 0 || r >= kKeys) return row;
   for (int f = 0; f < SummaryRow::kFigures; ++f)
     row.figures[At(f)] = summary[At(Main(r, kFigureColumns[At(f)]))];
-  auto levelMark = [&](int k) { return k > 0 ? sellMarks[At(Extra(r, k))] : std::string(); };
-  for (int k = 0; k < SummaryRow::kIndicators; ++k) {
-    const PageIndicator& p = kPageIndicators[At(k)];
-    const int cell = Main(r, p.column);
-    row.indicators[At(k)] = levelMark(p.levelBefore) + buyMarks[At(cell)] + summary[At(cell)] +
-                            sellMarks[At(cell)] + levelMark(p.levelAfter);
-    // Extra cell k holds the gain of back-test row k.
-    row.gains[At(k)] = summary[At(Extra(r, SummaryRow::kBackTestRows[At(k)]))];
+  for (std::size_t k = 0; k < kSummaryOrder.size(); ++k) {
+    const IndicatorId id = kSummaryOrder[k];
+    const int cell = Main(r, RowOf(id).summaryColumn);
+    std::string& shown = row.indicators[k];
+    shown = buyMarks[At(cell)] + summary[At(cell)] + sellMarks[At(cell)];
+    // RSI, CCI, WMS and MFI are framed by their level marks.
+    if (const int upper = UpperMarkCell(id); upper != 0)
+      shown = sellMarks[At(Extra(r, upper))] + shown + sellMarks[At(Extra(r, upper + 1))];
+    row.gains[k] = summary[At(Extra(r, SummaryRowOf(id)))];
   }
   row.parameters = summary[At(Extra(r, kLabelCell))];
   return row;
@@ -388,11 +338,8 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
   } else {
     quotesText = doc.m_btHeaderQuotes;
   }
-  std::vector<std::string> headings = {".", "Symbol", "Parameters"};
-  headings.insert(headings.end(), SummaryRow::kIndicatorHeadings.begin(),
-                  SummaryRow::kIndicatorHeadings.end());
   page.StartTable(BackTestHeading(quotesText, doc.m_btHeaderPrice, doc.m_btHeaderSide), "1400",
-                  headings);
+                  WithIndicatorHeadings({".", "Symbol", "Parameters"}));
   for (int m = 1; m <= n; ++m) {
     const SummaryRow& row = rows[At(m - 1)];
     std::vector<std::string> cells = {number(m), row.figures[SummaryRow::kSymbol], row.parameters};
@@ -406,6 +353,11 @@ std::string TASummaryPane::WritePage(const CZorvanDoc& doc, const std::string& f
   const std::string path = ResolveDataPath(doc.dataFolder(), fileName);
   if (!WriteFileAtomic(path, Utf8ToGbk(PageText(doc)))) return {};
   return path;
+}
+
+std::vector<std::string> WithIndicatorHeadings(std::vector<std::string> headings) {
+  for (IndicatorId id : kSummaryOrder) headings.push_back(RowOf(id).summaryHead);
+  return headings;
 }
 
 std::string BackTestHeading(const std::string& quotes, const std::string& price,

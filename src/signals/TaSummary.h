@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/IndicatorTable.h"
+
 namespace tarvex {
 
 class CZorvanDoc;
@@ -12,13 +14,8 @@ class CZorvanDoc;
 // One row of the summary as its page shows it, before any markup. The same row is written by
 // the list's TA summary and by the scan of a whole market.
 struct SummaryRow {
-  static constexpr int kIndicators = 16;
-  // The indicators' headings in the page's order (BBI, MA, ITA, MACD, ...), as the page writes
-  // them.
-  static const std::array<const char*, kIndicators> kIndicatorHeadings;
-  // The back-test summary row of each indicator in the page's order (row 1, EquiVolume, is
-  // never shown).
-  static const std::array<int, kIndicators> kBackTestRows;
+  // One indicator cell and gain per indicator of the table's summary order (BBI, MA, ITA, ...).
+  static constexpr int kIndicators = kBackTestedIndicators;
 
   // Symbol, Quote, Date, Advance, Decline, Buy, Sell, Bullish, Bearish, Candle.
   enum Figure {
@@ -36,10 +33,11 @@ struct SummaryRow {
   };
   static const std::array<const char*, kFigures> kFigureHeadings;
   std::array<std::string, kFigures> figures;
-  // One cell per indicator in the page's order: the buy marker, the trend word and the sell
+  // One cell per indicator in the summary order: the buy marker, the trend word and the sell
   // marker run together, framed by the level marks of RSI, CCI, WMS and MFI.
   std::array<std::string, kIndicators> indicators;
-  // The parameter-set label and the back-test total gain of each indicator in the page's order.
+  // The parameter-set label and the back-test total gain of each indicator in the summary
+  // order.
   std::string parameters;
   std::array<std::string, kIndicators> gains;
 };
@@ -65,6 +63,9 @@ class SummaryPage {
   std::string page_;
   int rows_ = 0;  // rows of the current table
 };
+
+// `headings` followed by the indicators' column heads in the summary order.
+std::vector<std::string> WithIndicatorHeadings(std::vector<std::string> headings);
 
 // The heading of the back-testing table: the number of quotes, the buy/sell price and the side
 // texts of the back-test.

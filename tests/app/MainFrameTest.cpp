@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTest>
 #include <filesystem>
 #include <memory>
@@ -115,10 +116,17 @@ TEST_F(AppMainFrame, EnterInTheSymbolBoxDownloadsAnalysesAndShowsTheChart) {
   EXPECT_FALSE(QImage(file).isNull());
 }
 
-TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeries) {
+TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeriesAndSaysSoInTheStatusBar) {
   TypeSymbolAndEnter("NOSUCH.SS");
   EXPECT_EQ(child_->ShowingView(), 1);
   EXPECT_EQ(child_->doc().quotes.barCount, 0);
+  EXPECT_TRUE(modals_.messages.empty());
+  EXPECT_EQ(frame_->statusBar()->currentMessage().toStdString(),
+            "No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
+  // The line belongs to the command that wrote it.
+  TypeSymbolAndEnter("000001.SS");
+  EXPECT_GT(child_->doc().quotes.barCount, 100);
+  EXPECT_TRUE(frame_->statusBar()->currentMessage().isEmpty());
 }
 
 TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList) {
@@ -231,6 +239,36 @@ TEST_F(AppMainFrame, ChartPagePrintsToPdf) {
   ASSERT_GT(bytes.size(), 1000u);
   EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
   EXPECT_EQ(child_->ShowingView(), 1);
+}
+
+// Pages of a PDF file: Qt writes one uncompressed "/Type /Page" dictionary per page.
+int PdfPageCount(const std::string& pdf) {
+  int pages = 0;
+  for (std::size_t at = 0; (at = pdf.find("/Type /Page\n", at)) != std::string::npos; ++at) ++pages;
+  return pages;
+}
+
+TEST_F(AppMainFrame, PrintingPrintsWhatTheActiveViewShows) {
+  TypeSymbolAndEnter("000001.SS");
+  auto printToPdf = [&](const std::string& name) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(folder_.File(name)));
+    child_->PrintActiveView(printer);
+    return folder_.Read(name);
+  };
+  const std::string chart = printToPdf("chart.pdf");
+  EXPECT_EQ(child_->ShowingView(), 1);
+  // A one-page report showing in the browser view prints as that page, and the browser view
+  // stays in front.
+  folder_.Write("report.html",
+                "<html><head><title>Report</title></head><body>Report body</body></html>");
+  child_->OpenDocument(folder_.File("report.html"));
+  const std::string report = printToPdf("report.pdf");
+  EXPECT_EQ(child_->ShowingView(), 2);
+  EXPECT_EQ(report.substr(0, 5), "%PDF-");
+  EXPECT_EQ(PdfPageCount(report), 1);
+  EXPECT_GT(PdfPageCount(chart), 1);
 }
 
 TEST_F(AppMainFrame, LocalReportPagesOpenInTheBrowserView) {

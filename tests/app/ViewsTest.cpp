@@ -80,6 +80,23 @@ TEST(AppBrowser, PagesAreDecodedByTheirDeclaredCharacterSet) {
                   .contains(QString::fromUtf8("Grüße")));
 }
 
+// The TA summary and Multi-AIO pages are written in GBK and declare no character set.
+TEST(AppBrowser, APageWithoutDeclarationThatIsNoUtf8IsReadAsGbk) {
+  test::TempDataFolder folder;
+  const std::string cell = "<td>1.涨.</td><td>.<font color=\"#ff0000\">跌</font>.1</td>";
+  folder.Write("TAsummary.html",
+               Utf8ToGbk("<html> <head> <title>TA Summary</title></head><body><table><tr>" + cell +
+                         "</tr></table></body></html>"));
+  CHtmView view;
+  view.Navigate(QString::fromStdString(folder.File("TAsummary.html")));
+  const QString shown = view.toPlainText();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("1.涨."))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QString::fromUtf8("跌"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QChar(0xFFFD))) << shown.toStdString();
+  // A declared character set still decides, even when the bytes would read as GBK.
+  EXPECT_TRUE(DecodePage("<meta charset=\"utf-8\">" + Utf8ToGbk("涨")).contains(QChar(0xFFFD)));
+}
+
 TEST(AppBrowser, ShowsAGbkReportFileAndWalksItsHistory) {
   test::TempDataFolder folder;
   folder.Write("CandleList.html",

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "candles/CandlestickPane.h"
+#include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
+#include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
@@ -84,7 +86,8 @@ TEST_F(CandleList, PageIsWrittenByteForByteInGbk) {
   quotes().dates[0] = "03-03-2006";
   quotes().dates[1] = "02-03-2006";
   quotes().dates[2] = "01-03-2006";
-  quotes().dates[5] = "left over";  // beyond the series: its row shows an empty date
+  // The oldest record a file reader stores lies beyond the bar count; its row shows its date.
+  quotes().dates[3] = "28-02-2006";
   CandlestickPane& p = pane();
   p.patternName[0] = "Engulfing";
   p.patternTrend[0] = "涨";
@@ -102,9 +105,26 @@ TEST_F(CandleList, PageIsWrittenByteForByteInGbk) {
   rows.push_back(Row("02-03-2006", "", "", "", ""));
   rows.push_back(
       Row("01-03-2006", "Falling Three Methods", kGbkFalling, kGbkContinuation, kGbkHigh));
-  for (int b = 3; b < 28; ++b) rows.push_back(Row("", "", "", "", ""));
+  rows.push_back(Row("28-02-2006", "", "", "", ""));
+  for (int b = 4; b < 28; ++b) rows.push_back(Row("", "", "", "", ""));
   EXPECT_EQ(folder.Read("CandleList.html"), ExpectedPage("000001.SS", rows));
   EXPECT_EQ(p.reportPath, folder.File("CandleList.html"));
+}
+
+// A short file of 20 records: the reader counts 19 bars and stores the twentieth, whose date the
+// list shows; the eight rows beyond the file stay empty.
+TEST_F(CandleList, AShortFileListsEveryRecordsDate) {
+  const auto rows = test::WriteCurrencyFile(folder, "600519.SS.csv", "SHORT", "2019-06-19", 20);
+  ASSERT_EQ(rows.size(), 20u);
+  CommandContext context(*t.doc);
+  context.symbolBox = "SHORT";
+  context.AnalyseWithSource(9);
+  ASSERT_EQ(quotes().barCount, 19);
+  const std::string page = GbkToUtf8(folder.Read("CandleList.html"));
+  EXPECT_EQ(quotes().dates[19], test::StoredDate(rows.front().date));
+  EXPECT_NE(page.find("<td>&nbsp;" + quotes().dates[18] + "</td>"), std::string::npos);
+  EXPECT_NE(page.find("<td>&nbsp;" + quotes().dates[19] + "</td>"), std::string::npos);
+  EXPECT_EQ(Count(page, "<tr>      <td>&nbsp;</td>"), 8);
 }
 
 TEST_F(CandleList, SymbolAndDatesShowAsText) {

@@ -189,8 +189,9 @@ TEST_F(ChartFixture, PrintSelectionMovesThePricePanelsAndSelectsGroups) {
   EXPECT_EQ(view.compact, 1);
   EXPECT_EQ(view.groupFlags, (std::array<int, 6>{0, 0, 0, 0, 0, 1}));
   const PanelSelection p = view.SelectPanels(doc, 120);
-  EXPECT_TRUE(p.cci && p.dmi && p.txi);
-  EXPECT_FALSE(p.macd || p.roc || p.wms || p.obv);
+  using I = IndicatorId;
+  EXPECT_TRUE(p[I::Cci] && p[I::Dmi] && p[I::Txi]);
+  EXPECT_FALSE(p[I::Macd] || p[I::Roc] || p[I::Wms] || p[I::Obv]);
   Paint();
   // The price panels' frames lie at T + 340 for the compact tops 105 and 475.
   EXPECT_EQ(LinesIn(pens::kBlue, 445, 445).size(), 1u);
@@ -199,8 +200,8 @@ TEST_F(ChartFixture, PrintSelectionMovesThePricePanelsAndSelectsGroups) {
   EXPECT_EQ(view.printing + view.compact, 0);
   EXPECT_EQ(view.groupFlags, (std::array<int, 6>{}));
   const PanelSelection screen = view.SelectPanels(doc, 30);
-  EXPECT_TRUE(screen.macd && screen.efi && screen.mfi && screen.obv);
-  EXPECT_FALSE(screen.dmi);  // needs more than 35 visible bars
+  EXPECT_TRUE(screen[I::Macd] && screen[I::Efi] && screen[I::Mfi] && screen[I::Obv]);
+  EXPECT_FALSE(screen[I::Dmi]);  // needs more than 35 visible bars
 }
 
 }  // namespace

@@ -45,10 +45,10 @@ using P = IndicatorPanels;
 TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  for (int f = 0; f < 48; ++f)
-    doc.quotes.textParams1[static_cast<std::size_t>(f)] = "p" + std::to_string(f);
+  for (int f = 0; f < kParameterSetFields; ++f)
+    ParamText(doc.quotes, static_cast<Param>(f)) = "p" + std::to_string(f);
   struct Case {
-    P::Panel panel;
+    IndicatorId panel;
     Line* line;  // one line of the panel, filled so that the panel has a range
     const char* title;
     std::vector<std::pair<Rgb, std::string>> legend;
@@ -57,54 +57,54 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
   auto& f = doc.flow;
   auto& c = doc.composites;
   const Case cases[] = {
-      {P::kBbi,
+      {IndicatorId::Bbi,
        &c.bbiShort,
        "上涨趋势统计(BBI)",
        {{kOlive, "BBI"}, {kLightGreen, "EMA(p37) of BBI"}, {kViolet, "EMA(p38) of BBI"}}},
-      {P::kIta, &c.ita, "智能技术分析(ITA)", {{kBlue, "ITA(p34,p35,p36)"}}},
-      {P::kMacd,
+      {IndicatorId::Ita, &c.ita, "智能技术分析(ITA)", {{kBlue, "ITA(p34,p35,p36)"}}},
+      {IndicatorId::Macd,
        &o.dea,
        "平滑异同平均线(Moving Average Convergence/Divergence)MACD",
        {{kBlue, "MACD(p10,p11)"}, {kRed, "MACD EMA(p12)"}, {kViolet, "Divergence"}}},
-      {P::kSo,
+      {IndicatorId::So,
        &o.stochJ,
        "随机摆动指标(Stochastic Oscillator)KDJ",
        {{kViolet, "Fast %K(p13,p17)"}, {kGreen, "Slow %D(p46)"}}},
-      {P::kRsi,
+      {IndicatorId::Rsi,
        &o.rsiMa,
        "相对强弱指标(Relative Strength Index)RSI",
        {{kGreen, "RSI(p14)"}, {kOrange, "RSI MA(p15)"}}},
-      {P::kCci,
+      {IndicatorId::Cci,
        &f.cciMa,
        "商品通道指标(Commodity Channel Index)CCI",
        {{kBlue, "CCI(p18)"}, {kGreen, "CCI MA(p19)"}}},
-      {P::kDmi,
+      {IndicatorId::Dmi,
        &f.adx,
        "动向指标(Directional Movement Index)DMI",
        {{kBlue, "DMI+(p20)"}, {kRed, "DMI-(p20)"}, {kBrightGreen, "ADX(p20)"}}},
-      {P::kTxi, &o.txi, "Tarvex指标TXI", {{kViolet, "TXI(p21,p22,p39,p45)"}}},
-      {P::kRoc,
+      {IndicatorId::Txi, &o.txi, "Tarvex指标TXI", {{kViolet, "TXI(p21,p22,p39,p45)"}}},
+      {IndicatorId::Roc,
        &o.rocMa,
        "价格变动率(Price Rate-of-Change)ROC",
        {{kBlue, "ROC(p23)"}, {kOrange, "ROC MA(p24)"}}},
-      {P::kEfi,
+      {IndicatorId::Efi,
        &f.efiSignal,
        "爱德劲道指标(Elder Force Index)EFI",
        {{kBlue, "EFI MA(p25)"}, {kDarkRed, "EMA(p31) of EFI MA(p25)"}}},
-      {P::kWms, &o.wms, "威廉指标(William's %R)WMS", {{kLightGreen, "WMS(p26,p27,p28)"}}},
-      {P::kPpo,
+      {IndicatorId::Wms, &o.wms, "威廉指标(William's %R)WMS", {{kLightGreen, "WMS(p26,p27,p28)"}}},
+      {IndicatorId::Ppo,
        &c.ppoHist,
        "价格摆幅指标(Percentage Price Oscillator)PPO",
        {{kBlue, "PPO(p42,p43)"}, {kRed, "PPO EMA(p44)"}, {kViolet, "PPO - (PPO EMA)"}}},
-      {P::kMfi,
+      {IndicatorId::Mfi,
        &f.mfiMa,
        "资金流量指标(Money Flow Index)MFI",
        {{kBlue, "MFI(p29)"}, {kViolet, "MFI MA(p30)"}}},
-      {P::kObv,
+      {IndicatorId::Obv,
        &c.obvMa,
        "成交量净额指标(On Balance Volume)OBV",
        {{kRed, "OBV"}, {kGreen, "OBV MA(p32)"}}},
-      {P::kPvt,
+      {IndicatorId::Pvt,
        &c.pvt,
        "价量趋势指标(Price & Volume Trend)PVT",
        {{kViolet, "PVT"}, {kBlue, "PVT MA(p33)"}}},
@@ -142,8 +142,8 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   auto& o = doc.oscillators;
-  doc.quotes.textParams1[14] = "9";
-  doc.quotes.textParams1[15] = "10";
+  ParamText(doc.quotes, Param::RsiPeriod) = "9";
+  ParamText(doc.quotes, Param::RsiAverage) = "10";
   for (int i = 0; i < 12; ++i) {
     o.rsi[static_cast<std::size_t>(i)] = i % 2 ? 80 : 20;
     o.rsiMa[static_cast<std::size_t>(i)] = 50;
@@ -156,9 +156,9 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   o.rsiTrend = kTrendUp;
 
   RecordingCanvas canvas;
-  P::Draw(P::kRsi, doc, canvas, Geometry(10), true);
+  P::Draw(IndicatorId::Rsi, doc, canvas, Geometry(10), true);
   // Range 20..80 in four grids of a 120-unit panel: step 20 from 20, three grid lines 40 apart.
-  const int top = P::Top(P::kRsi);
+  const int top = P::Top(IndicatorId::Rsi);
   const int base = top + 20 + 120;
   const int topGrid = base - 120;
   for (int k = 0; k <= 3; ++k)
@@ -195,9 +195,9 @@ TEST(IndicatorPanels, MacdHistogramStandsOnTheZeroLevel) {
   const double hist[] = {2, -2, 4, -4};
   for (int i = 0; i < 4; ++i) o.macdHist[static_cast<std::size_t>(i)] = hist[i];
   RecordingCanvas canvas;
-  P::Draw(P::kMacd, doc, canvas, Geometry(4));
+  P::Draw(IndicatorId::Macd, doc, canvas, Geometry(4));
   // Range -4..4: step 2 from -4, grid 30 units. Zero is 2 grids up from the base line.
-  const int base = P::Top(P::kMacd) + 140;
+  const int base = P::Top(IndicatorId::Macd) + 140;
   const auto bars = canvas.LinesWithPen(kViolet);
   ASSERT_EQ(bars.size(), 4u);
   for (int i = 0; i < 4; ++i) {
@@ -230,7 +230,7 @@ TEST(IndicatorPanels, PanelsWithoutARangeDrawNothing) {
     doc.flow.cci.fill(0);
     c.fill(doc);
     RecordingCanvas canvas;
-    P::Draw(P::kCci, doc, canvas, Geometry(5), true);
+    P::Draw(IndicatorId::Cci, doc, canvas, Geometry(5), true);
     EXPECT_TRUE(canvas.Empty()) << c.name;
   }
 }
@@ -241,7 +241,7 @@ TEST(IndicatorPanels, ShortSeriesDrawsOnlyItsVisibleBars) {
   Ramp(doc.composites.obv, 3, 100);
   Ramp(doc.composites.obvMa, 40, 100);  // entries beyond the series are not drawn
   RecordingCanvas canvas;
-  P::Draw(P::kObv, doc, canvas, Geometry(3));
+  P::Draw(IndicatorId::Obv, doc, canvas, Geometry(3));
   EXPECT_EQ(canvas.LinesWithPen(kRed).size(), 2u);
   EXPECT_EQ(canvas.LinesWithPen(kGreen).size(), 2u);
   // The range scan reads visible + 2 entries of the average: 100 .. 104.

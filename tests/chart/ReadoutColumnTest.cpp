@@ -43,9 +43,10 @@ constexpr Rgb kBlue{0, 0, 255};
 // A document whose newest bar has a value in every line the column reads.
 void FillNewestBar(CZorvanDoc& doc) {
   AnalysisPane& q = doc.quotes;
-  for (int f = 0; f < 48; ++f) q.textParams1[static_cast<std::size_t>(f)] = std::to_string(f);
-  q.textParams1[14] = "9";  // the RSI period as typed
-  q.textParams1[1] = " 10";
+  for (int f = 0; f < kParameterSetFields; ++f)
+    ParamText(q, static_cast<Param>(f)) = std::to_string(f);
+  ParamText(q, Param::RsiPeriod) = "9";  // the RSI period as typed
+  ParamText(q, Param::Ma2) = " 10";
   doc.m_symbol = "600519.SS";
   q.dates[0] = "3-Mar-06";
   q.adjClose[0] = 12.5;

@@ -123,6 +123,23 @@ TEST(DialogCommands, ListCommandsNamesTheDialogFields) {
             std::string::npos)
       << run.output;
   EXPECT_NE(run.output.find("fields: percent no-forecast"), std::string::npos);
+  // Every field of every dialog, with what it takes: the later dialogs of a command, a dialog
+  // that waits for an optimisation, ranges, the codes of radio groups and the texts of combos.
+  for (const char* expected : {
+           "\tfields: list codes name\n\t\tlist\tList\t1 \"List 1\", 2 \"List 2\", 3 \"List 3\"",
+           "\t\tcodes\t",
+           "32978\tsave-optimal-parameters\tSave Optimal Parameters\n\tfields: file\n"
+           "\t\tfile\tOptimal parameter file\t0 \"opd.txt for daily quotes\", 1 \"opw.txt",
+           "\t\tquotes\tNumber of quotes for BT and AIO\tan integer from 5 to 1000\n",
+           "\t\tprice\tBuy/Sell Price\t0 \"average price on signal day\", 1 \"closing price on "
+           "signal day\", 2 ",
+           "\t\tpercent\t",
+           "\ta number from -70 to 70\n",
+           "\t\tbars\t分析200或400个股价\tone of \"200 Data\", \"400 Data\" or any other text\n",
+       })
+    EXPECT_NE(run.output.find(expected), std::string::npos) << expected;
+  // No dialog command lists an empty set of fields.
+  EXPECT_EQ(run.output.find("\tfields:\n"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -100,13 +100,27 @@ TEST_F(ListCommandsTest, EmptyListsAndQuotesOfTheCurrentList) {
 }
 
 TEST_F(ListCommandsTest, TheEditDialogWritesTheChosenList) {
-  const auto r = Run({"--set", "list=4", "--set", "codes=600011.SS Bank(000001.SS)", "--set",
+  // The list field takes the number of the list it edits.
+  const auto r = Run({"--set", "list=5", "--set", "codes=600011.SS Bank(000001.SS)", "--set",
                       "name=Banks", "edit-symbol-list", "list-5"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_TRUE(Messages(r.err).empty()) << r.err;
   EXPECT_NE(folder_.Read("List5.csv").find("zx7No, 600011.SS Bank(000001.SS)"), std::string::npos);
   EXPECT_NE(folder_.Read("ListName.csv").find("zx7No,Banks"), std::string::npos);
   EXPECT_EQ(Requests("/q?"), (std::vector<std::string>{"/q?s=+600011.SS+000001.SS&d=s"}));
+}
+
+// Web data source 2 lasts into the next session and is what the live-quote request follows.
+TEST_F(ListCommandsTest, AChosenWebDataSourceIsWhatTheLiveQuotesAsk) {
+  folder_.Write("List1.csv", "zx7No, 600011.SS Index(000001.SS)");
+  const auto choose = Run({"web-data-source-2"});
+  ASSERT_EQ(choose.exitCode, 0) << choose.err;
+  const auto list = Run({"list-1"});
+  EXPECT_EQ(list.exitCode, 0) << list.err;
+  EXPECT_TRUE(Requests("/q?").empty());
+  EXPECT_EQ(
+      Requests("/d/quotes.csv"),
+      (std::vector<std::string>{"/d/quotes.csv?s=+600011.SS+000001.SS&f=sl1d1t1c1ohgv&e=.csv"}));
 }
 
 }  // namespace

@@ -88,6 +88,11 @@ TEST(LoaderCommands, EndOfDayRunOnAMissingFolder) {
   const CliResult r = RunCli(parent.File("not-there"), kEodRun);
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_EQ(r.Messages(), std::vector<std::string>{"每日股价文件不存在."}) << r.output;
+  // The empty run also says on stderr what was asked where.
+  EXPECT_NE(r.output.find("status: No quotes came back for 600519.SS (end-of-day files in " +
+                          parent.File("not-there") + ").\n"),
+            std::string::npos)
+      << r.output;
 }
 
 TEST(LoaderCommands, TwoHundredBarModeWalks128Days) {

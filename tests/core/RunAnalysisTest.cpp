@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
 #include "core/SignalList.h"
+#include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
@@ -79,7 +81,7 @@ TEST(ApplyVolumeFloor, OnlyBarsThreeTo397WithAPrice) {
 TEST(RunAnalysis, SourceWithoutLoaderLeavesAnEmptySeriesAndDoesNotRedraw) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  for (int source : {0, 6, 200}) {
+  for (int source : {0, 200}) {
     t.doc->quotes.barCount = 7;
     t.doc->quotes.adjClose[3] = 42;
     t.doc->m_quoteSource = source;
@@ -89,6 +91,54 @@ TEST(RunAnalysis, SourceWithoutLoaderLeavesAnEmptySeriesAndDoesNotRedraw) {
     EXPECT_EQ(t.doc->m_runStamp, 8);
   }
   EXPECT_EQ(t.ui.redraws, 0);
+}
+
+// A run that gets no quotes leaves an empty chart page; the status line names the symbol, the
+// source and where it was asked, so the user knows what came back empty.
+TEST(RunAnalysis, ARunWithTooFewQuotesSaysWhatWasAskedWhere) {
+  test::TempDataFolder folder;
+  test::TestDocument t;
+  ASSERT_EQ(test::WriteCurrencyFile(folder, "600519.SS.csv", "FEW", "2019-06-19", 3).size(), 3u);
+  ASSERT_EQ(test::WriteCurrencyFile(folder, "600519.SS.csv", "MANY", "2019-06-19", 60).size(), 60u);
+  const struct {
+    int source;
+    const char* typed;
+    std::string line;  // empty: no status line
+  } cases[] = {
+      {2, "600000.SS", "No quotes came back for 600000.SS (web download from 127.0.0.1:8765)."},
+      {2, "AAPL",
+       "No quotes came back for AAPL (web download asked nowhere: only symbols ending .SS or "
+       ".SZ are downloaded)."},
+      {1, "600519.SS",
+       "No quotes came back for 600519.SS (end-of-day files in " + folder.path() + ")."},
+      {8, "ABC-5",
+       "No quotes came back for ABC-5 (intraday file " + folder.File("txt/ABC-5.txt") + ")."},
+      {9, "NONE",
+       "No quotes came back for NONE (currency file " + folder.File("Currency/NONE.csv") + ")."},
+      {6, "NONE",
+       "No quotes came back for NONE (historical quote file asked nowhere: no file of the "
+       "symbol was found)."},
+      // The oldest of the three records is stored but not counted.
+      {9, "FEW",
+       "Only 2 quotes came back for FEW (currency file " + folder.File("Currency/FEW.csv") +
+           "): too few to analyse."},
+      {9, "MANY", ""},
+  };
+  CommandContext context(*t.doc);
+  for (const auto& c : cases) {
+    t.ui.statusLines.clear();
+    context.symbolBox = c.typed;
+    context.AnalyseWithSource(c.source);
+    const std::vector<std::string> expected =
+        c.line.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.line};
+    EXPECT_EQ(t.ui.statusLines, expected) << c.typed;
+  }
+  // A batch run keeps it to itself, as it does the loaders' messages.
+  t.ui.statusLines.clear();
+  t.doc->m_batchRun = 1;
+  context.symbolBox = "NONE";
+  context.AnalyseWithSource(9);
+  EXPECT_TRUE(t.ui.statusLines.empty());
 }
 
 TEST(SignalList, TodayCountsScoresAndCapacity) {

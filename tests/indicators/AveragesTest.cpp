@@ -14,12 +14,15 @@ namespace {
 using test::Bars;
 using test::Prices;
 
+constexpr std::array<Param, 7> kMaPeriods = {Param::Ma1, Param::Ma2, Param::Ma3, Param::Ma4,
+                                             Param::Ma5, Param::Ma6, Param::Ma7};
+
 class AveragesTest : public test::IndicatorFixture {
  protected:
   AveragesPane& pane = doc.averages;
   void SetMaPeriods(std::initializer_list<int> periods) {
-    int k = 0;
-    for (int p : periods) q.intParams[k++] = p;
+    std::size_t k = 0;
+    for (int p : periods) IntParam(q, kMaPeriods[k++]) = p;
   }
 };
 
@@ -45,7 +48,7 @@ TEST_F(AveragesTest, AnyKindOtherThanZeroGivesSeededExponentialAverages) {
   SetPrices(Repeat(50, 12));
   SetMaPeriods({5, 6, 7, 2, 3, 4, 12});
   for (const std::string kind : {"1", "", "00"}) {
-    q.textParams1[47] = kind;
+    ParamText(q, Param::MaKind) = kind;
     pane.ComputeMovingAverages(doc);
     // Start bar n - p: the seed window reaches bar n, which reads 0.
     EXPECT_NEAR(pane.ma[0][7], 40 + (50 - 40) / 3.0, 1e-12) << kind;
@@ -59,11 +62,11 @@ TEST_F(AveragesTest, RerunWithAPeriodTooLongForTheDataClearsTheOldLine) {
   // The optimiser re-runs the step with candidate periods; a seeded EMA that cannot start
   // leaves its output alone, so the step clears the line itself.
   SetPrices(Repeat(50, 12));
-  q.textParams1[47] = "1";
+  ParamText(q, Param::MaKind) = "1";
   SetMaPeriods({3, 4, 5, 6, 2, 2, 2});
   pane.ComputeMovingAverages(doc);
   ASSERT_GT(pane.ma[0][0], 49.0);
-  q.intParams[0] = 8;
+  IntParam(q, Param::Ma1) = 8;
   pane.ComputeMovingAverages(doc);
   EXPECT_TRUE(test::AllZero(pane.ma[0]));
 }
@@ -129,8 +132,8 @@ TEST_F(AveragesTest, BollingerDeviationsAreTakenAgainstTheMiddleLineAtEachBar) {
   std::vector<double> prices;
   for (int j = 0; j < 8; ++j) prices.push_back(100 + j * j);
   SetPrices(prices);
-  q.intParams[7] = 2;   // deviation window
-  q.intParams[16] = 2;  // middle period
+  IntParam(q, Param::BollWindow) = 2;  // deviation window
+  IntParam(q, Param::BollMiddle) = 2;  // middle period
   pane.ComputeBollinger(doc);
   struct Expect {
     int bar;
@@ -170,9 +173,9 @@ TEST_F(AveragesTest, BollingerScansUseTheThirdMaPeriodInTheirBound) {
   prices[1] = 110;             // sell on bar 0
   prices[14] = 110;            // beyond the bound
   SetPrices(prices);
-  q.intParams[7] = 2;
-  q.intParams[2] = 3;
-  q.intParams[16] = 30;
+  IntParam(q, Param::BollWindow) = 2;
+  IntParam(q, Param::Ma3) = 3;
+  IntParam(q, Param::BollMiddle) = 30;
   pane.bollUpper.fill(105);
   pane.bollLower.fill(95);
   pane.bollinger.Reset();
@@ -310,10 +313,10 @@ TEST_F(AveragesTest, VolumeAveragesCountZeroVolumes) {
   SetPrices(Repeat(10, 4));
   const double volumes[4] = {10, 0, 20, 30};
   for (int i = 0; i < 4; ++i) q.volume[i] = volumes[i];
-  q.intParams[35] = 2;
-  q.intParams[36] = 4;
-  q.intParams[8] = 5;
-  q.intParams[9] = 1;
+  IntParam(q, Param::VolMa1) = 2;
+  IntParam(q, Param::VolMa2) = 4;
+  IntParam(q, Param::VolMa3) = 5;
+  IntParam(q, Param::VolMa4) = 1;
   pane.ComputeVolumeAverages(doc);
   EXPECT_EQ(pane.volMa[0][0], 5.0);
   EXPECT_EQ(pane.volMa[0][1], 10.0);
@@ -373,9 +376,9 @@ TEST_F(AveragesTest, OutOfRangePeriodsNeitherCrashNorProduceNonsense) {
   for (const int value : {0, -1, -5, 401, 1000, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(value);
     SetPrices(prices);
-    for (int k = 0; k <= 40; ++k) q.intParams[k] = value;
+    for (Param p : test::IntegerParams()) IntParam(q, p) = value;
     for (const char* kind : {"0", "1"}) {
-      q.textParams1[47] = kind;
+      ParamText(q, Param::MaKind) = kind;
       pane.Compute(doc);
       for (const Line* line : {&pane.ma[0], &pane.ma[6], &pane.bollUpper, &pane.bollLower,
                                &pane.envUpper, &pane.volMa[0], &pane.volMa[3]})

@@ -57,7 +57,7 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
   using test::CrossingRule;
   using test::SignalPriceAt;
   const std::vector<CrossingRule> rules = {
-      {"OBV", [](CZorvanDoc& d) { d.quotes.intParams[32] = 40; },
+      {"OBV", [](CZorvanDoc& d) { IntParam(d.quotes, Param::ObvAverage) = 40; },
        [](CZorvanDoc& d) -> Line& { return d.composites.obv; },
        [](CZorvanDoc& d) -> Line& { return d.composites.obvMa; },
        [](CZorvanDoc& d) {
@@ -68,7 +68,7 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) -> const char*& { return d.composites.obvTrend; },
        100 - 15,  // a fixed margin, whatever the average period
        false, true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.1},
-      {"PVT", [](CZorvanDoc& d) { d.quotes.intParams[33] = 12; },
+      {"PVT", [](CZorvanDoc& d) { IntParam(d.quotes, Param::PvtAverage) = 12; },
        [](CZorvanDoc& d) -> Line& { return d.composites.pvt; },
        [](CZorvanDoc& d) -> Line& { return d.composites.pvtMa; },
        [](CZorvanDoc& d) {
@@ -78,14 +78,14 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) -> SignalList& { return d.composites.pvtSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.composites.pvtTrend; }, 100 - 12 - 3, false,
        true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.1},
-      {"PPO", [](CZorvanDoc& d) { d.quotes.intParams[38] = 12; },
+      {"PPO", [](CZorvanDoc& d) { IntParam(d.quotes, Param::PpoSlow) = 12; },
        [](CZorvanDoc& d) -> Line& { return d.composites.ppo; },
        [](CZorvanDoc& d) -> Line& { return d.composites.ppoSignal; },
        [](CZorvanDoc& d) { d.composites.ScanPpo(d); },
        [](CZorvanDoc& d) -> SignalList& { return d.composites.ppoSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.composites.ppoTrend; }, 100 - 12, true, false,
        SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.0},
-      {"BBI", [](CZorvanDoc& d) { d.quotes.realParams[4] = 5.9; },  // truncated to 5
+      {"BBI", [](CZorvanDoc& d) { RealParam(d.quotes, Param::BbiLong) = 5.9; },  // truncated to 5
        [](CZorvanDoc& d) -> Line& { return d.composites.bbiShort; },
        [](CZorvanDoc& d) -> Line& { return d.composites.bbiLong; },
        [](CZorvanDoc& d) { d.composites.ScanBbi(d); },
@@ -120,7 +120,7 @@ TEST(CompositesPaneObv, LineFromSeedAndDirectionOfEachBar) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillSeries(doc.quotes, c.close, c.volume);
-    doc.quotes.intParams[32] = 2;
+    IntParam(doc.quotes, Param::ObvAverage) = 2;
     doc.composites.ComputeObv(doc);
     ExpectLine(doc.composites.obv, c.obv, "obv");
   }
@@ -128,7 +128,7 @@ TEST(CompositesPaneObv, LineFromSeedAndDirectionOfEachBar) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   FillSeries(doc.quotes, std::vector<double>(25, 7), risingVolume);
-  doc.quotes.intParams[32] = 2;
+  IntParam(doc.quotes, Param::ObvAverage) = 2;
   doc.composites.ComputeObv(doc);
   ExpectLine(doc.composites.obvMa, std::vector<double>(21, 14.5), "obvMa");
 }
@@ -148,7 +148,7 @@ TEST(CompositesPanePvt, RelativeChangesTimesVolume) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillSeries(doc.quotes, c.close, c.volume);
-    doc.quotes.intParams[33] = 12;
+    IntParam(doc.quotes, Param::PvtAverage) = 12;
     doc.composites.ComputePvt(doc);
     ExpectLine(doc.composites.pvt, c.pvt, "pvt");
   }
@@ -190,9 +190,9 @@ TEST(CompositesPaneIta, FilterHoldsMovesThePriceDoesNotConfirm) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillSeries(doc.quotes, c.close);
-    doc.quotes.realParams[0] = 1;
-    doc.quotes.realParams[1] = 2;
-    doc.quotes.realParams[2] = c.confirmWindow;
+    RealParam(doc.quotes, Param::ItaT3Period) = 1;
+    RealParam(doc.quotes, Param::ItaSmoothWindow) = 2;
+    RealParam(doc.quotes, Param::ItaConfirmWindow) = c.confirmWindow;
     doc.composites.ComputeIta(doc);
     const CompositesPane& p = doc.composites;
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(p.itaT3[i], c.close[i], 1e-9) << i;
@@ -214,9 +214,9 @@ TEST(CompositesPaneIta, FilterStartsAtTheLongerOfBothWindows) {
     std::vector<double> close;
     for (int i = 0; i < 100; ++i) close.push_back(200.0 - i);
     FillSeries(doc.quotes, close);
-    doc.quotes.realParams[0] = 2;
-    doc.quotes.realParams[1] = 24;
-    doc.quotes.realParams[2] = window;
+    RealParam(doc.quotes, Param::ItaT3Period) = 2;
+    RealParam(doc.quotes, Param::ItaSmoothWindow) = 24;
+    RealParam(doc.quotes, Param::ItaConfirmWindow) = window;
     doc.composites.ComputeIta(doc);
     const CompositesPane& p = doc.composites;
     EXPECT_EQ(p.itaSmooth[75], 50.0);
@@ -230,7 +230,7 @@ TEST(CompositesPaneIta, FilterStartsAtTheLongerOfBothWindows) {
 // Runs the ITA scan over a hand-set line with T3 period 1.
 void ScanItaLine(CZorvanDoc& doc, const std::vector<double>& values, int n) {
   doc.quotes.barCount = n;
-  doc.quotes.realParams[0] = 1;
+  RealParam(doc.quotes, Param::ItaT3Period) = 1;
   doc.composites.ita.fill(0.0);
   for (std::size_t i = 0; i < values.size(); ++i) doc.composites.ita[i] = values[i];
   doc.composites.itaSignals.Reset();
@@ -318,9 +318,9 @@ TEST(CompositesPanePpo, JumpOnBarZero) {
     std::vector<double> close(20, 10.0);
     close[0] = c.price0;
     FillSeries(doc.quotes, close);
-    doc.quotes.intParams[37] = 3;
-    doc.quotes.intParams[38] = 7;
-    doc.quotes.intParams[39] = 3;
+    IntParam(doc.quotes, Param::PpoFast) = 3;
+    IntParam(doc.quotes, Param::PpoSlow) = 7;
+    IntParam(doc.quotes, Param::PpoSignal) = 3;
     doc.composites.ComputePpo(doc);
     doc.composites.ScanPpo(doc);
     const CompositesPane& p = doc.composites;
@@ -337,9 +337,9 @@ TEST(CompositesPanePpo, ZeroSlowAverageIsSkipped) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   FillSeries(doc.quotes, std::vector<double>(30, 0.0));
-  doc.quotes.intParams[37] = 3;
-  doc.quotes.intParams[38] = 12;
-  doc.quotes.intParams[39] = 6;
+  IntParam(doc.quotes, Param::PpoFast) = 3;
+  IntParam(doc.quotes, Param::PpoSlow) = 12;
+  IntParam(doc.quotes, Param::PpoSignal) = 6;
   doc.composites.ComputePpo(doc);
   ExpectLine(doc.composites.ppo, {}, "ppo");
 }
@@ -365,8 +365,8 @@ TEST(CompositesPaneBbi, MemberIsBullishWhenItsLatestBuyIsNewerThanItsLatestSell)
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     doc.quotes.barCount = 8;
-    doc.quotes.realParams[3] = 3;
-    doc.quotes.realParams[4] = 5;
+    RealParam(doc.quotes, Param::BbiShort) = 3;
+    RealParam(doc.quotes, Param::BbiLong) = 5;
     doc.quotes.bbiWeights[1] = 2;
     for (int b : c.buys) doc.averages.maCross.AddBuy(b, 1.0);
     for (int b : c.sells) doc.averages.maCross.AddSell(b, 1.0);
@@ -381,8 +381,8 @@ TEST(CompositesPaneBbi, EachMemberCountsWithItsOwnWeight) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     doc.quotes.barCount = 10;
-    doc.quotes.realParams[3] = 3;
-    doc.quotes.realParams[4] = 5;
+    RealParam(doc.quotes, Param::BbiShort) = 3;
+    RealParam(doc.quotes, Param::BbiLong) = 5;
     doc.quotes.bbiWeights[0] = 100;  // not a member
     doc.quotes.bbiWeights[k] = 7;
     SetNeutralReadings(doc);
@@ -419,8 +419,8 @@ TEST(CompositesPaneBbi, ScoreDampedByOverboughtAndOversoldReadings) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     doc.quotes.barCount = 10;
-    doc.quotes.realParams[3] = 3;
-    doc.quotes.realParams[4] = 5;
+    RealParam(doc.quotes, Param::BbiShort) = 3;
+    RealParam(doc.quotes, Param::BbiLong) = 5;
     for (int k = 1; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
     if (c.allBullish) {
       for (SignalList* member : Members(doc)) member->AddBuy(0, 1.0);
@@ -438,8 +438,8 @@ TEST(CompositesPaneBbi, AllWeightsZeroLeaveVoteAndScoreZeroButAveragesRun) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   FillSeries(doc.quotes, std::vector<double>(20, 10.0));
-  doc.quotes.realParams[3] = 3;
-  doc.quotes.realParams[4] = 5;
+  RealParam(doc.quotes, Param::BbiShort) = 3;
+  RealParam(doc.quotes, Param::BbiLong) = 5;
   for (SignalList* member : Members(doc)) member->AddBuy(5, 1.0);
   SetNeutralReadings(doc);
   doc.composites.Compute(doc);
@@ -455,8 +455,8 @@ TEST(CompositesPaneBbi, AveragesStartAtTheirSeedBarsWithTruncatedPeriods) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   doc.quotes.barCount = 20;
-  doc.quotes.realParams[3] = 3.7;  // 3
-  doc.quotes.realParams[4] = 5.2;  // 5
+  RealParam(doc.quotes, Param::BbiShort) = 3.7;  // 3
+  RealParam(doc.quotes, Param::BbiLong) = 5.2;   // 5
   for (int k = 1; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
   for (SignalList* member : Members(doc)) member->AddBuy(19, 1.0);
   doc.composites.ComputeBbi(doc);
@@ -475,8 +475,8 @@ TEST(CompositesPaneBbi, OptimisationReusesTheVoteExceptForTheFirstCandidate) {
   SetNeutralReadings(doc);
   SignalList& maCross = doc.averages.maCross;
   auto candidate = [&](double shortPeriod, double longPeriod) {
-    doc.quotes.realParams[3] = shortPeriod;
-    doc.quotes.realParams[4] = longPeriod;
+    RealParam(doc.quotes, Param::BbiShort) = shortPeriod;
+    RealParam(doc.quotes, Param::BbiLong) = longPeriod;
     p.ComputeBbi(doc);
   };
 
@@ -501,8 +501,8 @@ TEST(CompositesPaneBbi, OptimisationReusesTheVoteExceptForTheFirstCandidate) {
   EXPECT_EQ(p.bbiVote[0], 0.0);
 
   // The full computation after an optimisation rebuilds the vote whatever the periods.
-  doc.quotes.realParams[3] = 3;
-  doc.quotes.realParams[4] = 5;
+  RealParam(doc.quotes, Param::BbiShort) = 3;
+  RealParam(doc.quotes, Param::BbiLong) = 5;
   p.Compute(doc);
   EXPECT_EQ(p.bbiVote[0], 1.0);
 
@@ -586,16 +586,16 @@ TEST(CompositesPaneCompute, ThreeBars) {
   CZorvanDoc& doc = *t.doc;
   CompositesPane& p = doc.composites;
   FillSeries(doc.quotes, {10, 10, 10});
-  doc.quotes.intParams[32] = 12;
-  doc.quotes.intParams[33] = 12;
-  doc.quotes.intParams[37] = 3;
-  doc.quotes.intParams[38] = 12;
-  doc.quotes.intParams[39] = 6;
-  doc.quotes.realParams[0] = 2;
-  doc.quotes.realParams[1] = 24;
-  doc.quotes.realParams[2] = 22;
-  doc.quotes.realParams[3] = 3;
-  doc.quotes.realParams[4] = 5;
+  IntParam(doc.quotes, Param::ObvAverage) = 12;
+  IntParam(doc.quotes, Param::PvtAverage) = 12;
+  IntParam(doc.quotes, Param::PpoFast) = 3;
+  IntParam(doc.quotes, Param::PpoSlow) = 12;
+  IntParam(doc.quotes, Param::PpoSignal) = 6;
+  RealParam(doc.quotes, Param::ItaT3Period) = 2;
+  RealParam(doc.quotes, Param::ItaSmoothWindow) = 24;
+  RealParam(doc.quotes, Param::ItaConfirmWindow) = 22;
+  RealParam(doc.quotes, Param::BbiShort) = 3;
+  RealParam(doc.quotes, Param::BbiLong) = 5;
   for (int k = 0; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
   // Leftovers of an earlier run must not survive.
   p.bbiSignals.AddBuy(0, 1.0, 0.6);
@@ -649,8 +649,12 @@ TEST(CompositesPaneCompute, AnyParametersKeepListsOrderedAndLinesFinite) {
       const int intPeriod = std::isfinite(period) && std::fabs(period) < 1e9
                                 ? static_cast<int>(period)
                                 : (period > 0 ? 2147483647 : -2147483647 - 1);
-      for (int k : {32, 33, 37, 38, 39}) doc.quotes.intParams[k] = intPeriod;
-      for (int k = 0; k <= 4; ++k) doc.quotes.realParams[k] = period;
+      for (Param p :
+           {Param::ObvAverage, Param::PvtAverage, Param::PpoFast, Param::PpoSlow, Param::PpoSignal})
+        IntParam(doc.quotes, p) = intPeriod;
+      for (Param p : {Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow,
+                      Param::BbiShort, Param::BbiLong})
+        RealParam(doc.quotes, p) = period;
       for (int k = 0; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
       doc.composites.Compute(doc);
       const CompositesPane& p = doc.composites;

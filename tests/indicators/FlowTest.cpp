@@ -28,13 +28,13 @@ void FillSeries(AnalysisPane& q, const std::vector<double>& close,
 }
 
 void SetFlowDefaults(AnalysisPane& q) {
-  q.intParams[18] = 15;
-  q.intParams[19] = 7;
-  q.intParams[20] = 14;
-  q.intParams[25] = 10;
-  q.intParams[31] = 5;
-  q.intParams[29] = 14;
-  q.intParams[30] = 10;
+  IntParam(q, Param::CciPeriod) = 15;
+  IntParam(q, Param::CciAverage) = 7;
+  IntParam(q, Param::DmiPeriod) = 14;
+  IntParam(q, Param::EfiAverage) = 10;
+  IntParam(q, Param::EfiSignal) = 5;
+  IntParam(q, Param::MfiPeriod) = 14;
+  IntParam(q, Param::MfiAverage) = 10;
 }
 
 // Entries 0..expected.size()-1 match; every later entry is 0.
@@ -74,8 +74,8 @@ TEST(FlowPaneMfi, LinesOfHandMadeSeries) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillSeries(doc.quotes, c.close, c.volume);
-    doc.quotes.intParams[29] = c.period;
-    doc.quotes.intParams[30] = c.average;
+    IntParam(doc.quotes, Param::MfiPeriod) = c.period;
+    IntParam(doc.quotes, Param::MfiAverage) = c.average;
     doc.flow.ComputeMfi(doc);
     ExpectLine(doc.flow.mfi, c.mfi, "mfi");
     ExpectLine(doc.flow.mfiMa, c.mfiMa, "mfiMa");
@@ -88,7 +88,7 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
   using test::CrossingRule;
   using test::SignalPriceAt;
   const std::vector<CrossingRule> rules = {
-      {"MFI", [](CZorvanDoc& d) { d.quotes.intParams[29] = 10; },
+      {"MFI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::MfiPeriod) = 10; },
        [](CZorvanDoc& d) -> Line& { return d.flow.mfi; },
        [](CZorvanDoc& d) -> Line& { return d.flow.mfiMa; },
        [](CZorvanDoc& d) {
@@ -98,7 +98,7 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) -> SignalList& { return d.flow.mfiSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.flow.mfiTrend; }, 100 - (10 + 5), false, true,
        SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
-      {"DMI", [](CZorvanDoc& d) { d.quotes.intParams[20] = 14; },
+      {"DMI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::DmiPeriod) = 14; },
        [](CZorvanDoc& d) -> Line& { return d.flow.diPlus; },
        [](CZorvanDoc& d) -> Line& { return d.flow.diMinus; },
        [](CZorvanDoc& d) {
@@ -108,7 +108,7 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) -> SignalList& { return d.flow.dmiSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.flow.dmiTrend; }, 100 - 14 - 1, true, false,
        SignalPriceAt::kLineAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
-      {"CCI", [](CZorvanDoc& d) { d.quotes.intParams[18] = 5; },
+      {"CCI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::CciPeriod) = 5; },
        [](CZorvanDoc& d) -> Line& { return d.flow.cci; },
        [](CZorvanDoc& d) -> Line& { return d.flow.cciMa; },
        [](CZorvanDoc& d) {
@@ -137,8 +137,8 @@ void FillForceSeries(AnalysisPane& q, int n, int jumpBar, double jump) {
         close[static_cast<std::size_t>(i + 1)] + (i == jumpBar ? jump : 1.0);
   }
   FillSeries(q, close, {});
-  q.intParams[25] = 3;  // alpha 0.5
-  q.intParams[31] = 3;
+  IntParam(q, Param::EfiAverage) = 3;  // alpha 0.5
+  IntParam(q, Param::EfiSignal) = 3;
 }
 
 TEST(FlowPaneEfi, ForceAverageAndSignalOfAJumpOnBarZero) {
@@ -238,7 +238,7 @@ TEST(FlowPaneDmi, BarZeroAfterASteadyRiseSmoothedWithTwoOverPPlusOne) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillDmiSeries(doc.quotes, 40, c.high0, c.low0, c.close0);
-    doc.quotes.intParams[20] = 5;
+    IntParam(doc.quotes, Param::DmiPeriod) = 5;
     ASSERT_TRUE(doc.flow.ComputeDmi(doc));
     doc.flow.ScanDmiBuys(doc);
     doc.flow.ScanDmiSells(doc);
@@ -283,9 +283,9 @@ TEST(FlowPaneDmi, SizeTestWithTheStoredPeriodThenPeriodRepair) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillDmiSeries(doc.quotes, c.n, 101, 99, 100);
-    doc.quotes.intParams[20] = c.storedPeriod;
+    IntParam(doc.quotes, Param::DmiPeriod) = c.storedPeriod;
     EXPECT_EQ(doc.flow.ComputeDmi(doc), c.computed);
-    EXPECT_EQ(doc.quotes.intParams[20], c.periodAfter);
+    EXPECT_EQ(IntParam(doc.quotes, Param::DmiPeriod), c.periodAfter);
     EXPECT_NEAR(doc.flow.diPlus[0], c.computed ? 50.0 : 0.0, kTol);
   }
 }
@@ -314,8 +314,8 @@ TEST(FlowPaneCci, LinesOfHandMadeSeries) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillSeries(doc.quotes, c.typical, {});
-    doc.quotes.intParams[18] = 2;
-    doc.quotes.intParams[19] = 2;
+    IntParam(doc.quotes, Param::CciPeriod) = 2;
+    IntParam(doc.quotes, Param::CciAverage) = 2;
     doc.flow.ComputeCci(doc);
     ExpectLine(doc.flow.cci, c.cci, "cci");
     ExpectLine(doc.flow.cciMa, c.cciMa, "cciMa");
@@ -350,7 +350,7 @@ TEST(FlowPaneCompute, DmiNeedsMoreThan32BarsAndCciMoreThan60) {
     CZorvanDoc& doc = *t.doc;
     FillWavySeries(doc.quotes, c.n);
     SetFlowDefaults(doc.quotes);
-    doc.quotes.intParams[20] = c.dmiPeriod;
+    IntParam(doc.quotes, Param::DmiPeriod) = c.dmiPeriod;
     doc.flow.Compute(doc);
     const FlowPane& f = doc.flow;
     EXPECT_EQ(std::string(f.dmiTrend).empty(), !c.dmiRuns);
@@ -400,7 +400,9 @@ TEST(FlowPaneCompute, AnyParametersKeepListsOrderedAndLinesFinite) {
       CZorvanDoc& doc = *t.doc;
       FillWavySeries(doc.quotes, n);
       SetFlowDefaults(doc.quotes);
-      for (int k : {18, 19, 20, 25, 29, 30, 31}) doc.quotes.intParams[k] = period;
+      for (Param p : {Param::CciPeriod, Param::CciAverage, Param::DmiPeriod, Param::EfiAverage,
+                      Param::MfiPeriod, Param::MfiAverage, Param::EfiSignal})
+        IntParam(doc.quotes, p) = period;
       doc.flow.Compute(doc);
       const FlowPane& f = doc.flow;
       for (const Line* line : {&f.mfi, &f.mfiMa, &f.efiForce, &f.efiMa, &f.efiSignal, &f.diPlus,

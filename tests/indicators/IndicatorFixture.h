@@ -17,13 +17,7 @@ class IndicatorFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     q.ClearSeries();
-    const int defaults[41] = {5,   10, 20, 30, 50, 100, 200, 20,   20,   50, 12, 26, 9,  10,
-                              14,  10, 20, 5,  15, 7,   14,  1100, 1200, 10, 8,  10, 10, -80,
-                              -20, 14, 10, 5,  12, 12,  0,   5,    10,   3,  12, 6,  5};
-    for (int k = 0; k < 41; ++k) q.intParams[k] = defaults[k];
-    const double reals[7] = {2, 24, 22, 3, 5, 1500, 2};
-    for (int k = 0; k < 7; ++k) q.realParams[k] = reals[k];
-    q.textParams1[47] = "0";
+    SetDefaultParameters(q);
   }
 
   // Prices newest first; volume 1000 unless given.

@@ -27,9 +27,9 @@ TEST_F(OscillatorsTest, MacdFollowsTheWeightedCloseFromTheOldestPrice) {
   // averages start from the oldest close, 10.
   SetPrices({10, 10, 10});
   for (int i = 0; i < 3; ++i) q.high[i] = 14, q.low[i] = 10;
-  q.intParams[10] = 2;  // alpha 2/3
-  q.intParams[11] = 3;  // alpha 1/2
-  q.intParams[12] = 2;  // alpha 2/3
+  IntParam(q, Param::MacdFast) = 2;    // alpha 2/3
+  IntParam(q, Param::MacdSlow) = 3;    // alpha 1/2
+  IntParam(q, Param::MacdSignal) = 2;  // alpha 2/3
   pane.ComputeMacd(doc);
   EXPECT_NEAR(pane.dif[1], 1.0 / 6, 1e-12);  // 32/3 - 21/2
   EXPECT_NEAR(pane.dea[1], 1.0 / 9, 1e-12);
@@ -47,7 +47,7 @@ struct CrossingScan {
   std::function<void(OscillatorsPane&, const std::vector<double>&)> setLines;
   std::function<void(OscillatorsPane&, const CZorvanDoc&)> scan;
   std::function<const SignalList&(const OscillatorsPane&)> list;
-  int boundParam;  // the scan stops before bar n - intParams[boundParam]
+  Param boundParam;  // the scan stops before bar n minus this parameter
   double increment;
 };
 
@@ -66,10 +66,12 @@ TEST_F(OscillatorsTest, MacdAndStochasticCrossingsCountTiesOnTheNewerBar) {
          p.ScanMacdBuys(d);
          p.ScanMacdSells(d);
        },
-       [](const OscillatorsPane& p) -> const SignalList& { return p.macdSignals; }, 12, 0.2},
+       [](const OscillatorsPane& p) -> const SignalList& { return p.macdSignals; },
+       Param::MacdSignal, 0.2},
       {"SO", [&](OscillatorsPane& p, const auto& o) { set(p.stochK, p.stochD, o); },
        [](OscillatorsPane& p, const CZorvanDoc& d) { p.ScanStochastic(d); },
-       [](const OscillatorsPane& p) -> const SignalList& { return p.soSignals; }, 13, 0.4},
+       [](const OscillatorsPane& p) -> const SignalList& { return p.soSignals; }, Param::SoWindow,
+       0.4},
   };
   // Buys: bar 1 (equal, older below), bar 5; bar 7 lies on the bound. Sells: bar 3 (equal,
   // older above), bar 6.
@@ -77,7 +79,7 @@ TEST_F(OscillatorsTest, MacdAndStochasticCrossingsCountTiesOnTheNewerBar) {
   for (const CrossingScan& s : scans) {
     SCOPED_TRACE(s.name);
     SetPrices(Repeat(10, 10));
-    q.intParams[s.boundParam] = 3;
+    IntParam(q, s.boundParam) = 3;
     pane.macdSignals.Reset();
     pane.soSignals.Reset();
     s.setLines(pane, offset);
@@ -141,8 +143,8 @@ TEST_F(OscillatorsTest, RsiAveragesEachSideOverItsOwnBars) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetPrices(c.prices);
-    q.intParams[14] = c.period;
-    q.intParams[15] = 2;
+    IntParam(q, Param::RsiPeriod) = c.period;
+    IntParam(q, Param::RsiAverage) = 2;
     pane.ComputeRsi(doc);
     for (std::size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_NEAR(pane.rsi[i], c.expected[i], 1e-12) << i;
@@ -153,8 +155,8 @@ TEST_F(OscillatorsTest, RsiAverageStartsWhereBothPeriodsFit) {
   std::vector<double> prices;
   for (int i = 0; i < 20; ++i) prices.push_back(100 - i);
   SetPrices(prices);
-  q.intParams[14] = 4;
-  q.intParams[15] = 3;
+  IntParam(q, Param::RsiPeriod) = 4;
+  IntParam(q, Param::RsiAverage) = 3;
   pane.ComputeRsi(doc);
   EXPECT_EQ(pane.rsi[15], 100.0);  // n - p - 1
   EXPECT_EQ(pane.rsi[16], 0.0);
@@ -166,8 +168,8 @@ TEST_F(OscillatorsTest, RsiSellsLookFurtherBackThanBuys) {
   // Buys stop before n - 10 - 3 = 7, sells before n - 3 = 17; prices are the average at the
   // older bar.
   SetPrices(Repeat(10, 20));
-  q.intParams[14] = 10;
-  q.intParams[15] = 3;
+  IntParam(q, Param::RsiPeriod) = 10;
+  IntParam(q, Param::RsiAverage) = 3;
   const double offset[20] = {1, 1, 1, 0, 0, -1, 1, 1, 1, 1, 1, 1, 5, -5, -5, -5, -1, 0, 1, 1};
   for (int i = 0; i < 20; ++i) {
     pane.rsiMa[i] = 50 + i;
@@ -187,9 +189,9 @@ TEST_F(OscillatorsTest, RsiSellsLookFurtherBackThanBuys) {
 
 TEST_F(OscillatorsTest, StochasticUsesClosingPricesAndSmoothsFromFifty) {
   SetPrices({12, 8, 10, 9, 11}, 5.0);  // highs and lows far from the closes
-  q.intParams[13] = 3;
-  q.intParams[17] = 2;  // alpha 2/3
-  q.intParams[40] = 3;  // alpha 1/2
+  IntParam(q, Param::SoWindow) = 3;
+  IntParam(q, Param::SoKSmoothing) = 2;  // alpha 2/3
+  IntParam(q, Param::SoDSmoothing) = 3;  // alpha 1/2
   pane.ComputeStochastic(doc);
   EXPECT_EQ(pane.stochK[3], 50.0);  // the seed on bar n - w + 1
   EXPECT_EQ(pane.stochD[3], 50.0);
@@ -220,9 +222,9 @@ TEST_F(OscillatorsTest, StochasticFlatWindowsAndTooFewBars) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetPrices(c.prices);
-    q.intParams[13] = c.window;
-    q.intParams[17] = 1;
-    q.intParams[40] = 1;
+    IntParam(q, Param::SoWindow) = c.window;
+    IntParam(q, Param::SoKSmoothing) = 1;
+    IntParam(q, Param::SoDSmoothing) = 1;
     pane.ComputeStochastic(doc);
     for (std::size_t i = 0; i < c.k.size(); ++i) {
       EXPECT_NEAR(pane.stochK[i], c.k[i], 1e-12) << i;
@@ -236,7 +238,7 @@ TEST_F(OscillatorsTest, StochasticFlatWindowsAndTooFewBars) {
 
 TEST_F(OscillatorsTest, WilliamsPercentRangesOverClosingPrices) {
   SetPrices({12, 8, 10, 9, 11, 11, 11}, 5.0);
-  q.intParams[26] = 3;
+  IntParam(q, Param::WmsWindow) = 3;
   pane.ComputeWms(doc);
   EXPECT_DOUBLE_EQ(pane.wms[0], 0.0);     // the highest close
   EXPECT_DOUBLE_EQ(pane.wms[1], -100.0);  // the lowest
@@ -251,7 +253,7 @@ TEST_F(OscillatorsTest, WilliamsLevelCrossings) {
   const double values[20] = {-10, -90, -50, -10, -50, -80, -85, -10, -50, -50,
                              -50, -50, -50, -50, -50, -50, -90, -10, -50, -50};
   SetPrices(Repeat(10, 20));
-  q.intParams[26] = 2;  // bound n - w - 2 = 16
+  IntParam(q, Param::WmsWindow) = 2;  // bound n - w - 2 = 16
   for (int i = 0; i < 20; ++i) pane.wms[i] = values[i];
   pane.wmsSignals.Reset();
   pane.ScanWms(doc);
@@ -273,7 +275,7 @@ TEST_F(OscillatorsTest, WilliamsScanStopsRecordingAtTheListCapacity) {
   // about 264 buys in 400 bars, more than a list holds.
   const double cycle[3] = {-10, -50, -90};
   SetPrices(Repeat(10, kMaxBars));
-  q.intParams[26] = 2;
+  IntParam(q, Param::WmsWindow) = 2;
   for (int i = 0; i < kMaxBars; ++i) pane.wms[i] = cycle[i % 3];
   pane.wmsSignals.Reset();
   pane.ScanWms(doc);
@@ -288,10 +290,10 @@ TEST_F(OscillatorsTest, TxiFilterDecodesItsGainsAndForecastsOneBarAhead) {
   // Gains 0.5, 0.2 and 0.1; input period 1.9 truncates to 1, so the input is the price itself
   // on bars 0..n-2 and the filter starts on bar n - 4 from level P[3].
   SetPrices({12, 12, 11, 10, 9, 8});
-  q.intParams[21] = 1400;
-  q.intParams[22] = 2400;
-  q.realParams[5] = 100700;
-  q.realParams[6] = 1.9;
+  IntParam(q, Param::TxiAlpha) = 1400;
+  IntParam(q, Param::TxiBeta) = 2400;
+  RealParam(q, Param::TxiGamma) = 100700;
+  RealParam(q, Param::TxiInputPeriod) = 1.9;
   pane.ComputeTxi(doc);
   EXPECT_EQ(pane.txiInput[4], 9.0);
   EXPECT_EQ(pane.txiInput[5], 0.0);
@@ -319,7 +321,7 @@ TEST_F(OscillatorsTest, TxiRunsOfTurningPointsCollapseToTheOldest) {
   // bar-0 buy still counts for today. Then a peak on bar 10.
   const std::vector<double> values = {5, 4, 4, 3, 4, 5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1};
   SetPrices(Repeat(10, 20));
-  q.realParams[6] = 1;  // bound n - 1 - 5 = 14
+  RealParam(q, Param::TxiInputPeriod) = 1;  // bound n - 1 - 5 = 14
   for (std::size_t i = 0; i < values.size(); ++i) pane.txi[i] = values[i];
   pane.txiSignals.Reset();
   pane.ScanTxi(doc);
@@ -342,7 +344,7 @@ TEST_F(OscillatorsTest, TxiScanEndsOnceASideHoldsMoreThan190) {
   // A zig-zag has a trough or a peak on every bar: buys on even bars, sells on odd ones. The
   // 191st sell (bar 381) is still recorded; the next buy (bar 382) finds 191 and ends the scan.
   SetPrices(Repeat(10, kMaxBars));
-  q.realParams[6] = 1;
+  RealParam(q, Param::TxiInputPeriod) = 1;
   for (int i = 0; i < kMaxBars; ++i) pane.txi[i] = i % 2 == 0 ? 1.0 : 0.0;
   pane.txiSignals.Reset();
   pane.txiTrend = kTrendNone;
@@ -358,8 +360,8 @@ TEST_F(OscillatorsTest, TxiScanEndsOnceASideHoldsMoreThan190) {
 
 TEST_F(OscillatorsTest, RocReferenceLiesPeriodMinusOneBarsBack) {
   SetPrices({12, 11, 10, 8, 0, 5});
-  q.intParams[23] = 3;
-  q.intParams[24] = 2;
+  IntParam(q, Param::RocPeriod) = 3;
+  IntParam(q, Param::RocAverage) = 2;
   pane.ComputeRoc(doc);
   EXPECT_DOUBLE_EQ(pane.roc[0], 20.0);  // against bar 2, not bar 3
   EXPECT_DOUBLE_EQ(pane.roc[1], 37.5);
@@ -372,8 +374,8 @@ TEST_F(OscillatorsTest, RocReferenceLiesPeriodMinusOneBarsBack) {
 TEST_F(OscillatorsTest, RocSellsAreNeverLookedForAtBarNMinus19OrOlder) {
   // Buys stop before n - 3 - 2 = 25, sells before n - 19 = 11; both comparisons are strict.
   SetPrices(Repeat(10, 30));
-  q.intParams[23] = 3;
-  q.intParams[24] = 2;
+  IntParam(q, Param::RocPeriod) = 3;
+  IntParam(q, Param::RocAverage) = 2;
   std::vector<double> offset(30, -1.0);
   for (int i : {1, 2, 6, 12, 13, 14, 15, 16, 17, 18, 19, 20}) offset[i] = 1;
   offset[3] = 0;
@@ -438,10 +440,10 @@ TEST_F(OscillatorsTest, OutOfRangePeriodsNeitherCrashNorProduceNonsense) {
   for (const int value : {0, -1, -5, 401, 1000, INT_MAX, INT_MIN}) {
     SCOPED_TRACE(value);
     SetPrices(prices);
-    for (int k = 0; k <= 40; ++k)
-      if (k != 21 && k != 22) q.intParams[k] = value;  // the coded TXI gains are not periods
+    for (Param p : test::IntegerParams())
+      if (p != Param::TxiAlpha && p != Param::TxiBeta) IntParam(q, p) = value;  // coded gains
     for (const double input : {1e300, -1e300, std::nan(""), double(value)}) {
-      q.realParams[6] = input;
+      RealParam(q, Param::TxiInputPeriod) = input;
       pane.Compute(doc);
       for (const Line* line : {&pane.dif, &pane.dea, &pane.rsi, &pane.rsiMa, &pane.stochK,
                                &pane.stochJ, &pane.wms, &pane.txi, &pane.roc, &pane.rocMa})

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "settings/SettingsFile.h"
+#include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
@@ -217,6 +220,53 @@ TEST(BackTest, AveragePriceAndCutWindowUpdatesQuoteCount) {
   EXPECT_EQ(doc.m_btHeaderPrice, "Avg.");
 }
 
+// The file readers store n records and count n - 1: the oldest record is data. An event placed
+// at bar N takes bar N's date and price when bar N holds them, and the oldest counted bar only
+// when N lies beyond every stored bar.
+TEST(BackTest, AnEventAtTheBarCountTakesThatBarWhenItHoldsOne) {
+  const struct {
+    bool barNHeld;
+    const char* entryDate;
+    const char* entryPrice;
+  } cases[] = {{false, "d14", "114.0000"}, {true, "d15", "115.0000"}};
+  for (const auto& c : cases) {
+    TempDataFolder folder;
+    TestDocument t;
+    CZorvanDoc& doc = *t.doc;
+    LoadFallingSeries(doc, c.barNHeld ? 16 : 15);
+    doc.quotes.barCount = 15;
+    doc.m_btQuoteCount = 20;  // cut to the 15 counted bars
+    // The sell is newer than the buy: the walk opens with a short at N.
+    BackTestSignals(doc, doc.backTest, MakeSignals({10}, {5}), 7);
+    EXPECT_EQ(doc.m_btQuoteCount, 15);
+    EXPECT_EQ(doc.backTest.tradeTable[0][0], "Short");
+    EXPECT_EQ(doc.backTest.tradeTable[0][1], c.entryDate);
+    EXPECT_EQ(doc.backTest.tradeTable[0][2], c.entryPrice);
+  }
+}
+
+// A 379-quote back-test of a 380-record file: the first trade is on the oldest record's day at
+// its price, not a day late.
+TEST(BackTest, AFullFileBackTestStartsOnItsOldestRecord) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  const auto rows = test::WriteCurrencyFile(folder, "600519.SS.csv", "FULL", "2019-06-19", 380);
+  ASSERT_EQ(rows.size(), 380u);
+  CommandContext context(doc);
+  context.symbolBox = "FULL";
+  context.AnalyseWithSource(9);
+  ASSERT_EQ(doc.quotes.barCount, 379);
+  doc.m_btQuoteCount = 379;
+  BackTestSignals(doc, doc.backTest, MakeSignals({100}, {50}), 7);
+  const auto& first = doc.backTest.tradeTable[0];
+  EXPECT_EQ(first[0], "Short");
+  EXPECT_EQ(first[1], test::StoredDate(rows.front().date));
+  EXPECT_EQ(first[2], Format("%.4f", std::stod(rows.front().close)));
+  // It closes at the buy on bar 100.
+  EXPECT_EQ(first[3], test::StoredDate(rows[379 - 100].date));
+}
+
 TEST(BackTest, StopsAt351Rows) {
   TempDataFolder folder;
   TestDocument t;
@@ -324,6 +374,35 @@ TEST(BackTest, SettingsFileLoadsAndTheDialogSavesIt) {
   t.ui.onDialog = [](DialogModel& m) { m.SetValue("quotes", "99"); };
   EXPECT_FALSE(EditBackTestSettings(doc));
   EXPECT_EQ(doc.m_btQuoteCount, 25);
+}
+
+// Settings saved in an earlier session hold from a new document's start, before the back-test
+// dialog is opened; a missing file or one without record leaves the start values and is not
+// created.
+TEST(BackTest, SavedSettingsApplyFromTheDocumentsStart) {
+  struct Values {
+    int quotes, price, side, indicator, performance;
+    bool operator==(const Values&) const = default;
+  };
+  const struct {
+    const char* file;  // nullptr: no file
+    Values expected;
+  } cases[] = {
+      {nullptr, {20, 1, 0, 5, 0}},
+      {"no record", {20, 1, 0, 5, 0}},
+      {"qBn46PuV,120,  2,  1,  7,  1,", {120, 2, 1, 7, 1}},
+  };
+  for (const auto& c : cases) {
+    TempDataFolder folder;
+    if (c.file) folder.Write("BTsettings.txt", c.file);
+    TestDocument t;
+    const CZorvanDoc& d = *t.doc;
+    EXPECT_EQ((Values{d.m_btQuoteCount, d.m_btPriceMode, d.m_btSideMode, d.m_btIndicator,
+                      d.m_btPerformanceMode}),
+              c.expected)
+        << (c.file ? c.file : "no file");
+    EXPECT_EQ(std::filesystem::exists(folder.File("BTsettings.txt")), c.file != nullptr);
+  }
 }
 
 TEST(BackTest, ReportListsClosedTradesAndTheSummary) {

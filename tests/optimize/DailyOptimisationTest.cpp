@@ -48,9 +48,10 @@ std::array<double, 4> OptimumOfDay(const CZorvanDoc& full, int day) {
   q.barCount = 200;
   AnalyseLoadedSeries(doc);
   doc.m_btQuoteCount = full.m_btQuoteCount;
-  doc.optimiser.OptimiseIndicator(doc, kOptTxi, CandidateEvaluation::Straightforward);
-  return {static_cast<double>(q.intParams[21]), static_cast<double>(q.intParams[22]),
-          q.realParams[5], q.realParams[6]};
+  doc.optimiser.OptimiseIndicator(doc, IndicatorId::Txi, CandidateEvaluation::Straightforward);
+  return {static_cast<double>(IntParam(q, Param::TxiAlpha)),
+          static_cast<double>(IntParam(q, Param::TxiBeta)), RealParam(q, Param::TxiGamma),
+          RealParam(q, Param::TxiInputPeriod)};
 }
 
 TEST(DailyOptimisation, EachDayHoldsTheOptimumOfItsOwnWindowAndTheSeriesIsRestored) {

@@ -56,8 +56,9 @@ TEST(MultiAio, SkipsCountsZeroAndOneAndWritesEightRows) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(s.rowIndex[i], expected[i]) << i;
   EXPECT_EQ(doc.optimiser.multiIndex, 5);
   EXPECT_EQ(ParseInt(doc.m_btHeaderQuotes), 15);
-  EXPECT_TRUE(doc.optimiser.optimised[kOptMa] && doc.optimiser.optimised[kOptIta] &&
-              doc.optimiser.optimised[kOptBbi]);
+  EXPECT_TRUE(doc.optimiser.optimised[Number(IndicatorId::Ma)] &&
+              doc.optimiser.optimised[Number(IndicatorId::Ita)] &&
+              doc.optimiser.optimised[Number(IndicatorId::Bbi)]);
   for (int row : {2, 5}) {
     EXPECT_EQ(s.summary[P::Main(row, 1)], "Moutai");
     EXPECT_EQ(s.summary[P::Extra(row, 17)], "AIO");
@@ -97,7 +98,7 @@ TEST(MultiAio, CancelOrNoSymbolOptimisesNothing) {
     AnswerCounts(t, {"10", "20", "0", "0", "0", "0", "0", "0"});
 
     const std::string path = MultiAioCommand(doc);
-    EXPECT_EQ(doc.optimiser.optimised[kOptMa], false) << cancel;
+    EXPECT_EQ(doc.optimiser.optimised[Number(IndicatorId::Ma)], false) << cancel;
     EXPECT_EQ(doc.m_optimisationDone, 0);
     EXPECT_EQ(doc.m_aioRunning, 0);
     EXPECT_EQ(doc.m_multiAioMode, 0);

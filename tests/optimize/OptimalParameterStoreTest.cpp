@@ -52,7 +52,7 @@ TEST(OptimalParameterStore, FileChoicesAndColumns) {
   EXPECT_EQ(OptimalFileChoiceText(1), "opw.txt for weekly quotes");
   // Every ParameterSet field of the header appears once, and every cell is one of an
   // indicator's four parameter cells.
-  std::vector<int> fields;
+  std::vector<Param> fields;
   for (const auto& column : kOptimalColumns) {
     fields.push_back(column.field);
     EXPECT_GE(column.cell, 150);
@@ -235,13 +235,13 @@ TEST(OptimalParameterStore, EveryRunAppliesTheStoredRecordOfItsSymbol) {
     doc.m_symbol = c.symbol;
     doc.m_quoteSource = 0;  // no loader: only the parameter files are read
     RunAnalysis(doc);
-    EXPECT_EQ(doc.quotes.intParams[0], c.ma1) << c.name;
-    EXPECT_EQ(doc.quotes.intParams[1], c.ma2) << c.name;
-    EXPECT_EQ(doc.quotes.intParams[10], c.macdFast) << c.name;
-    EXPECT_EQ(doc.quotes.intParams[21], c.txi1) << c.name;
+    EXPECT_EQ(IntParam(doc.quotes, Param::Ma1), c.ma1) << c.name;
+    EXPECT_EQ(IntParam(doc.quotes, Param::Ma2), c.ma2) << c.name;
+    EXPECT_EQ(IntParam(doc.quotes, Param::MacdFast), c.macdFast) << c.name;
+    EXPECT_EQ(IntParam(doc.quotes, Param::TxiAlpha), c.txi1) << c.name;
     // Fields the record leaves empty keep the set's values.
-    EXPECT_EQ(doc.quotes.intParams[11], 26) << c.name;
-    EXPECT_EQ(doc.quotes.realParams[3], 3) << c.name;
+    EXPECT_EQ(IntParam(doc.quotes, Param::MacdSlow), 26) << c.name;
+    EXPECT_EQ(RealParam(doc.quotes, Param::BbiShort), 3) << c.name;
     EXPECT_EQ(doc.m_paramSetName, c.source) << c.name;
     // Applying never creates a missing file.
     if (c.file.empty()) {
@@ -261,7 +261,7 @@ TEST(OptimalParameterStore, ChoosingAFileMakesRunsApplyIt) {
   EXPECT_EQ(doc.optimiser.fileLabel, "op15.txt");
   doc.m_symbol = "AB";
   RunAnalysis(doc);
-  EXPECT_EQ(doc.quotes.intParams[0], 3);
+  EXPECT_EQ(IntParam(doc.quotes, Param::Ma1), 3);
   EXPECT_EQ(doc.m_paramSetName, "op15.txt");
   t.ui.dialogAnswer = false;
   EXPECT_FALSE(SelectOptimalFile(doc));

@@ -90,9 +90,9 @@ TEST(ParameterOptimiser, FastEvaluationEqualsStraightforwardOnRealHistories) {
 }
 
 struct GridCase {
-  int indicator;
+  IndicatorId indicator;
   std::size_t candidates;
-  std::vector<int> fields;  // ParameterSet storage written: intParams index, or 100 + real index
+  std::vector<Param> fields;
 };
 
 TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
@@ -102,16 +102,26 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
   doc.m_btQuoteCount = 200;
   const std::vector<GridCase> cases = {
-      {kOptMa, 406, {0, 1}},        {kOptIta, 5376, {100, 101, 102}},
-      {kOptMacd, 174, {10, 11}},    {kOptSo, 2860, {13, 17, 40}},
-      {kOptRsi, 288, {14, 15}},     {kOptCci, 442, {18, 19}},
-      {kOptDmi, 19, {20}},          {kOptTxi, 1386, {21, 22, 105}},
-      {kOptRoc, 209, {23, 24}},     {kOptEfi, 209, {25, 31}},
-      {kOptWms, 336, {26, 27, 28}}, {kOptPpo, 294, {37, 38, 39}},
-      {kOptMfi, 209, {29, 30}},     {kOptObv, 38, {32}},
-      {kOptPvt, 36, {33}},          {kOptBbi, 161, {103, 104}}};
+      {IndicatorId::Ma, 406, {Param::Ma1, Param::Ma2}},
+      {IndicatorId::Ita,
+       5376,
+       {Param::ItaT3Period, Param::ItaSmoothWindow, Param::ItaConfirmWindow}},
+      {IndicatorId::Macd, 174, {Param::MacdFast, Param::MacdSlow}},
+      {IndicatorId::So, 2860, {Param::SoWindow, Param::SoKSmoothing, Param::SoDSmoothing}},
+      {IndicatorId::Rsi, 288, {Param::RsiPeriod, Param::RsiAverage}},
+      {IndicatorId::Cci, 442, {Param::CciPeriod, Param::CciAverage}},
+      {IndicatorId::Dmi, 19, {Param::DmiPeriod}},
+      {IndicatorId::Txi, 1386, {Param::TxiAlpha, Param::TxiBeta, Param::TxiGamma}},
+      {IndicatorId::Roc, 209, {Param::RocPeriod, Param::RocAverage}},
+      {IndicatorId::Efi, 209, {Param::EfiAverage, Param::EfiSignal}},
+      {IndicatorId::Wms, 336, {Param::WmsWindow, Param::WmsLower, Param::WmsUpper}},
+      {IndicatorId::Ppo, 294, {Param::PpoFast, Param::PpoSlow, Param::PpoSignal}},
+      {IndicatorId::Mfi, 209, {Param::MfiPeriod, Param::MfiAverage}},
+      {IndicatorId::Obv, 38, {Param::ObvAverage}},
+      {IndicatorId::Pvt, 36, {Param::PvtAverage}},
+      {IndicatorId::Bbi, 161, {Param::BbiShort, Param::BbiLong}}};
   for (const GridCase& c : cases) {
-    SCOPED_TRACE(c.indicator);
+    SCOPED_TRACE(RowOf(c.indicator).name);
     std::vector<double> scores;
     doc.optimiser.scoreTrace = &scores;
     doc.optimiser.OptimiseIndicator(doc, c.indicator);
@@ -123,14 +133,12 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
       if (scores[k] > scores[best]) best = k;
     EXPECT_EQ(doc.optimiser.bestScore, scores[best]);
     for (std::size_t k = 0; k < c.fields.size(); ++k) {
-      const int slot = c.fields[k];
-      const double value =
-          slot >= 100 ? doc.quotes.realParams[slot - 100] : doc.quotes.intParams[slot];
-      EXPECT_EQ(value, doc.optimiser.bestParams[k]) << "parameter " << k;
+      EXPECT_EQ(ParamValue(doc.quotes, c.fields[k]), doc.optimiser.bestParams[k])
+          << "parameter " << k;
     }
   }
   // The Williams %R thresholds stay mirror images of each other.
-  EXPECT_EQ(doc.quotes.intParams[28], -100 - doc.quotes.intParams[27]);
+  EXPECT_EQ(IntParam(doc.quotes, Param::WmsUpper), -100 - IntParam(doc.quotes, Param::WmsLower));
 }
 
 TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
@@ -142,10 +150,10 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   opt.bestScore = -1000;
   doc.averages.maCross.Reset();
   doc.averages.maCross.AddBuy(10, 0.0);
-  opt.EvaluateCandidate(doc, kOptMa, 3, 7, 0, 0);
+  opt.EvaluateCandidate(doc, IndicatorId::Ma, 3, 7, 0, 0);
   const double first = opt.bestScore;
   EXPECT_GT(first, -1000);
-  opt.EvaluateCandidate(doc, kOptMa, 4, 9, 0, 0);  // same signals, same score
+  opt.EvaluateCandidate(doc, IndicatorId::Ma, 4, 9, 0, 0);  // same signals, same score
   EXPECT_EQ(opt.bestParams[0], 3);
   EXPECT_EQ(opt.bestParams[1], 7);
 
@@ -159,7 +167,7 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   opt.bestScore = -1000;
   std::vector<double> scores;
   opt.scoreTrace = &scores;
-  opt.EvaluateCandidate(doc, kOptMa, 5, 6, 0, 0);
+  opt.EvaluateCandidate(doc, IndicatorId::Ma, 5, 6, 0, 0);
   opt.scoreTrace = nullptr;
   ASSERT_EQ(scores.size(), 1u);
   EXPECT_EQ(scores[0], 0.0);
@@ -197,8 +205,8 @@ TEST(ParameterOptimiser, RunStopsOnAbsurdPricesAndKeepsParametersWithoutSelectio
   EXPECT_EQ(doc.optimiser.resultTable[2], "MA");
   EXPECT_NE(doc.optimiser.resultTable[52], "");
   EXPECT_EQ(doc.optimiser.resultTable[152], "");
-  EXPECT_EQ(doc.quotes.textParams1[27], "-80");
-  EXPECT_EQ(doc.quotes.textParams1[34], "2");
+  EXPECT_EQ(ParamText(doc.quotes, Param::WmsLower), "-80");
+  EXPECT_EQ(ParamText(doc.quotes, Param::ItaT3Period), "2");
   EXPECT_EQ(t.ui.progressUpper, 20);
   EXPECT_EQ(t.ui.progressSteps, 16);
 }
@@ -215,16 +223,20 @@ TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {
   RunAllIndicatorOptimisation(doc);
   const auto& q = doc.quotes;
   const auto& table = doc.optimiser.resultTable;
-  EXPECT_EQ(table[152], std::to_string(q.intParams[0]));
-  EXPECT_EQ(table[202], std::to_string(q.intParams[1]));
+  EXPECT_EQ(table[152], std::to_string(IntParam(q, Param::Ma1)));
+  EXPECT_EQ(table[202], std::to_string(IntParam(q, Param::Ma2)));
   EXPECT_EQ(table[252], "");
-  EXPECT_EQ(table[162], std::to_string(q.intParams[26]));
-  EXPECT_EQ(table[212], std::to_string(q.intParams[27]));
-  EXPECT_EQ(table[262], std::to_string(q.intParams[28]));
-  EXPECT_EQ(table[159], std::to_string(q.intParams[21]));
-  EXPECT_EQ(table[259], Format("%g", q.realParams[5]));
+  EXPECT_EQ(table[162], std::to_string(IntParam(q, Param::WmsWindow)));
+  EXPECT_EQ(table[212], std::to_string(IntParam(q, Param::WmsLower)));
+  EXPECT_EQ(table[262], std::to_string(IntParam(q, Param::WmsUpper)));
+  EXPECT_EQ(table[159], std::to_string(IntParam(q, Param::TxiAlpha)));
+  EXPECT_EQ(table[259], Format("%g", RealParam(q, Param::TxiGamma)));
+  // TXI's input period is published too: the stored TXI4 column reads cell 309.
+  EXPECT_EQ(table[309], Format("%g", RealParam(q, Param::TxiInputPeriod)));
+  EXPECT_FALSE(table[309].empty());
+  EXPECT_EQ(table[302], "");  // MA has no fourth parameter
   EXPECT_EQ(table[153], "");  // ITA was not optimised
-  EXPECT_EQ(q.textParams1[0], std::to_string(q.intParams[0]));
+  EXPECT_EQ(ParamText(q, Param::Ma1), std::to_string(IntParam(q, Param::Ma1)));
 }
 
 }  // namespace

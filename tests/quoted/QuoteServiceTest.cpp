@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "QuoteService.h"
 #include "SampleData.h"
 #include "platform/CurlHttpClient.h"
+#include "support/CliRunner.h"
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
@@ -334,6 +336,33 @@ TEST(QuoteData, KeepUntilServesTheHistoriesAsOfADay) {
     ASSERT_FALSE(bars.empty()) << symbol;
     EXPECT_LE(DaysFromCivil(bars.back().date), DaysFromCivil(Date{2005, 12, 30})) << symbol;
     EXPECT_EQ(DaysFromCivil(bars.back().date), DaysFromCivil(Date{2005, 12, 30})) << symbol;
+  }
+}
+
+// A folder generated and then served answers today's requests: the generated set ends today,
+// as the set the plain start serves does, unless --end says otherwise.
+TEST(QuotedProgram, GenerateEndsTodayUnlessToldOtherwise) {
+  tarvex::test::TempDataFolder folder;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const Date today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const struct {
+    std::vector<std::string> endArgs;
+    Date end;
+  } cases[] = {{{}, today}, {{"--end", "2006-03-03"}, Date{2006, 3, 3}}};
+  for (const auto& c : cases) {
+    const std::string dir = folder.File("generated-" + std::to_string(c.end.year));
+    std::vector<std::string> args{"--generate", dir};
+    args.insert(args.end(), c.endArgs.begin(), c.endArgs.end());
+    const auto run = tarvex::test::RunProgram(TARVEX_QUOTED_PATH, args);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QuoteData written;
+    ASSERT_TRUE(LoadDataFolder(dir, written));
+    const QuoteData expected = GenerateSampleData(c.end);
+    ASSERT_EQ(written.size(), expected.size());
+    for (const auto& [symbol, bars] : expected)
+      EXPECT_EQ(FormatHistoryCsv(written.at(symbol)), FormatHistoryCsv(bars)) << symbol;
   }
 }
 

@@ -203,8 +203,13 @@ TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
   const std::string list2 = folder_.Read("List2.csv");
   std::vector<std::string> shown;
   td_.ui.onDialog = [&shown](DialogModel& m) {
-    if (m.Find("list")) {
-      m.SetValue("list", "2");  // List 3
+    if (DialogField* list = m.Find("list")) {
+      // The list is picked by the number its label shows; 0 and 21 are no list.
+      for (const char* none : {"0", "21"}) {
+        m.SetValue("list", none);
+        EXPECT_FALSE(m.Validate().empty()) << none;
+      }
+      m.SetValue("list", "3");
     } else {
       shown = {m.Value("codes"), m.Value("name")};
       m.SetValue("codes", "600011.SS 银行(000001.SS)");

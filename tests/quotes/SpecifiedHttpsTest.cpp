@@ -46,8 +46,8 @@ class SilentPort {
 };
 
 // The specified history source of a Shanghai symbol, over HTTPS from servers on loopback whose
-// certificates the test makes; the client's time-outs are short so that a silent server costs
-// half a second.
+// certificates the test makes; the client's time-outs leave a loaded machine (a sanitizer build
+// on two busy cores) time for the handshake, and a silent server costs three seconds.
 class SpecifiedHttps : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -95,7 +95,7 @@ class SpecifiedHttps : public ::testing::Test {
   DataFolder data_ = folder_.data();
   test::RecordingUserInterface ui_;
   FixedClock clock_{LocalDateTime{2024, 7, 22, 12, 0, 0, 1}};
-  CurlHttpClient http_{CurlHttpClient::Limits{2000, 500, 1 << 20}};
+  CurlHttpClient http_{CurlHttpClient::Limits{5000, 3000, 1 << 20}};
   std::unique_ptr<CZorvanDoc> doc_;
   test::Identity ca_ = test::MakeCa("Tarvex test CA");
   std::vector<test::DailyRow> rows_;

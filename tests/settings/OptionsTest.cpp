@@ -10,19 +10,7 @@
 namespace tarvex {
 namespace {
 
-const std::vector<std::string> kDefaults = {"Parameter Set 1",
-                                            "K-Q\\EOD\\",
-                                            "K-Q\\INTRADAY\\",
-                                            "K-Q\\HIST\\",
-                                            "400 Data",
-                                            "Hist. and Delayed Quotes",
-                                            "Online",
-                                            "Data Source 1",
-                                            "Data Source 1",
-                                            "Data Source 1",
-                                            "",
-                                            "URL 1",
-                                            "Daily"};
+const std::vector<std::string> kDefaults = test::DefaultOptionTexts();
 
 // Document values far from every default, so that a load that sets nothing is caught.
 void Scramble(CZorvanDoc& doc) {
@@ -78,6 +66,10 @@ TEST(Options, DecodingTakesTheLastBranchForAnyOtherText) {
       {"only the parameter set", {"Parameter Set 3"}, {"3", "2", "3", "2", 1, 2, -1}},
       {"unknown set leaves it", with(0, "Parameter Set 5"), {"4", "0", "0", "0", 1, 1, 1}},
       {"specified EOD slot 1", with(1, "Specified File Path 1"), {"1", "1", "0", "0", 1, 1, 1}},
+      // The slots 2 to 4 that the end-of-day path commands choose are read as themselves.
+      {"specified EOD slot 3", with(1, "Specified File Path 3"), {"1", "3", "0", "0", 1, 1, 1}},
+      {"specified EOD slot 4", with(1, "Specified File Path 4"), {"1", "4", "0", "0", 1, 1, 1}},
+      {"no EOD slot 5", with(1, "Specified File Path 5"), {"1", "2", "0", "0", 1, 1, 1}},
       {"typed EOD path", with(1, "D:\\quotes\\"), {"1", "2", "0", "0", 1, 1, 1}},
       {"intraday amiP", with(2, "K-Q\\amiP\\"), {"1", "0", "1", "0", 1, 1, 1}},
       {"intraday metaP", with(2, "K-Q\\metaP\\"), {"1", "0", "2", "0", 1, 1, 1}},

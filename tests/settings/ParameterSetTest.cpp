@@ -18,9 +18,10 @@ const std::vector<std::string> kDefaults = {
     "8",  "10", "10", "-80",  "-20", "14",  "10",  "5",  "12", "12",   "2",    "24",
     "22", "3",  "5",  "1500", "5",   "10",  "3",   "12", "6",  "2",    "5",    "0"};
 
-std::vector<std::string> DefaultsWith(const std::vector<std::pair<int, std::string>>& changes) {
+std::vector<std::string> DefaultsWith(const std::vector<std::pair<Param, std::string>>& changes) {
   std::vector<std::string> fields = kDefaults;
-  for (const auto& [index, text] : changes) fields[index] = text;
+  for (const auto& [field, text] : changes)
+    fields[static_cast<std::size_t>(FieldIndex(field))] = text;
   return fields;
 }
 
@@ -31,15 +32,15 @@ TEST(ParameterSet, MissingFileGivesDefaultsInTheirSlotsAndStaysUnwritten) {
   doc.m_paramSetName = "AIO";
   LoadParameterSet(doc);
   const AnalysisPane& q = doc.quotes;
-  for (int f = 0; f < kParameterSetFields; ++f) EXPECT_EQ(q.textParams1[f], kDefaults[f]) << f;
-  // Integers: fields 0-33 in place, 40-44 at 35-39, 46 at 40.
-  const std::vector<int> ints = {5,   10, 20, 30, 50, 100, 200, 20,   20,   50, 12, 26, 9,  10,
-                                 14,  10, 20, 5,  15, 7,   14,  1100, 1200, 10, 8,  10, 10, -80,
-                                 -20, 14, 10, 5,  12, 12,  0,   5,    10,   3,  12, 6,  5};
-  for (std::size_t i = 0; i < ints.size(); ++i) EXPECT_EQ(q.intParams[i], ints[i]) << i;
-  // Reals: fields 34-39 at 0-5, 45 at 6.
-  const std::vector<double> reals = {2, 24, 22, 3, 5, 1500, 2};
-  for (std::size_t i = 0; i < reals.size(); ++i) EXPECT_EQ(q.realParams[i], reals[i]) << i;
+  // Every numeric field holds its default, so no two fields share a slot of their block.
+  std::set<std::pair<ParamStorage, int>> slots;
+  for (int f = 0; f < kParameterSetFields; ++f) {
+    const Param p = static_cast<Param>(f);
+    EXPECT_EQ(ParamText(q, p), kDefaults[f]) << f;
+    if (FieldOf(p).storage == ParamStorage::Text) continue;
+    EXPECT_EQ(ParamValue(q, p), ParseReal(kDefaults[f])) << f;
+    EXPECT_TRUE(slots.insert({FieldOf(p).storage, FieldOf(p).slot}).second) << f;
+  }
   EXPECT_EQ(doc.m_paramSetName, "Set 1");
   EXPECT_TRUE(FileExists(folder.File("param4321.txt")));
   EXPECT_EQ(folder.Read("param4321.txt"), "");
@@ -47,51 +48,79 @@ TEST(ParameterSet, MissingFileGivesDefaultsInTheirSlotsAndStaysUnwritten) {
 
 TEST(ParameterSet, LoadChecksReplaceFailingValuesInTextAndNumber) {
   struct Expect {
-    int field;
+    Param field;
     std::string text;
     double number;
   };
   struct Case {
     const char* name;
-    std::vector<std::pair<int, std::string>> changes;
+    std::vector<std::pair<Param, std::string>> changes;
     std::vector<Expect> expected;
   };
   const Case cases[] = {
-      {"first MA below 1", {{0, "0"}}, {{0, "5", 5}}},
-      {"equal MA cross periods", {{0, "5"}, {1, "5"}}, {{1, "  6", 6}}},
+      {"first MA below 1", {{Param::Ma1, "0"}}, {{Param::Ma1, "5", 5}}},
+      {"equal MA cross periods", {{Param::Ma1, "5"}, {Param::Ma2, "5"}}, {{Param::Ma2, "  6", 6}}},
       {"MA cross checked after field 0 is repaired",
-       {{0, "-3"}, {1, "3"}},
-       {{0, "5", 5}, {1, "  6", 6}}},
-      {"slow MA above fast stays", {{0, "7"}, {1, "8"}}, {{1, "8", 8}}},
+       {{Param::Ma1, "-3"}, {Param::Ma2, "3"}},
+       {{Param::Ma1, "5", 5}, {Param::Ma2, "  6", 6}}},
+      {"slow MA above fast stays", {{Param::Ma1, "7"}, {Param::Ma2, "8"}}, {{Param::Ma2, "8", 8}}},
       {"periods below 2",
-       {{2, "1"}, {16, "1"}, {20, "-4"}},
-       {{2, "20", 20}, {16, "20", 20}, {20, "14", 14}}},
-      {"stochastic smoothing admits 1", {{17, "1"}, {46, "1"}}, {{17, "1", 1}, {46, "1", 1}}},
-      {"stochastic smoothing below 1", {{17, "0"}, {46, "0"}}, {{17, "5", 5}, {46, "5", 5}}},
-      {"positive WMS thresholds", {{27, "80"}, {28, "20"}}, {{27, "-80", -80}, {28, "-20", -20}}},
-      {"WMS threshold zero", {{28, "0"}}, {{28, "-20", -20}}},
-      {"negative WMS threshold stays", {{27, "-90"}}, {{27, "-90", -90}}},
-      {"ITA reals not positive", {{34, "0"}, {36, "-1"}}, {{34, "2", 2}, {36, "22", 22}}},
-      {"ITA fraction stays", {{34, "0.5"}}, {{34, "0.5", 0.5}}},
+       {{Param::Ma3, "1"}, {Param::BollMiddle, "1"}, {Param::DmiPeriod, "-4"}},
+       {{Param::Ma3, "20", 20}, {Param::BollMiddle, "20", 20}, {Param::DmiPeriod, "14", 14}}},
+      {"stochastic smoothing admits 1",
+       {{Param::SoKSmoothing, "1"}, {Param::SoDSmoothing, "1"}},
+       {{Param::SoKSmoothing, "1", 1}, {Param::SoDSmoothing, "1", 1}}},
+      {"stochastic smoothing below 1",
+       {{Param::SoKSmoothing, "0"}, {Param::SoDSmoothing, "0"}},
+       {{Param::SoKSmoothing, "5", 5}, {Param::SoDSmoothing, "5", 5}}},
+      {"positive WMS thresholds",
+       {{Param::WmsLower, "80"}, {Param::WmsUpper, "20"}},
+       {{Param::WmsLower, "-80", -80}, {Param::WmsUpper, "-20", -20}}},
+      {"WMS threshold zero", {{Param::WmsUpper, "0"}}, {{Param::WmsUpper, "-20", -20}}},
+      {"negative WMS threshold stays", {{Param::WmsLower, "-90"}}, {{Param::WmsLower, "-90", -90}}},
+      {"ITA reals not positive",
+       {{Param::ItaT3Period, "0"}, {Param::ItaConfirmWindow, "-1"}},
+       {{Param::ItaT3Period, "2", 2}, {Param::ItaConfirmWindow, "22", 22}}},
+      {"ITA fraction stays", {{Param::ItaT3Period, "0.5"}}, {{Param::ItaT3Period, "0.5", 0.5}}},
       // "%2.2g" pads to two characters.
-      {"equal BBI periods", {{37, "4"}, {38, "4"}}, {{38, " 6", 6}}},
-      {"BBI relation after the real checks", {{37, "0"}, {38, "2"}}, {{37, "3", 3}, {38, " 5", 5}}},
+      {"equal BBI periods",
+       {{Param::BbiShort, "4"}, {Param::BbiLong, "4"}},
+       {{Param::BbiLong, " 6", 6}}},
+      {"BBI relation after the real checks",
+       {{Param::BbiShort, "0"}, {Param::BbiLong, "2"}},
+       {{Param::BbiShort, "3", 3}, {Param::BbiLong, " 5", 5}}},
       {"BBI relation rounds the text, not the number",
-       {{37, "123"}, {38, "50"}},
-       {{38, "1.2e+02", 125}}},
-      {"BBI relation keeps the fraction", {{37, "7.5"}, {38, "7"}}, {{38, "9.5", 9.5}}},
-      {"second BBI not positive", {{38, "0"}}, {{38, "5", 5}}},
+       {{Param::BbiShort, "123"}, {Param::BbiLong, "50"}},
+       {{Param::BbiLong, "1.2e+02", 125}}},
+      {"BBI relation keeps the fraction",
+       {{Param::BbiShort, "7.5"}, {Param::BbiLong, "7"}},
+       {{Param::BbiLong, "9.5", 9.5}}},
+      {"second BBI not positive", {{Param::BbiLong, "0"}}, {{Param::BbiLong, "5", 5}}},
       {"volume and PPO fields",
-       {{40, "0"}, {41, "1"}, {42, "0"}, {43, "1"}, {44, "0"}},
-       {{40, "5", 5}, {41, "10", 10}, {42, "3", 3}, {43, "12", 12}, {44, "6", 6}}},
-      {"text that is not a number", {{14, "abc"}}, {{14, "14", 14}}},
+       {{Param::VolMa1, "0"},
+        {Param::VolMa2, "1"},
+        {Param::PpoFast, "0"},
+        {Param::PpoSlow, "1"},
+        {Param::PpoSignal, "0"}},
+       {{Param::VolMa1, "5", 5},
+        {Param::VolMa2, "10", 10},
+        {Param::PpoFast, "3", 3},
+        {Param::PpoSlow, "12", 12},
+        {Param::PpoSignal, "6", 6}}},
+      {"text that is not a number", {{Param::RsiPeriod, "abc"}}, {{Param::RsiPeriod, "14", 14}}},
       {"TXI fields have no check",
-       {{21, "abc"}, {22, "-5"}, {39, "0"}, {45, "x"}},
-       {{21, "abc", 0}, {22, "-5", -5}, {39, "0", 0}, {45, "x", 0}}},
+       {{Param::TxiAlpha, "abc"},
+        {Param::TxiBeta, "-5"},
+        {Param::TxiGamma, "0"},
+        {Param::TxiInputPeriod, "x"}},
+       {{Param::TxiAlpha, "abc", 0},
+        {Param::TxiBeta, "-5", -5},
+        {Param::TxiGamma, "0", 0},
+        {Param::TxiInputPeriod, "x", 0}}},
       {"fraction truncated, text kept",
-       {{10, "12.9"}, {13, "  7"}},
-       {{10, "12.9", 12}, {13, "  7", 7}}},
-      {"infinite real", {{35, "1e999"}}, {{35, "24", 24}}},
+       {{Param::MacdFast, "12.9"}, {Param::SoWindow, "  7"}},
+       {{Param::MacdFast, "12.9", 12}, {Param::SoWindow, "  7", 7}}},
+      {"infinite real", {{Param::ItaSmoothWindow, "1e999"}}, {{Param::ItaSmoothWindow, "24", 24}}},
   };
   for (const auto& c : cases) {
     test::TempDataFolder folder;
@@ -100,14 +129,9 @@ TEST(ParameterSet, LoadChecksReplaceFailingValuesInTextAndNumber) {
     LoadParameterSet(*t.doc);
     const AnalysisPane& q = t.doc->quotes;
     for (const auto& e : c.expected) {
-      EXPECT_EQ(q.textParams1[e.field], e.text) << c.name << " field " << e.field;
-      const int f = e.field;
-      const double number = f <= 33   ? q.intParams[f]
-                            : f <= 39 ? (f >= 34 ? q.realParams[f - 34] : 0)
-                            : f == 45 ? q.realParams[6]
-                            : f == 46 ? q.intParams[40]
-                                      : q.intParams[f - 5];
-      EXPECT_EQ(number, e.number) << c.name << " field " << e.field;
+      const int f = FieldIndex(e.field);
+      EXPECT_EQ(ParamText(q, e.field), e.text) << c.name << " field " << f;
+      EXPECT_EQ(ParamValue(q, e.field), e.number) << c.name << " field " << f;
     }
   }
 }
@@ -119,29 +143,32 @@ TEST(ParameterSet, MissingFieldsKeepTheirValuesInMemory) {
   // At start-up the missing fields are empty: they parse as 0 and fall to their check.
   folder.Write("param4321.txt", test::HandRecord({"7", "20"}));
   LoadParameterSet(*t.doc);
-  EXPECT_EQ(q.intParams[0], 7);
-  EXPECT_EQ(q.intParams[1], 20);
-  EXPECT_EQ(q.textParams1[2], "20");
-  EXPECT_EQ(q.textParams1[21], "");  // no check: stays empty and 0
-  EXPECT_EQ(q.intParams[21], 0);
+  EXPECT_EQ(IntParam(q, Param::Ma1), 7);
+  EXPECT_EQ(IntParam(q, Param::Ma2), 20);
+  EXPECT_EQ(ParamText(q, Param::Ma3), "20");
+  EXPECT_EQ(ParamText(q, Param::TxiAlpha), "");  // no check: stays empty and 0
+  EXPECT_EQ(IntParam(q, Param::TxiAlpha), 0);
   // After a full load, a shorter file keeps the fields it does not hold.
-  folder.Write("param4321.txt", EncodeSettingsRecord(DefaultsWith({{21, "1234"}, {30, "17"}})));
+  folder.Write(
+      "param4321.txt",
+      EncodeSettingsRecord(DefaultsWith({{Param::TxiAlpha, "1234"}, {Param::MfiAverage, "17"}})));
   LoadParameterSet(*t.doc);
   folder.Write("param4321.txt", test::HandRecord({"8", "21"}));
   LoadParameterSet(*t.doc);
-  EXPECT_EQ(q.intParams[0], 8);
-  EXPECT_EQ(q.intParams[21], 1234);
-  EXPECT_EQ(q.intParams[30], 17);
+  EXPECT_EQ(IntParam(q, Param::Ma1), 8);
+  EXPECT_EQ(IntParam(q, Param::TxiAlpha), 1234);
+  EXPECT_EQ(IntParam(q, Param::MfiAverage), 17);
 }
 
 TEST(ParameterSet, ActiveSetChoosesTheFileAndTheLabel) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  folder.Write("param4323.txt", EncodeSettingsRecord(DefaultsWith({{0, "9"}, {1, "33"}})));
+  folder.Write("param4323.txt",
+               EncodeSettingsRecord(DefaultsWith({{Param::Ma1, "9"}, {Param::Ma2, "33"}})));
   t.doc->m_paramSet = "3";
   LoadParameterSet(*t.doc);
-  EXPECT_EQ(t.doc->quotes.intParams[0], 9);
-  EXPECT_EQ(t.doc->quotes.intParams[1], 33);
+  EXPECT_EQ(IntParam(t.doc->quotes, Param::Ma1), 9);
+  EXPECT_EQ(IntParam(t.doc->quotes, Param::Ma2), 33);
   EXPECT_EQ(t.doc->m_paramSetName, "Set 3");
 }
 
@@ -165,16 +192,16 @@ TEST(ParameterSet, BadFilesLoadWithoutHarm) {
     test::TestDocument t;
     folder.Write("param4321.txt", c.bytes);
     LoadParameterSet(*t.doc);
-    EXPECT_EQ(t.doc->quotes.intParams[0], c.field0) << c.name;
-    EXPECT_EQ(t.doc->quotes.intParams[1], c.field1) << c.name;
+    EXPECT_EQ(IntParam(t.doc->quotes, Param::Ma1), c.field0) << c.name;
+    EXPECT_EQ(IntParam(t.doc->quotes, Param::Ma2), c.field1) << c.name;
   }
 }
 
 TEST(ParameterSet, DialogShowsEveryFieldOnceInLabelledRows) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  folder.Write("param4322.txt",
-               EncodeSettingsRecord(DefaultsWith({{0, "5"}, {1, "5"}, {47, "1"}})));
+  folder.Write("param4322.txt", EncodeSettingsRecord(DefaultsWith(
+                                    {{Param::Ma1, "5"}, {Param::Ma2, "5"}, {Param::MaKind, "1"}})));
   DialogModel seen;
   t.ui.onDialog = [&](DialogModel& m) { seen = m; };
   t.ui.dialogAnswer = false;
@@ -213,24 +240,26 @@ TEST(ParameterSet, OkWritesTheTypedTextsAndTheMaKind) {
     m.SetValue("ma-kind", "1");
   };
   EXPECT_TRUE(EditParameterSet(*t.doc, 4));
-  std::vector<std::string> expected =
-      DefaultsWith({{0, " 8"}, {16, "abc"}, {42, "123"}, {45, "3"}});
+  std::vector<std::string> expected = DefaultsWith({{Param::Ma1, " 8"},
+                                                    {Param::BollMiddle, "abc"},
+                                                    {Param::PpoFast, "123"},
+                                                    {Param::TxiInputPeriod, "3"}});
   expected[47] = "1";
   EXPECT_EQ(test::RecordFields(folder, "param4324.txt"), expected);
   AnalysisPane& q = t.doc->quotes;
-  EXPECT_EQ(q.textParams1[47], "1");
-  EXPECT_EQ(q.textParams1[0], "5");  // refreshed only by the next load
+  EXPECT_EQ(ParamText(q, Param::MaKind), "1");
+  EXPECT_EQ(ParamText(q, Param::Ma1), "5");  // refreshed only by the next load
   LoadParameterSet(*t.doc);
-  EXPECT_EQ(q.intParams[0], 8);
-  EXPECT_EQ(q.intParams[16], 20);
-  EXPECT_EQ(q.intParams[37], 123);
-  EXPECT_EQ(q.realParams[6], 3);
+  EXPECT_EQ(IntParam(q, Param::Ma1), 8);
+  EXPECT_EQ(IntParam(q, Param::BollMiddle), 20);
+  EXPECT_EQ(IntParam(q, Param::PpoFast), 123);
+  EXPECT_EQ(RealParam(q, Param::TxiInputPeriod), 3);
 }
 
 TEST(ParameterSet, CancelChangesNothing) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  const std::string before = EncodeSettingsRecord(DefaultsWith({{47, "0"}}));
+  const std::string before = EncodeSettingsRecord(DefaultsWith({{Param::MaKind, "0"}}));
   folder.Write("param4321.txt", before);
   t.ui.onDialog = [](DialogModel& m) {
     m.SetValue("ma-1", "9");
@@ -239,7 +268,7 @@ TEST(ParameterSet, CancelChangesNothing) {
   t.ui.dialogAnswer = false;
   EXPECT_FALSE(EditParameterSet(*t.doc, 1));
   EXPECT_EQ(folder.Read("param4321.txt"), before);
-  EXPECT_EQ(t.doc->quotes.textParams1[47], "0");
+  EXPECT_EQ(ParamText(t.doc->quotes, Param::MaKind), "0");
 }
 
 TEST(ParameterSet, UseMakesTheSetActiveAndSaysSo) {
@@ -248,9 +277,9 @@ TEST(ParameterSet, UseMakesTheSetActiveAndSaysSo) {
   UseParameterSet(*t.doc, 3);
   EXPECT_EQ(t.doc->m_paramSet, "3");
   EXPECT_EQ(t.ui.messages, (std::vector<std::string>{"Use Parameter Set 3."}));
-  folder.Write("param4323.txt", EncodeSettingsRecord(DefaultsWith({{14, "21"}})));
+  folder.Write("param4323.txt", EncodeSettingsRecord(DefaultsWith({{Param::RsiPeriod, "21"}})));
   LoadParameterSet(*t.doc);
-  EXPECT_EQ(t.doc->quotes.intParams[14], 21);
+  EXPECT_EQ(IntParam(t.doc->quotes, Param::RsiPeriod), 21);
 }
 
 }  // namespace

@@ -21,6 +21,24 @@ inline std::vector<std::string> RecordFields(const TempDataFolder& folder,
   return fields;
 }
 
+// The 13 texts of "\Options450.txt" as a file without record gives them.
+inline const std::vector<std::string>& DefaultOptionTexts() {
+  static const std::vector<std::string> texts = {"Parameter Set 1",
+                                                 "K-Q\\EOD\\",
+                                                 "K-Q\\INTRADAY\\",
+                                                 "K-Q\\HIST\\",
+                                                 "400 Data",
+                                                 "Hist. and Delayed Quotes",
+                                                 "Online",
+                                                 "Data Source 1",
+                                                 "Data Source 1",
+                                                 "Data Source 1",
+                                                 "",
+                                                 "URL 1",
+                                                 "Daily"};
+  return texts;
+}
+
 // A record as written by hand: marker and comma-terminated fields, no length prefix.
 inline std::string HandRecord(const std::vector<std::string>& fields) {
   std::string text = "qBn46PuV,";

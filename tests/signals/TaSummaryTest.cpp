@@ -46,8 +46,8 @@ void SetNewestBar(CZorvanDoc& doc) {
   doc.m_paramSetName = "Set 2";
   doc.quotes.adjClose[0] = 12.5;
   doc.quotes.dates[0] = "8-Jun-04";
-  doc.quotes.intParams[27] = -80;  // WMS lower level
-  doc.quotes.intParams[28] = -20;  // WMS upper level
+  IntParam(doc.quotes, Param::WmsLower) = -80;  // WMS lower level
+  IntParam(doc.quotes, Param::WmsUpper) = -20;  // WMS upper level
   auto& co = doc.composites;
   co.bullPctText = "  0.65";
   co.bearPctText = "  0.35";

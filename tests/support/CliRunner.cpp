@@ -22,14 +22,14 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-CliResult RunCli(const std::vector<std::string>& args) {
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args) {
   namespace fs = std::filesystem;
-  std::string scratch = (fs::temp_directory_path() / "tarvex-cli-XXXXXX").string();
+  std::string scratch = (fs::temp_directory_path() / "tarvex-run-XXXXXX").string();
   CliResult result;
   if (!mkdtemp(scratch.data())) return result;
   const std::string outPath = scratch + "/out", errPath = scratch + "/err";
 
-  std::vector<std::string> argv{TARVEX_CLI_PATH};
+  std::vector<std::string> argv{program};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;
   for (auto& a : argv) raw.push_back(a.data());
@@ -55,6 +55,10 @@ CliResult RunCli(const std::vector<std::string>& args) {
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
   return result;
+}
+
+CliResult RunCli(const std::vector<std::string>& args) {
+  return RunProgram(TARVEX_CLI_PATH, args);
 }
 
 }  // namespace tarvex::test

@@ -10,8 +10,10 @@ struct CliResult {
   std::string err;  // standard error
 };
 
-// Runs the real tarvex-cli with the given arguments (no shell involved) and collects its exit
-// code and both output streams.
+// Runs a program with the given arguments (no shell involved) and collects its exit code and
+// both output streams.
+CliResult RunProgram(const std::string& program, const std::vector<std::string>& args);
+// The same for the real tarvex-cli.
 CliResult RunCli(const std::vector<std::string>& args);
 
 }  // namespace tarvex::test

@@ -53,6 +53,12 @@ std::string Compact(const std::string& iso) {
 
 }  // namespace
 
+std::string StoredDate(const std::string& iso) {
+  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return iso.substr(8, 2) + "-" + kMonths[std::stoi(iso.substr(5, 2)) - 1] + "-" + iso.substr(2, 2);
+}
+
 bool DailyRow::HasAllPrices() const {
   return Positive(open) && Positive(high) && Positive(low) && Positive(close);
 }

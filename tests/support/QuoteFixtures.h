@@ -28,6 +28,9 @@ std::vector<DailyRow> WriteCurrencyFile(const TempDataFolder& folder,
                                         const std::string& historyFile, const std::string& label,
                                         const std::string& lastDate, std::size_t count);
 
+// "2016-12-05" as the currency and end-of-day readers store a date: "05-Dec-16".
+std::string StoredDate(const std::string& iso);
+
 // The `count` weekdays ending at `lastDay` (YYYY-MM-DD), oldest first, as YYYY-MM-DD.
 std::vector<std::string> WeekdaysEndingAt(const std::string& lastDay, std::size_t count);
 

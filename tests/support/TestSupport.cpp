@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/Files.h"
+#include "settings/SettingsFile.h"
 
 namespace fs = std::filesystem;
 
@@ -81,6 +82,22 @@ bool RecordingUserInterface::RunDialog(DialogModel& model) {
 TestDocument::TestDocument(LocalDateTime today)
     : clock(today), dataFolder(FolderForDocument(ownFolder)) {
   doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, dataFolder});
+}
+
+void SetDefaultParameters(AnalysisPane& q) {
+  for (int f = 0; f < kParameterSetFields; ++f) {
+    const Param p = static_cast<Param>(f);
+    SetParamValue(q, p, ParseReal(FieldOf(p).defaultText));
+  }
+  ParamText(q, Param::MaKind) = "0";
+}
+
+std::vector<Param> IntegerParams() {
+  std::vector<Param> params;
+  for (int f = 0; f < kParameterSetFields; ++f)
+    if (kParamFields[static_cast<std::size_t>(f)].storage == ParamStorage::Integer)
+      params.push_back(static_cast<Param>(f));
+  return params;
 }
 
 std::string SourceDir() {

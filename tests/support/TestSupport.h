@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
@@ -45,6 +46,7 @@ class TempDataFolder {
 class RecordingUserInterface : public UserInterface {
  public:
   void Message(const std::string& text) override { messages.push_back(text); }
+  void ShowStatus(const std::string& text) override { statusLines.push_back(text); }
   void SetProgressRange(int upper) override {
     progressUpper = upper;
     progressSteps = 0;
@@ -56,6 +58,7 @@ class RecordingUserInterface : public UserInterface {
   void UpdateAllViews() override { ++redraws; }
 
   std::vector<std::string> messages;
+  std::vector<std::string> statusLines;
   std::vector<std::string> opened;
   std::vector<ViewKind> views;
   std::vector<std::string> dialogTitles;
@@ -78,6 +81,12 @@ struct TestDocument {
   DataFolder dataFolder;
   std::unique_ptr<CZorvanDoc> doc;
 };
+
+// The built-in defaults of the active ParameterSet's numbers, with simple moving averages; the
+// field texts other than the MA kind are left as they are.
+void SetDefaultParameters(AnalysisPane& q);
+// Every ParameterSet field held as a whole number.
+std::vector<Param> IntegerParams();
 
 // The project folder and the real histories it carries (tests/data/quotes, see SOURCES.md there).
 std::string SourceDir();

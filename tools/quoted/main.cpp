@@ -7,8 +7,9 @@
 // Date,Open,High,Low,Close,Adj Close,Volume); without --data it serves a generated sample data
 // set ending on --end or today; with --data and --end it serves the histories up to that day.
 // Listens on 127.0.0.1:8765 unless told otherwise; --port 0 picks a free port. --generate writes
-// the sample data set (ending on --end, by default 2006-03-03, so that the files are the same on
-// every run) and exits.
+// the same sample data set the plain start serves (ending on --end or today, so that a folder
+// generated and then served answers today's requests) and exits; --end gives files that are the
+// same on every run.
 #include <httplib.h>
 
 #include <cstdio>
@@ -80,7 +81,7 @@ quoted::Date Today() {
 int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) return Usage();
-  quoted::Date end = options.generateFolder.empty() ? Today() : quoted::Date{2006, 3, 3};
+  quoted::Date end = Today();
   if (!options.end.empty() && !quoted::ParseIsoDate(options.end, end)) return Usage();
 
   if (!options.generateFolder.empty()) {

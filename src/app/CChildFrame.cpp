@@ -1,5 +1,6 @@
 #include "app/CChildFrame.h"
 
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -12,6 +13,7 @@
 #include "app/CListQuote.h"
 #include "app/CMainFrame.h"
 #include "app/CZVViewWidget.h"
+#include "app/DocumentWorker.h"
 #include "app/ModelDialog.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
@@ -44,7 +46,10 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
     clock_ = std::make_unique<FixedClock>(*options.today);
   else
     clock_ = std::make_unique<SystemClock>();
-  doc_ = std::make_unique<CZorvanDoc>(DocumentServices{*this, *clock_, http_, options.dataFolder});
+  worker_ = std::make_unique<DocumentWorker>(*this);
+  http_.SetCancelCheck([worker = worker_.get()] { return worker->Cancelled(); });
+  doc_ =
+      std::make_unique<CZorvanDoc>(DocumentServices{*worker_, *clock_, http_, options.dataFolder});
   doc_->m_quoteHostOverride = options.quoteHostOverride;
   context_ = std::make_unique<CommandContext>(*doc_);
   stack_ = new QStackedLayout(this);
@@ -53,8 +58,9 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
   browser_->Navigate(CHtmView::StartPage().toString());
 }
 
-// The views paint from the document, so they go before it.
+// The worker stops first; the views paint from the document, so they go before it.
 CChildFrame::~CChildFrame() {
+  worker_->Shutdown();
   delete list_;
   delete chart_;
   delete browser_;
@@ -69,7 +75,6 @@ QWidget* CChildFrame::CreateView(int id) {
     case 2:
       browser_ = new CHtmView(this);
       browser_->onTitleChanged = [this](const QString& title) { main_.SetAddressText(title); };
-      browser_->http = &doc_->http();
       return browser_;
     case 4: {
       // The quote list is built afresh on every switch, so it reloads its rows.
@@ -100,19 +105,79 @@ void CChildFrame::SwitchView(int id) {
 
 void CChildFrame::ShowView(ViewKind view) {
   SwitchView(static_cast<int>(view));
+  // A chart view made while a command runs must not paint from the document either.
+  if (Busy()) FreezeChart();
 }
 
 bool CChildFrame::RunCommand(int id, const std::string& symbolText) {
   const Command* command = FindCommand(id);
   if (!command) return false;
-  context_->symbolBox = symbolText;
-  // Nothing may escape into the event loop: a command that throws is reported like any failure.
-  try {
-    command->run(*context_);
-  } catch (const std::exception& e) {
-    Message(std::string("The command failed: ") + e.what());
+  if (Busy() || closeWhenStopped_) {
+    main_.RefuseCommand(*this, command->title);
+    return true;
   }
+  context_->symbolBox = symbolText;
+  RunOnWorker(*command);
   return true;
+}
+
+void CChildFrame::RunOnWorker(const Command& command) {
+  runTitle_ = command.title;
+  progressUpper_ = progressSteps_ = 0;
+  endLine_.clear();
+  FreezeChart();
+  const bool started = worker_->Start(
+      [this, &command] {
+        // Nothing may escape the worker: a command that throws is reported like any failure.
+        try {
+          command.run(*context_);
+        } catch (const std::exception& e) {
+          doc_->ui().Message(std::string("The command failed: ") + e.what());
+        } catch (...) {
+          doc_->ui().Message("The command failed.");
+        }
+      },
+      [this] { CommandFinished(); });
+  if (!started) CommandFinished();
+  main_.ShowRunState(*this);
+}
+
+void CChildFrame::CommandFinished() {
+  if (chart_) chart_->Thaw();
+  if (endLine_.empty() && worker_->Cancelled()) endLine_ = runTitle_ + " was cancelled.";
+  main_.RunFinished(*this);
+  // A close asked for during the command happens now that it has stopped.
+  if (closeWhenStopped_ && parentWidget()) parentWidget()->close();
+}
+
+bool CChildFrame::Busy() const {
+  return worker_->Busy();
+}
+
+void CChildFrame::CancelRun() {
+  if (!Busy()) return;
+  worker_->Cancel();
+  main_.ShowRunState(*this);
+}
+
+std::string CChildFrame::RunStateText() const {
+  const std::string name = windowTitle().toStdString() + ": ";
+  if (!Busy()) return endLine_.empty() ? std::string("Ready") : name + endLine_;
+  std::string text = name + runTitle_;
+  if (progressUpper_ > 0)
+    text += " (" + std::to_string(progressSteps_) + " of " + std::to_string(progressUpper_) + ")";
+  return text + (worker_->Cancelled() ? ", cancelling ..." : " ...");
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  if (!Busy()) return QWidget::closeEvent(event);
+  closeWhenStopped_ = true;
+  CancelRun();
+  event->ignore();
+}
+
+void CChildFrame::FreezeChart() {
+  if (chart_) chart_->Freeze();
 }
 
 CHtmView& CChildFrame::EnsureBrowser() {
@@ -143,16 +208,27 @@ void CChildFrame::Message(const std::string& text) {
   QMessageBox::information(this, "Tarvex", Q(text));
 }
 
+// A status line belongs to the document's command: the status bar shows it at once when the
+// document is the active one, and the run state keeps it as how the command ended.
 void CChildFrame::ShowStatus(const std::string& text) {
-  main_.ShowStatus(Q(text));
+  endLine_ = text;
+  if (main_.ActiveFrame() == this) main_.ShowStatus(Q(text));
+  main_.ShowRunState(*this);
 }
 
+// The main frame's progress bar shows the active document's run; every document keeps its own
+// count, so a document that becomes active shows where its run stands.
 void CChildFrame::SetProgressRange(int upper) {
-  main_.SetProgressRange(upper);
+  progressUpper_ = upper;
+  progressSteps_ = 0;
+  if (main_.ActiveFrame() == this) main_.SetProgressRange(upper);
+  main_.ShowRunState(*this);
 }
 
 void CChildFrame::StepProgress() {
-  main_.StepProgress();
+  ++progressSteps_;
+  if (main_.ActiveFrame() == this) main_.StepProgress();
+  main_.ShowRunState(*this);
 }
 
 // Local pages open in the browser view, web addresses and other files with the system's
@@ -173,6 +249,9 @@ bool CChildFrame::RunDialog(DialogModel& model) {
 }
 
 void CChildFrame::UpdateAllViews() {
+  // A redraw asked for by a running command comes while its worker waits: the moment to take a
+  // new picture of the chart page.
+  if (Busy()) FreezeChart();
   if (chart_) chart_->Refresh();
   if (list_) list_->viewport()->update();
 }

@@ -14,16 +14,21 @@ namespace tarvex {
 
 class CMainFrame;
 class CZorvanDoc;
+class DocumentWorker;
+struct Command;
 class CommandContext;
 class CZVViewWidget;
 class CHtmView;
 class CListQuote;
 
 // The frame of one document: owns the document and its command context, shows exactly one of
-// the three views (chart, browser, quote list) and is the document's user interface.
+// the three views (chart, browser, quote list) and is the document's user interface on the
+// user-interface thread. Commands run on the document's worker, which hands every call of the
+// user interface to this frame.
 class CChildFrame : public QWidget, public UserInterface {
  public:
   CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* parent = nullptr);
+  // A command still running is cancelled and waited for before the document goes.
   ~CChildFrame() override;
 
   CZorvanDoc& doc() { return *doc_; }
@@ -35,9 +40,19 @@ class CChildFrame : public QWidget, public UserInterface {
   CHtmView* browserView() const { return browser_; }
   CListQuote* quoteListView() const { return list_; }
 
-  // Runs a command of the command set with the symbol box's current text; false when this
-  // build has no command with that id.
+  // Starts a command of the command set with the symbol box's current text on the document's
+  // worker and returns; false when this build has no command with that id. While another
+  // command runs the new one is refused with a status-bar line.
   bool RunCommand(int id, const std::string& symbolText);
+  // True while a command runs.
+  bool Busy() const;
+  // Asks the running command to stop at its next symbol, day or candidate group.
+  void CancelRun();
+  // What the status bar says about this document: the command that runs and its progress, or
+  // how the last one ended.
+  std::string RunStateText() const;
+  int ProgressUpper() const { return progressUpper_; }
+  int ProgressSteps() const { return progressSteps_; }
   // Makes sure the browser view is showing and answers it.
   CHtmView& EnsureBrowser();
   // Shows an address in the browser view (the address box's navigation).
@@ -58,13 +73,23 @@ class CChildFrame : public QWidget, public UserInterface {
   void ShowView(ViewKind view) override;
   void UpdateAllViews() override;
 
+ protected:
+  // Closing during a command cancels it and closes when it has stopped.
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void SwitchView(int id);
   QWidget* CreateView(int id);
+  void RunOnWorker(const Command& command);
+  void CommandFinished();
+  // The chart view paints from a picture taken now, while the document stands still.
+  void FreezeChart();
 
   CMainFrame& main_;
   std::unique_ptr<Clock> clock_;
+  // The document's requests, which a cancel aborts.
   CurlHttpClient http_;
+  std::unique_ptr<DocumentWorker> worker_;
   std::unique_ptr<CZorvanDoc> doc_;
   std::unique_ptr<CommandContext> context_;
   QStackedLayout* stack_ = nullptr;
@@ -72,6 +97,13 @@ class CChildFrame : public QWidget, public UserInterface {
   CHtmView* browser_ = nullptr;
   CListQuote* list_ = nullptr;
   int showing_ = 2;
+
+  // The command that runs (or ran last), its progress and how it ended.
+  std::string runTitle_;
+  int progressUpper_ = 0;
+  int progressSteps_ = 0;
+  std::string endLine_;
+  bool closeWhenStopped_ = false;
 };
 
 }  // namespace tarvex

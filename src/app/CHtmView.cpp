@@ -6,9 +6,15 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTextDocument>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
+#include "app/UiCallQueue.h"
+#include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
-#include "platform/HttpClient.h"
 #include "platform/TextEncoding.h"
 
 namespace tarvex {
@@ -97,10 +103,95 @@ void CHtmView::FollowLink(const QUrl& link) {
   setSource(url, QTextDocument::HtmlResource);
 }
 
-// A web image of a page, fetched through the document's HTTP client (its time-outs keep a dead
-// host from hanging the view); an empty variant, drawn as a missing image, on any failure.
+// Fetches web images one after another on its own thread with its own HTTP client, and hands
+// each answer to the view through the user-interface thread's call queue. Stop drops what is
+// queued and aborts the fetch in progress.
+class CHtmView::ImageFetcher {
+ public:
+  explicit ImageFetcher(CHtmView& view) : view_(view) {
+    http_.SetCancelCheck([this] { return stopping_ || fetching_ != generation_; });
+  }
+  ~ImageFetcher() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stopping_ = true;
+      queue_.clear();
+    }
+    wake_.notify_all();
+    answers_.Close();
+    if (thread_.joinable()) thread_.join();
+  }
+
+  void Fetch(const std::string& url, HttpRequest request) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(Item{url, std::move(request), generation_});
+    }
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    wake_.notify_all();
+  }
+
+  void Stop() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.clear();
+    ++generation_;
+  }
+
+ private:
+  struct Item {
+    std::string url;
+    HttpRequest request;
+    int generation = 0;
+  };
+
+  void Run() {
+    for (;;) {
+      Item item;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        item = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      fetching_ = item.generation;
+      const std::string bytes = http_.Get(item.request);
+      answers_.Post([view = &view_, url = item.url, bytes] { view->ImageArrived(url, bytes); });
+    }
+  }
+
+  CHtmView& view_;
+  CurlHttpClient http_;
+  UiCallQueue answers_;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Item> queue_;             // guarded by mutex_
+  std::atomic<bool> stopping_{false};  // written under mutex_
+  std::atomic<int> generation_{0};     // written under mutex_
+  std::atomic<int> fetching_{0};
+};
+
+CHtmView::~CHtmView() = default;
+
+void CHtmView::Refresh() {
+  failed_.clear();
+  reload();
+}
+
+// The images stopped stay missing until the page is refreshed.
+void CHtmView::Stop() {
+  if (fetcher_) fetcher_->Stop();
+  failed_.insert(pending_.begin(), pending_.end());
+  pending_.clear();
+}
+
+// A web image of a page: asked for once and shown when it comes (an empty variant, drawn as a
+// missing image, until then and after a failure).
 QVariant CHtmView::LoadWebImage(const QUrl& url) {
-  if (!http || url.scheme() != "http" || url.host().isEmpty()) return {};
+  if (url.scheme() != "http" || url.host().isEmpty()) return {};
+  const std::string key = url.toString().toStdString();
+  if (pending_.count(key) || failed_.count(key)) return {};
   HttpRequest request;
   request.host = url.host().toStdString();
   if (url.port() > 0) request.host += ":" + std::to_string(url.port());
@@ -108,17 +199,29 @@ QVariant CHtmView::LoadWebImage(const QUrl& url) {
       url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment);
   request.path = pathAndQuery.isEmpty() ? std::string("/") : pathAndQuery.toStdString();
   request.maxBytes = kMaxImageBytes;
-  const std::string bytes = http->Get(request);
+  if (!fetcher_) fetcher_ = std::make_unique<ImageFetcher>(*this);
+  pending_.insert(key);
+  fetcher_->Fetch(key, std::move(request));
+  return {};
+}
+
+void CHtmView::ImageArrived(const std::string& url, const std::string& bytes) {
+  pending_.erase(url);
   QImage image;
   if (bytes.empty() || !image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
-                                           static_cast<int>(bytes.size())))
-    return {};
-  return image;
+                                           static_cast<int>(bytes.size()))) {
+    failed_.insert(url);
+    return;
+  }
+  document()->addResource(QTextDocument::ImageResource, QUrl(QString::fromStdString(url)), image);
+  // The page is laid out again with the image in place.
+  document()->markContentsDirty(0, document()->characterCount());
+  viewport()->update();
 }
 
 // Pages are read here so that their declared character set decides the decoding; web images
-// come through the document's HTTP client, since the text browser fetches only local files;
-// other images and style sheets go through the default loader.
+// come through the view's image fetcher, since the text browser fetches only local files; other
+// images and style sheets go through the default loader.
 QVariant CHtmView::loadResource(int type, const QUrl& name) {
   if (type == QTextDocument::ImageResource && IsWebAddress(name)) return LoadWebImage(name);
   if (type != QTextDocument::HtmlResource) return QTextBrowser::loadResource(type, name);

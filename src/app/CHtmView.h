@@ -1,11 +1,11 @@
 #pragma once
 #include <QTextBrowser>
 #include <functional>
+#include <memory>
+#include <set>
 #include <string>
 
 namespace tarvex {
-
-class HttpClient;
 
 // Decodes the bytes of a page by the character set it declares: gb2312, gbk and gb18030 pages
 // are converted from GBK, windows-1252 and iso-8859-1 pages from Latin-1, anything else is read
@@ -17,6 +17,7 @@ QString DecodePage(const std::string& bytes);
 class CHtmView : public QTextBrowser {
  public:
   explicit CHtmView(QWidget* parent = nullptr);
+  ~CHtmView() override;
 
   // The program's start page, opened on the first initial update.
   static QUrl StartPage();
@@ -24,21 +25,32 @@ class CHtmView : public QTextBrowser {
   void Navigate(const QString& address);
   void GoBack() { backward(); }
   void GoForward() { forward(); }
-  void Refresh() { reload(); }
-  // Pages are read from local files in one synchronous step, so there is never a load to stop.
-  void Stop() {}
+  // Reloads the page; images that could not be fetched are asked for again.
+  void Refresh();
+  // Pages are read from local files in one step; what can be stopped is the fetching of their
+  // web images: those still to come are not fetched.
+  void Stop();
+
+  // The web images of local pages (the intraday chart pages) are fetched beside the window, one
+  // after another, so that a slow host never holds the window; each shows when it has come, and
+  // one that cannot be fetched stays a missing image. The number asked for and not come yet:
+  int PendingImages() const { return static_cast<int>(pending_.size()); }
 
   // Called with the page's title (its address when it has none) whenever the page changes.
   std::function<void(const QString&)> onTitleChanged;
-  // Fetches the web images of local pages (the intraday chart pages); none without it.
-  HttpClient* http = nullptr;
 
  protected:
   QVariant loadResource(int type, const QUrl& name) override;
 
  private:
+  class ImageFetcher;
   void FollowLink(const QUrl& url);
   QVariant LoadWebImage(const QUrl& url);
+  void ImageArrived(const std::string& url, const std::string& bytes);
+
+  std::set<std::string> pending_;
+  std::set<std::string> failed_;
+  std::unique_ptr<ImageFetcher> fetcher_;
 };
 
 }  // namespace tarvex

@@ -41,7 +41,8 @@ const CListQuote::Column& CListQuote::ColumnAt(int k) {
 }
 
 CListQuote::CListQuote(CZorvanDoc& doc, QWidget* parent)
-    : QTableWidget(kRows, kColumns, parent), doc_(doc) {
+    : QTableWidget(kRows, kColumns, parent),
+      newsHost_(QString::fromStdString(QuoteHostFor(doc, QuoteHostRole::kNews))) {
   openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -55,10 +56,10 @@ CListQuote::CListQuote(CZorvanDoc& doc, QWidget* parent)
   setPalette(p);
   SetupColumns();
   // The printed title names the list the rows come from.
-  const int list = doc_.lists.m_listNumber;
+  const int list = doc.lists.m_listNumber;
   QString title = QString("List %1").arg(list);
-  if (list >= 1 && list <= kListCount && !doc_.lists.m_listNames[list - 1].empty())
-    title += " " + QString::fromStdString(doc_.lists.m_listNames[list - 1]);
+  if (list >= 1 && list <= kListCount && !doc.lists.m_listNames[list - 1].empty())
+    title += " " + QString::fromStdString(doc.lists.m_listNames[list - 1]);
   printer_.title = title;
   connect(this, &QTableWidget::cellClicked, this,
           [this](int row, int column) { OnCellClicked(row, column); });
@@ -101,7 +102,7 @@ QUrl CListQuote::NewsPage(int row) const {
   if (code.isEmpty()) return QUrl();
   QUrl url;
   url.setScheme("http");
-  const QString host = QString::fromStdString(QuoteHostFor(doc_, QuoteHostRole::kNews));
+  const QString& host = newsHost_;
   const int colon = host.lastIndexOf(':');
   url.setHost(colon > 0 ? host.left(colon) : host);
   if (colon > 0) url.setPort(host.mid(colon + 1).toInt());

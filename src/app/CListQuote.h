@@ -28,6 +28,9 @@ class CListQuote : public QTableWidget {
   // The text of cell (row, column) of the list's display rows.
   using CellSource = std::function<std::string(int row, int column)>;
 
+  // Takes from the document, once, what the view shows beside the rows (the list's title and
+  // the news host): the view is built afresh on every switch, and clicks on it must not read a
+  // document that a command may be working on.
   CListQuote(CZorvanDoc& doc, QWidget* parent = nullptr);
 
   // Initial update: fills the 40 rows from the list's display rows (empty rows without a source).
@@ -48,7 +51,7 @@ class CListQuote : public QTableWidget {
   void ShadeRow(int row);
   void OnCellClicked(int row, int column);
 
-  CZorvanDoc& doc_;
+  QString newsHost_;
   CListPrinter printer_;
 };
 

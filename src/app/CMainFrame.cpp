@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
@@ -24,6 +25,7 @@
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
 #include "app/CZVViewWidget.h"
+#include "app/DocumentWorker.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "commands/Scan.h"
@@ -91,6 +93,41 @@ const ToolButton kToolButtons[] = {
 
 }  // namespace
 
+// The import's reach to the user: the main frame's progress bar and status line; it shows no
+// messages of its own. It lives on the user-interface thread, where the import's worker hands it
+// the import's calls.
+class CMainFrame::ImportProgress : public UserInterface {
+ public:
+  explicit ImportProgress(CMainFrame& frame) : frame_(frame) {}
+  void Message(const std::string&) override {}
+  void ShowStatus(const std::string& text) override { frame_.ShowStatus(Q(text)); }
+  void SetProgressRange(int upper) override {
+    upper_ = upper;
+    steps_ = 0;
+    frame_.SetProgressRange(upper);
+    frame_.ShowActiveRunState();
+  }
+  void StepProgress() override {
+    ++steps_;
+    frame_.StepProgress();
+    frame_.ShowActiveRunState();
+  }
+  void OpenDocument(const std::string&) override {}
+  bool RunDialog(DialogModel&) override { return false; }
+  void ShowView(ViewKind) override {}
+  void UpdateAllViews() override {}
+
+  std::string StateText(bool cancelling) const {
+    return "Import: " + std::to_string(steps_) + " of " + std::to_string(upper_) + " files" +
+           (cancelling ? ", cancelling ..." : " ...");
+  }
+
+ private:
+  CMainFrame& frame_;
+  int upper_ = 0;
+  int steps_ = 0;
+};
+
 void ChooseApplicationFont() {
   for (const char* family : {"Noto Sans CJK SC", "Noto Sans SC", "WenQuanYi Micro Hei"}) {
     if (QFontDatabase::hasFamily(family)) {
@@ -103,7 +140,10 @@ void ChooseApplicationFont() {
 }
 
 CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
-    : QMainWindow(parent), options_(std::move(options)) {
+    : QMainWindow(parent),
+      options_(std::move(options)),
+      importProgress_(std::make_unique<ImportProgress>(*this)),
+      importWorker_(std::make_unique<DocumentWorker>(*importProgress_)) {
   mdi_ = new QMdiArea(this);
   mdi_->setViewMode(QMdiArea::SubWindowView);
   setCentralWidget(mdi_);
@@ -115,14 +155,19 @@ CMainFrame::CMainFrame(AppOptions options, QWidget* parent)
   connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* w) {
     setWindowTitle(w ? "Tarvex - " + w->windowTitle() : QString("Tarvex"));
     ShowListNames();
+    ShowActiveRunState();
+    if (CChildFrame* frame = ActiveFrame()) ShowProgressOf(*frame);
   });
   resize(1280, 900);
 }
 
 // Closing the document area activates its windows one after another; by then this frame is no
-// longer a CMainFrame, so it stops listening first.
+// longer a CMainFrame, so it stops listening first. The documents then go while the options they
+// were given still exist: a document's worker may be reading them until it has stopped.
 CMainFrame::~CMainFrame() {
   disconnect(mdi_, nullptr, this, nullptr);
+  importWorker_->Shutdown();
+  delete mdi_;
 }
 
 void CMainFrame::CreateToolBar() {
@@ -177,7 +222,17 @@ void CMainFrame::CreateSymbolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-  statusBar()->showMessage("Ready");
+  // The message pane says what the active document's command does (or "Ready"); a widget
+  // rather than a message, so that a menu's fly-by text covers it only for a moment.
+  runState_ = new QLabel("Ready", statusBar());
+  runState_->setObjectName("runState");
+  statusBar()->addWidget(runState_, 1);
+  cancelButton_ = new QPushButton("Cancel", statusBar());
+  cancelButton_->setObjectName("cancelRun");
+  cancelButton_->setToolTip("Stop the running command of the active document");
+  cancelButton_->setEnabled(false);
+  connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelRunning(); });
+  statusBar()->addPermanentWidget(cancelButton_);
   // Pane 101: sized by a run of spaces, later home of the progress bar.
   progressPane_ = new QLabel(QString(24, ' '), statusBar());
   progressPane_->setObjectName("pane101");
@@ -222,7 +277,7 @@ void CMainFrame::CreateMenus() {
 
   QMenu* browse = menuBar()->addMenu(QString::fromUtf8("浏览(&B)"));
   auto browser = [this](auto step) {
-    if (CChildFrame* f = ActiveFrame()) step(f->EnsureBrowser());
+    if (CChildFrame* f = IdleActiveFrame()) step(f->EnsureBrowser());
   };
   connect(browse->addAction("Back"), &QAction::triggered, this,
           [browser] { browser([](CHtmView& v) { v.GoBack(); }); });
@@ -295,9 +350,8 @@ void CMainFrame::RememberAddress() {
 void CMainFrame::OnAddressChosen() {
   ReadAddressSelection();
   if (addressText_.empty()) return;
-  CChildFrame* frame = ActiveFrame();
-  if (!frame) frame = NewDocument();
-  frame->Navigate(Q(addressText_));
+  CChildFrame* frame = ActiveFrame() ? IdleActiveFrame() : NewDocument();
+  if (frame) frame->Navigate(Q(addressText_));
 }
 
 void CMainFrame::ShowStatus(const QString& text) {
@@ -308,6 +362,87 @@ void CMainFrame::SetProgressRange(int upper) {
   progressUpper_ = upper;
   progressReset_ = true;
   if (progress_) progress_->setValue(0);
+}
+
+void CMainFrame::ShowProgressOf(CChildFrame& frame) {
+  if (frame.ProgressUpper() <= 0) return;
+  SetProgressRange(frame.ProgressUpper());
+  if (frame.ProgressSteps() == 0) return;
+  StepProgress();
+  progress_->setValue(std::min(frame.ProgressSteps(), progress_->maximum()));
+}
+
+void CMainFrame::ShowRunState(CChildFrame& frame) {
+  if (&frame == ActiveFrame()) ShowActiveRunState();
+}
+
+// The status bar tells of the import while one runs, otherwise of the active document.
+void CMainFrame::ShowActiveRunState() {
+  if (closeWhenStopped_) return;
+  if (importWorker_->Busy()) {
+    runState_->setText(Q(importProgress_->StateText(importWorker_->Cancelled())));
+    cancelButton_->setEnabled(true);
+    return;
+  }
+  CChildFrame* frame = ActiveFrame();
+  runState_->setText(frame ? Q(frame->RunStateText()) : QString("Ready"));
+  cancelButton_->setEnabled(frame && frame->Busy());
+}
+
+void CMainFrame::CancelRunning() {
+  if (importWorker_->Busy())
+    importWorker_->Cancel();
+  else if (CChildFrame* frame = ActiveFrame())
+    frame->CancelRun();
+  ShowActiveRunState();
+}
+
+void CMainFrame::RunFinished(CChildFrame& frame) {
+  ShowRunState(frame);
+  if (&frame == ActiveFrame()) ShowListNames();
+  CloseIfStopped();
+}
+
+void CMainFrame::CloseIfStopped() {
+  if (!closeWhenStopped_ || importWorker_->Busy()) return;
+  for (CChildFrame* f : Frames())
+    if (f->Busy()) return;
+  close();
+}
+
+void CMainFrame::RefuseCommand(CChildFrame& frame, const std::string& title) {
+  statusBar()->showMessage(Q(title + " was not started: " + frame.RunStateText()), 5000);
+}
+
+std::vector<CChildFrame*> CMainFrame::Frames() const {
+  std::vector<CChildFrame*> frames;
+  for (QMdiSubWindow* sub : mdi_->subWindowList())
+    if (auto* frame = dynamic_cast<CChildFrame*>(sub->widget())) frames.push_back(frame);
+  return frames;
+}
+
+CChildFrame* CMainFrame::IdleActiveFrame() {
+  CChildFrame* frame = ActiveFrame();
+  if (frame && frame->Busy()) {
+    statusBar()->showMessage(Q("Wait for the command or cancel it first. " + frame->RunStateText()),
+                             5000);
+    return nullptr;
+  }
+  return frame;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  bool running = importWorker_->Busy();
+  importWorker_->Cancel();
+  for (CChildFrame* frame : Frames()) {
+    if (!frame->Busy()) continue;
+    frame->CancelRun();
+    running = true;
+  }
+  if (!running) return QMainWindow::closeEvent(event);
+  closeWhenStopped_ = true;
+  runState_->setText("Closing when the running commands have stopped ...");
+  event->ignore();
 }
 
 // The bar is created inside pane 101 on the first step of the program's life and then lives as
@@ -369,7 +504,7 @@ void CMainFrame::PrintQuoteList(CChildFrame& frame, bool preview) {
 // Print and Print Preview print what the active view shows: the quote list, the page of the
 // browser view (a report, the start page) or the chart page.
 void CMainFrame::PrintActiveView(bool preview) {
-  CChildFrame* frame = ActiveFrame();
+  CChildFrame* frame = IdleActiveFrame();
   if (!frame) return;
   switch (frame->ShowingView()) {
     case 4:
@@ -394,25 +529,6 @@ void CMainFrame::Print() {
 
 namespace {
 
-// The import's reach to the user: the main frame's progress bar; it shows no messages of its own.
-class ImportProgress : public UserInterface {
- public:
-  explicit ImportProgress(CMainFrame& frame) : frame_(frame) {}
-  void Message(const std::string&) override {}
-  void ShowStatus(const std::string& text) override {
-    frame_.ShowStatus(QString::fromStdString(text));
-  }
-  void SetProgressRange(int upper) override { frame_.SetProgressRange(upper); }
-  void StepProgress() override { frame_.StepProgress(); }
-  void OpenDocument(const std::string&) override {}
-  bool RunDialog(DialogModel&) override { return false; }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
-
- private:
-  CMainFrame& frame_;
-};
-
 // The files, or the one folder, the user picks; empty when the dialog is cancelled.
 QStringList ChooseImportPaths(QWidget* parent, bool folder) {
   QFileDialog dialog(parent, folder ? "Import the quotes of a folder" : "Import quote files");
@@ -431,6 +547,10 @@ QStringList ChooseImportPaths(QWidget* parent, bool folder) {
 }  // namespace
 
 void CMainFrame::ImportQuotes() {
+  if (importWorker_->Busy()) {
+    statusBar()->showMessage("An import is running already.", 5000);
+    return;
+  }
   QMessageBox ask(QMessageBox::Question, "Import quotes",
                   "Import history files, or every history file (.csv, .txt, .day) of a folder "
                   "and its subfolders?",
@@ -444,16 +564,32 @@ void CMainFrame::ImportQuotes() {
   if (chosen.isEmpty()) return;
   std::vector<std::string> paths;
   for (const QString& path : chosen) paths.push_back(path.toStdString());
-  ImportProgress progress(*this);
-  const std::string line = ImportHistories(options_.dataFolder, paths, 0, progress).Line();
-  statusBar()->showMessage(Q(line), 10000);
-  QMessageBox::information(this, "Import quotes", Q(line));
+  // The import runs beside the window; the line it leaves is read once it has ended.
+  importWorker_->Start(
+      [this, paths] {
+        importLine_ = ImportHistories(options_.dataFolder, paths, 0, *importWorker_).Line();
+      },
+      [this] { ImportFinished(); });
+  ShowActiveRunState();
+}
+
+bool CMainFrame::ImportRunning() const {
+  return importWorker_->Busy();
+}
+
+void CMainFrame::ImportFinished() {
+  statusBar()->showMessage(Q(importLine_), 10000);
+  ShowActiveRunState();
+  // A cancelled import says what it did in the status bar only.
+  if (!importWorker_->Cancelled()) QMessageBox::information(this, "Import quotes", Q(importLine_));
+  CloseIfStopped();
 }
 
 // The twenty "List n" menu items show the active document's list names.
 void CMainFrame::ShowListNames() {
   CChildFrame* frame = ActiveFrame();
-  if (!frame) return;
+  // A busy document's lists belong to its worker; the names follow when the command ends.
+  if (!frame || frame->Busy()) return;
   CListHolder& lists = frame->doc().lists;
   lists.LoadListNames(options_.dataFolder);
   lists.ShowListNames();

@@ -1,7 +1,9 @@
 #pragma once
 #include <QMainWindow>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "platform/Files.h"
@@ -10,6 +12,7 @@ class QComboBox;
 class QLineEdit;
 class QMdiArea;
 class QProgressBar;
+class QPushButton;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -17,6 +20,7 @@ class QToolBar;
 namespace tarvex {
 
 class CChildFrame;
+class DocumentWorker;
 
 // Chinese menus, captions and list headings need a font with CJK glyphs: the first installed
 // of a few such families becomes the application font.
@@ -59,15 +63,34 @@ class CMainFrame : public QMainWindow {
   // A status-bar line that stays until the next command.
   void ShowStatus(const QString& text);
 
+  // The status bar's account of a document's commands: what runs and how far it is, or how the
+  // last one ended, shown when the document is the active one (and no import runs), with Cancel
+  // for a running command.
+  void ShowRunState(CChildFrame& frame);
+  void RunFinished(CChildFrame& frame);
+  // Cancel stops the import while one runs, otherwise the active document's command.
+  void CancelRunning();
+  // Says in the status bar that a command was not started because the document is busy.
+  void RefuseCommand(CChildFrame& frame, const std::string& title);
+  QPushButton* CancelButton() const { return cancelButton_; }
+  QLabel* RunStateLabel() const { return runState_; }
+
   // Printing of what the active document's frame shows.
   void PrintPreview();
   void Print();
 
   // File > "Import quotes...": asks for history files or a folder and brings them into the
-  // data folder's HIST folder, with the progress bar; ends with the import's summary line.
+  // data folder's HIST folder beside the window, with the progress bar and Cancel; ends with the
+  // import's summary line.
   void ImportQuotes();
+  bool ImportRunning() const;
 
   const std::string& SymbolText() const { return symbolText_; }
+
+ protected:
+  // Closing while commands run cancels them and closes when the last one has stopped: the
+  // program never ends with a worker still writing.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void CreateToolBar();
@@ -81,6 +104,17 @@ class CMainFrame : public QMainWindow {
   void PrintChartPage(CChildFrame& frame, bool preview);
   void PrintQuoteList(CChildFrame& frame, bool preview);
   void ShowListNames();
+  // Puts the progress bar where a document that became active stands.
+  void ShowProgressOf(CChildFrame& frame);
+  std::vector<CChildFrame*> Frames() const;
+  // The active document when it is free for the window's own actions (printing, browsing);
+  // otherwise says why not in the status bar and answers nullptr.
+  CChildFrame* IdleActiveFrame();
+  // The run state of the import while one runs, otherwise of the active document.
+  void ShowActiveRunState();
+  void ImportFinished();
+  // Ends a close that waited for the running commands once none runs.
+  void CloseIfStopped();
 
   std::string symbolText_;
   std::string addressText_;
@@ -89,6 +123,9 @@ class CMainFrame : public QMainWindow {
   bool progressReset_ = false;
   int progressUpper_ = 0;
   QLabel* progressPane_ = nullptr;
+  QLabel* runState_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
+  bool closeWhenStopped_ = false;
   QToolBar* toolBar_ = nullptr;
   QToolBar* symbolBar_ = nullptr;
   QLineEdit* symbolEdit_ = nullptr;
@@ -96,6 +133,10 @@ class CMainFrame : public QMainWindow {
   QMdiArea* mdi_ = nullptr;
   AppOptions options_;
   int documentsCreated_ = 0;
+  class ImportProgress;
+  std::unique_ptr<ImportProgress> importProgress_;
+  std::unique_ptr<DocumentWorker> importWorker_;
+  std::string importLine_;
 };
 
 }  // namespace tarvex

@@ -2,6 +2,7 @@
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QTimer>
@@ -47,9 +48,33 @@ void CZVViewWidget::Refresh() {
   viewport()->update();
 }
 
+CZVViewWidget::~CZVViewWidget() = default;
+
+void CZVViewWidget::Freeze() {
+  auto picture = std::make_unique<QPicture>();
+  {
+    QPainter painter(picture.get());
+    PaintDocument(painter);
+  }
+  frozen_ = std::move(picture);
+  Refresh();
+}
+
+void CZVViewWidget::Thaw() {
+  frozen_.reset();
+  Refresh();
+}
+
+void CZVViewWidget::PaintPage(QPainter& painter) {
+  if (frozen_)
+    painter.drawPicture(0, 0, *frozen_);
+  else
+    PaintDocument(painter);
+}
+
 // The chart view honours a run's scroll request during its paint; the window scrolls there
 // afterwards, since scrolling inside a paint would repaint recursively.
-void CZVViewWidget::PaintPage(QPainter& painter) {
+void CZVViewWidget::PaintDocument(QPainter& painter) {
   const double dpi = logicalDpiX();
   const int pendingBefore = doc_.m_scrollPending;
   {

@@ -1,8 +1,10 @@
 #pragma once
 #include <QScrollArea>
+#include <memory>
 
 #include "chart/CZVView.h"
 
+class QPicture;
 class QPrinter;
 
 namespace tarvex {
@@ -16,11 +18,20 @@ class UserInterface;
 class CZVViewWidget : public QScrollArea {
  public:
   CZVViewWidget(CZorvanDoc& doc, QWidget* parent = nullptr);
+  ~CZVViewWidget() override;
 
   CZorvanDoc& doc() { return doc_; }
   CZVView& view() { return view_; }
   // Repaints the page (after a run or a display change).
   void Refresh();
+  // While a command works on the document, the page is painted from a picture of it taken at a
+  // moment the document stood still (the command's start, or a redraw the command asked for
+  // while its worker waited), so that the window can repaint, resize and scroll without reading
+  // what the worker writes. Freeze takes (or renews) the picture; Thaw paints from the document
+  // again.
+  void Freeze();
+  void Thaw();
+  bool Frozen() const { return frozen_ != nullptr; }
   // A print job: the indicator selection first (false when it is cancelled), then the page onto
   // the printer split into as many sheets as its height needs, then the end of the job.
   bool PreparePrinting(UserInterface& ui) { return view_.OnPreparePrinting(ui); }
@@ -30,11 +41,13 @@ class CZVViewWidget : public QScrollArea {
  private:
   class Page;
   void PaintPage(QPainter& painter);
+  void PaintDocument(QPainter& painter);
 
   CZorvanDoc& doc_;
   CZVView view_;
   Page* page_;
   int lastScrollX_ = 0;
+  std::unique_ptr<QPicture> frozen_;
 };
 
 }  // namespace tarvex

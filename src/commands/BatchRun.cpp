@@ -36,6 +36,21 @@ std::string WriteAndOpenPage(CZorvanDoc& doc) {
   return path;
 }
 
+// Analyses the slots in order and collects their rows; answers how many slots were done. A
+// cancel ends the walk before the next slot, and the slot whose loading it cut short gives no
+// row.
+int AnalyseSlots(CZorvanDoc& doc, int source, const ListSlots& slots) {
+  UserInterface& ui = doc.ui();
+  for (int r = 0; r < kListSlotCount; ++r) {
+    if (ui.Cancelled()) return r;
+    AnalyseSlot(doc, source, slots[static_cast<std::size_t>(r)]);
+    if (ui.Cancelled()) return r;
+    doc.taSummary.CollectRow(doc, r);
+    ui.StepProgress();
+  }
+  return kListSlotCount;
+}
+
 }  // namespace
 
 ListSlots DisplayedListSlots(const CZorvanDoc& doc) {
@@ -61,12 +76,14 @@ std::string RunBatchAnalysis(CZorvanDoc& doc, int source, const ListSlots& slots
   doc.m_displayMode = -1;
   doc.taSummary.Prepare();
   doc.ui().SetProgressRange(kListSlotCount);
-  for (int r = 0; r < kListSlotCount; ++r) {
-    AnalyseSlot(doc, source, slots[static_cast<std::size_t>(r)]);
-    doc.taSummary.CollectRow(doc, r);
-    doc.ui().StepProgress();
-  }
-  std::string path = WriteAndOpenPage(doc);
+  const int done = AnalyseSlots(doc, source, slots);
+  std::string path;
+  if (done == kListSlotCount)
+    path = WriteAndOpenPage(doc);
+  else
+    doc.ui().ShowStatus("The batch analysis was cancelled after " + std::to_string(done) + " of " +
+                        std::to_string(kListSlotCount) +
+                        " symbols; the TA summary page was left as it was.");
   doc.m_batchRun = -1;
   doc.candles.FlushCandleList();
   return path;

@@ -68,9 +68,15 @@ ScanSettings ReadScanSettings(CZorvanDoc& fresh) {
 // could not be read, and shows nothing (the scan shows its own progress).
 class WorkerInterface : public SilentUserInterface {
  public:
+  explicit WorkerInterface(const std::atomic<bool>& stop) : stop_(stop) {}
   void Message(const std::string& text) override { lastMessage = text; }
+  // A cancelled scan also ends the optimisation in progress at its next indicator.
+  bool Cancelled() const override { return stop_; }
 
   std::string lastMessage;
+
+ private:
+  const std::atomic<bool>& stop_;
 };
 
 // The optimised parameters of back-test summary row `row`, as the optimal-parameter table holds
@@ -90,7 +96,8 @@ std::string OptimisedParameters(const ParameterOptimiser& optimiser, int row) {
 // one symbol reaches the next: every result a row reads is computed anew or reset first.
 class ScanWorker {
  public:
-  ScanWorker(const CZorvanDoc& origin, bool optimise) : optimise_(optimise) {
+  ScanWorker(const CZorvanDoc& origin, bool optimise, const std::atomic<bool>& stop)
+      : optimise_(optimise), ui_(stop) {
     doc_ = std::make_unique<CZorvanDoc>(
         DocumentServices{ui_, origin.clock(), http_, origin.dataFolder()});
     doc_->m_batchRun = 1;
@@ -195,6 +202,7 @@ class ScanJob {
   }
 
   void Stop() { stop_ = true; }
+  const std::atomic<bool>& StopFlag() const { return stop_; }
   std::size_t Size() const { return positions_.size(); }
   std::vector<ScanEntry> TakeEntries() { return std::move(entries_); }
 
@@ -247,7 +255,7 @@ ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request) {
       std::clamp(request.threads, 1, static_cast<int>(std::max<std::size_t>(job.Size(), 1)));
   std::vector<std::unique_ptr<ScanWorker>> workers;
   for (int t = 0; t < threadCount; ++t)
-    workers.push_back(std::make_unique<ScanWorker>(origin, request.optimise));
+    workers.push_back(std::make_unique<ScanWorker>(origin, request.optimise, job.StopFlag()));
 
   UserInterface& ui = origin.ui();
   ui.SetProgressRange(static_cast<int>(job.Size()));
@@ -261,14 +269,20 @@ ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request) {
       job.Work(*worker);
     });
   ScanResult result;
-  for (std::size_t shown = 0; shown < job.Size();) {
-    const std::size_t done = job.WaitForProgress(shown, std::chrono::milliseconds(50));
-    for (; shown < done; ++shown) ui.StepProgress();
+  result.symbols = job.Size();
+  // The progress steps once a symbol; a cancel stops the workers after the symbols they are
+  // analysing.
+  while (result.done < job.Size()) {
+    if ((result.cancelled = ui.Cancelled())) {
+      job.Stop();
+      break;
+    }
+    const std::size_t done = job.WaitForProgress(result.done, std::chrono::milliseconds(50));
+    for (; result.done < done && !ui.Cancelled(); ++result.done) ui.StepProgress();
   }
   for (std::thread& thread : threads) thread.join();
-
-  result.symbols = job.Size();
-  result.table = RankScanEntries(job.TakeEntries(), request.optimise, workers[0]->Heading());
+  if (!result.cancelled)
+    result.table = RankScanEntries(job.TakeEntries(), request.optimise, workers[0]->Heading());
   return result;
 }
 
@@ -277,7 +291,11 @@ std::string ScanImportedSymbolsCommand(CZorvanDoc& doc, bool optimise) {
   request.optimise = optimise;
   request.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const ScanResult result = RunScan(doc, request);
-  if (result.cancelled) return {};
+  if (result.cancelled) {
+    doc.ui().ShowStatus("The scan was cancelled after " + std::to_string(result.done) + " of " +
+                        std::to_string(result.symbols) + " symbols; no page was written.");
+    return {};
+  }
   const std::string path = ResolveDataPath(doc.dataFolder(), kScanPage);
   if (!WriteScanTable(result.table, path)) {
     doc.ui().Message("The scan page could not be written.");

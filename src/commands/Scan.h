@@ -26,9 +26,10 @@ struct ScanRequest {
 
 // How a scan ended.
 struct ScanResult {
-  ScanTable table;
+  ScanTable table;          // empty when cancelled
   std::size_t symbols = 0;  // symbols of the slice
-  bool cancelled = false;   // the user stopped it: the table is not complete
+  std::size_t done = 0;     // of them shown done by the progress (all unless cancelled)
+  bool cancelled = false;   // the user stopped it
 };
 
 // Reads a list of symbols: separated by line breaks, blanks, tabs, commas or semicolons. False
@@ -44,7 +45,8 @@ std::vector<std::string> ScanSymbols(CZorvanDoc& origin, const ScanRequest& requ
 // the rows are ranked as the TA summary ranks them. A symbol that cannot be read gets its
 // reason instead and never stops the scan. The table is the same whatever the number of
 // threads. `origin` lends the data folder and the clock, and its user interface shows the
-// progress (one step a symbol).
+// progress (one step a symbol) and may cancel the scan: the workers then stop after the symbols
+// they are analysing (an optimisation at its next indicator) and no table is made.
 ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request);
 
 // The commands "Scan all imported symbols" (analysis) and its optimising variant.
@@ -56,7 +58,8 @@ inline constexpr const char* kScanPage = "\\Scan.html";
 
 // Command "Scan all imported symbols" (with `optimise`, its optimising variant): scans every
 // symbol of the historical folder on all cores, writes "\Scan.html" and opens it. Returns the
-// page's path, or an empty text when it was not written.
+// page's path, or an empty text when it was not written. A cancelled scan writes no page and
+// says so in the status line.
 std::string ScanImportedSymbolsCommand(CZorvanDoc& doc, bool optimise);
 
 }  // namespace tarvex

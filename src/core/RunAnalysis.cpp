@@ -52,10 +52,11 @@ void LoadQuotes(CZorvanDoc& doc) {
 
 // A run that gets too few quotes to analyse leaves an empty chart page; the status line says
 // what was asked where and what came back. Batch runs keep it to themselves, as they do the
-// loaders' messages, and a code that loads nothing on purpose (200) has nothing to tell.
+// loaders' messages, and a code that loads nothing on purpose (200) has nothing to tell. Nor has
+// a cancelled run: its download was cut short, and the front end says it was cancelled.
 void ReportTooFewQuotes(CZorvanDoc& doc) {
   const QuoteSource* known = FindQuoteSource(doc.m_quoteSource);
-  if (doc.InBatchRun() || !known) return;
+  if (doc.InBatchRun() || !known || doc.ui().Cancelled()) return;
   std::string source = known->name;
   if (!doc.m_quotesAskedFrom.empty()) source += " " + doc.m_quotesAskedFrom;
   const int bars = doc.quotes.barCount;

@@ -6,6 +6,7 @@
 #include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
 #include "optimize/BackTest.h"
+#include "optimize/ParameterSnapshot.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
@@ -124,6 +125,19 @@ void BackTestDirections(CZorvanDoc& doc, CBackTestDlg& settings) {
   BackTestTxi(doc, settings);
 }
 
+// What a cancelled run puts back: the series, the parameters, the day tables and the back-test
+// indicator as the run found them; the indicators are then computed again from them, as the
+// analysis left them.
+void UndoDailyRun(CZorvanDoc& doc, const SeriesCopy& series, const ParameterSnapshot& params,
+                  const ParameterOptimiser::DailyTables& tables, int btIndicator) {
+  series.Restore(doc.quotes);
+  params.Restore(doc.quotes);
+  doc.optimiser.daily = tables;
+  doc.m_btIndicator = btIndicator;
+  AnalyseLoadedSeries(doc);
+  if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
+}
+
 }  // namespace
 
 DialogModel MakeDailyOptimisationDialog(int days) {
@@ -135,15 +149,18 @@ DialogModel MakeDailyOptimisationDialog(int days) {
   return model;
 }
 
-void RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
+bool RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   const int days = doc.m_dailyDays;
-  if (days < 1 || days > kMaxDailyDays || doc.quotes.barCount <= 2) return;
+  if (days < 1 || days > kMaxDailyDays || doc.quotes.barCount <= 2) return true;
   AnalysisPane& q = doc.quotes;
   ParameterOptimiser& opt = doc.optimiser;
   auto& t = opt.daily;
   // 1. Work copies and empty day tables.
   const auto copy = std::make_unique<SeriesCopy>();
   copy->Take(q);
+  const ParameterSnapshot params(q);
+  const auto tables = std::make_unique<ParameterOptimiser::DailyTables>(t);
+  const int btIndicator = doc.m_btIndicator;
   ClearDayTables(t);
   for (int d = 0; d < days && d < copy->barCount; ++d)
     t.date[static_cast<std::size_t>(d)] = copy->dates[static_cast<std::size_t>(d)];
@@ -160,6 +177,13 @@ void RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   settings->performanceMode = doc.m_btPerformanceMode;
   settings->indicator = Number(IndicatorId::Txi);
   for (int day = days - 1; day >= 0; --day) {
+    if (doc.ui().Cancelled()) {
+      UndoDailyRun(doc, *copy, params, *tables, btIndicator);
+      doc.ui().ShowStatus("The daily optimisation was cancelled after " +
+                          std::to_string(days - 1 - day) + " of " + std::to_string(days) +
+                          " days; the series and the parameters are as they were.");
+      return false;
+    }
     copy->LoadWindow(q, day);
     OptimiseDay(doc, *settings, day, how);
     if ((days - day) % every == 0) doc.ui().StepProgress();
@@ -172,15 +196,17 @@ void RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   // 5. The series as loaded.
   copy->Restore(q);
   if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
+  return true;
 }
 
 bool DailyOptimisationCommand(CZorvanDoc& doc) {
   DialogModel model = MakeDailyOptimisationDialog(doc.m_dailyDays);
   if (!doc.ui().RunDialog(model)) return false;
   doc.m_dailyDays = ParseInt(model.Value("days"));
+  const int dailyRunning = doc.m_dailyRunning;
   doc.m_dailyRunning = 1;
   doc.m_optSymbol = doc.m_symbol;
-  RunDailyOptimisation(doc);
+  if (!RunDailyOptimisation(doc)) doc.m_dailyRunning = dailyRunning;
   return true;
 }
 

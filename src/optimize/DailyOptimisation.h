@@ -22,8 +22,10 @@ DialogModel MakeDailyOptimisationDialog(int days);
 // the optimised line per day in the optimiser's day tables, then replaces the TXI line by the
 // day directions, back-tests it and publishes the optimal-parameter table. The series is
 // restored afterwards. Does nothing when the document holds no analysed series or the number
-// of days lies outside 1 to 200.
-void RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how = CandidateEvaluation::Fast);
+// of days lies outside 1 to 200. A cancel stops it before the next day and puts back the
+// series, the parameters and the day tables as it found them (the indicators computed again
+// from them); it then answers false.
+bool RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how = CandidateEvaluation::Fast);
 
 // Command "Calculate optimal parameters daily": asks for the number of days and, on OK, sets
 // the daily flag and runs. Returns false on Cancel.

@@ -23,18 +23,22 @@ void EndMultiAio(CZorvanDoc& doc, int savedQuoteCount) {
   doc.m_btQuoteCount = savedQuoteCount;
 }
 
-// One optimisation per usable count; its summary row is the count's position.
-void OptimiseForEachCount(CZorvanDoc& doc) {
+// One optimisation per usable count; its summary row is the count's position. Answers how many
+// counts were done: a cancel stops the walk before the next count, and the count whose
+// optimisation it cut short gives no row.
+int OptimiseForEachCount(CZorvanDoc& doc) {
   TASummaryPane& summary = doc.taSummary;
   for (int index = 0; index < TASummaryPane::kQuoteCounts; ++index) {
+    if (doc.ui().Cancelled()) return index;
     const int count = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
     if (!doc.m_optSymbol.empty() && count > 1) {
       doc.optimiser.multiIndex = index;
-      RunAllIndicatorOptimisation(doc);
+      if (!RunAllIndicatorOptimisation(doc)) return index;
       summary.CollectRow(doc, index);
     }
     doc.ui().StepProgress();
   }
+  return TASummaryPane::kQuoteCounts;
 }
 
 }  // namespace
@@ -54,7 +58,15 @@ std::string MultiAioCommand(CZorvanDoc& doc) {
     summary.quoteCounts[static_cast<std::size_t>(i)] =
         doc.m_multiAioCounts[static_cast<std::size_t>(i)];
   doc.ui().SetProgressRange(TASummaryPane::kQuoteCounts);
-  OptimiseForEachCount(doc);
+  const int done = OptimiseForEachCount(doc);
+  if (done < TASummaryPane::kQuoteCounts) {
+    // Cancelled: ends as the counts dialog's Cancel does, and the page stays as it was.
+    EndMultiAio(doc, savedQuoteCount);
+    doc.ui().ShowStatus("Multi-AIO was cancelled after " + std::to_string(done) + " of " +
+                        std::to_string(TASummaryPane::kQuoteCounts) +
+                        " bar counts; the Multi-AIO page was left as it was.");
+    return {};
+  }
   // The page is written while the multi-length flag is still set: no sort, eight rows.
   const std::string path = summary.WritePage(doc, kMultiAioPage);
   if (path.empty())

@@ -8,6 +8,7 @@
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "optimize/BackTest.h"
+#include "optimize/ParameterSnapshot.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"
@@ -281,28 +282,37 @@ bool PricesUsable(const AnalysisPane& q) {
 
 }  // namespace
 
-void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
+bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   ParameterOptimiser& opt = doc.optimiser;
   AnalysisPane& q = doc.quotes;
   doc.m_dailyRunning = 0;
-  if (q.adjClose[0] <= 0 && q.adjClose[1] <= 0 && q.adjClose[2] <= 0) return;
+  if (q.adjClose[0] <= 0 && q.adjClose[1] <= 0 && q.adjClose[2] <= 0) return true;
   if (doc.m_multiAioMode == 1) {
     const int index = std::clamp(opt.multiIndex, 0, 7);
     doc.m_btQuoteCount = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
   }
-  if (!PricesUsable(q)) return;
+  if (!PricesUsable(q)) return true;
+  const ParameterSnapshot loaded(q);
+  bool cancelled = false;
   opt.bestParams.fill(0);
   for (auto& cell : opt.resultTable) cell.clear();
   opt.optimised.fill(false);
   const bool volumeOn = doc.m_volumeIndicatorsOn == 1;
   doc.ui().SetProgressRange(volumeOn ? 20 : 16);
   for (IndicatorId id : kRunOrder) {
+    if ((cancelled = doc.ui().Cancelled())) break;
     if (RowOf(id).volumeBased && !volumeOn) continue;
     // The selection flags stand in the summary order.
     const bool selected = doc.m_multiAioMode == 1 ||
                           doc.m_optimiseFlags[static_cast<std::size_t>(SummaryPosition(id))] == 1;
     if (selected) opt.OptimiseIndicator(doc, id, how);
     doc.ui().StepProgress();
+  }
+  // A cancelled run ends as a run without a selected indicator does: with the parameters it
+  // found.
+  if (cancelled) {
+    loaded.Restore(q);
+    opt.optimised.fill(false);
   }
   doc.candles.Compute(doc);
   doc.averages.Compute(doc);
@@ -314,6 +324,9 @@ void RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   PublishOptimalParameters(doc);
   if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
   doc.m_optimisationDone = 1;
+  if (cancelled)
+    doc.ui().ShowStatus("The optimisation was cancelled; the parameters are as they were.");
+  return !cancelled;
 }
 
 bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
@@ -323,12 +336,16 @@ bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
   return ok;
 }
 
-void OptimiseSelectedIndicators(CZorvanDoc& doc) {
+bool OptimiseSelectedIndicators(CZorvanDoc& doc) {
   doc.m_optSymbol = doc.m_symbol;
   doc.m_aioRunning = 1;
+  const std::string setName = doc.m_paramSetName;
   doc.m_paramSetName = "AIO";
-  RunAllIndicatorOptimisation(doc);
+  const bool finished = RunAllIndicatorOptimisation(doc);
+  // A cancelled run leaves the parameters as they were, and so their label.
+  if (!finished) doc.m_paramSetName = setName;
   doc.m_aioRunning = 0;
+  return finished;
 }
 
 void PublishOptimalParameters(CZorvanDoc& doc) {

@@ -73,8 +73,10 @@ class ParameterOptimiser {
 
 // The all-indicator optimisation over the selected indicators (every indicator in a Multi-AIO
 // run), then the recomputation with the optimal parameters, the back-test of all indicators
-// and the optimal-parameter table. Ends silently on missing or absurd prices.
-void RunAllIndicatorOptimisation(CZorvanDoc& doc,
+// and the optimal-parameter table. Ends silently on missing or absurd prices. A cancel stops
+// it before the next indicator's grid; it then ends as a run without a selected indicator (the
+// parameters as it found them) and answers false.
+bool RunAllIndicatorOptimisation(CZorvanDoc& doc,
                                  CandidateEvaluation how = CandidateEvaluation::Fast);
 
 // Command "All Indicator Optimization": asks for the indicators and, on OK, optimises them
@@ -82,8 +84,8 @@ void RunAllIndicatorOptimisation(CZorvanDoc& doc,
 bool AllIndicatorOptimisationCommand(CZorvanDoc& doc);
 // What the command does once the indicators are chosen (`m_optimiseFlags`): remembers the
 // symbol and runs the optimisation under the parameter-source label "AIO", with the BBI vote
-// reused between candidates.
-void OptimiseSelectedIndicators(CZorvanDoc& doc);
+// reused between candidates. False when it was cancelled (the label is then left as it was).
+bool OptimiseSelectedIndicators(CZorvanDoc& doc);
 
 // Formats the optimised parameters into the parameter texts and fills the result table.
 void PublishOptimalParameters(CZorvanDoc& doc);

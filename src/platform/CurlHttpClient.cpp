@@ -119,6 +119,40 @@ void SetCommonOptions(CURL* curl, const CurlHttpClient::Limits& limits, BodySink
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
 }
 
+int AbortWhenCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancelled = static_cast<const std::function<bool()>*>(user);
+  return *cancelled && (*cancelled)() ? 1 : 0;
+}
+
+// Runs one transfer. libcurl calls the progress callback on every turn of this loop, and a turn
+// waits at most kCancelPollMs for the socket (an easy transfer waits up to a second between two
+// calls while a host sends nothing), so a cancelled transfer ends within that time, whether it
+// is still connecting or waiting for an answer.
+CURLcode Perform(CURL* curl, const std::function<bool()>& cancelled) {
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &AbortWhenCancelled);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &cancelled);
+  CURLM* multi = curl_multi_init();
+  if (!multi) return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_FAILED_INIT;
+  if (curl_multi_add_handle(multi, curl) == CURLM_OK) {
+    int running = 1;
+    CURLMcode code = CURLM_OK;
+    while (running > 0 && code == CURLM_OK) {
+      code = curl_multi_perform(multi, &running);
+      if (running > 0 && code == CURLM_OK)
+        code = curl_multi_poll(multi, nullptr, 0, CurlHttpClient::kCancelPollMs, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left))
+      if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+        result = message->data.result;
+    curl_multi_remove_handle(multi, curl);
+  }
+  curl_multi_cleanup(multi);
+  return result;
+}
+
 // Certificate verification on, against the system's CAs or the named CA file or folder; HTTPS
 // only, redirects included.
 void SetVerifiedTls(CURL* curl, const std::string& trustedCa) {
@@ -144,6 +178,8 @@ std::string FailureText(CURLcode result, const char* detail) {
       return "no secure connection could be made (" + why + ")";
     case CURLE_OPERATION_TIMEDOUT:
       return "the server did not answer in time (" + why + ")";
+    case CURLE_ABORTED_BY_CALLBACK:
+      return "the request was cancelled";
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
       return "the server could not be reached (" + why + ")";
@@ -223,7 +259,7 @@ HttpAnswer CurlHttpClient::Fetch(const HttpRequest& request) {
     curl.AddHeader(header);
     curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, curl.headers());
   }
-  const CURLcode result = curl_easy_perform(curl.get());
+  const CURLcode result = Perform(curl.get(), cancelled_);
   // Reaching the cap ends the read early on purpose; the answer so far is the answer.
   const bool complete = result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.capReached);
   if (!complete) {
@@ -257,7 +293,7 @@ bool CurlHttpClient::DownloadToFile(const std::string& url, const std::string& p
       BodySink sink{nullptr, file, limits_.maxDownloadBytes, 0, false};
       SetCommonOptions(curl.get(), limits_, sink);
       curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-      const CURLcode result = curl_easy_perform(curl.get());
+      const CURLcode result = Perform(curl.get(), cancelled_);
       // A download that would exceed the limit is refused as a whole, not kept cut.
       ok = result == CURLE_OK && !sink.capReached && Is2xx(curl.get());
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "platform/HttpClient.h"
@@ -28,6 +29,12 @@ class CurlHttpClient : public HttpClient {
   CurlHttpClient();
   explicit CurlHttpClient(Limits limits);
 
+  // While `cancelled` answers true, every transfer in progress is aborted within about
+  // kCancelPollMs and every new one fails at once, so a user who stops a run never waits for a
+  // slow or silent host. Set it before the client is shared with another thread.
+  void SetCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
+  static constexpr long kCancelPollMs = 50;
+
   // GET http://host/path (https:// for a secure request) with the one added header. Answers
   // the body of a 2xx answer cut to maxBytes; a failed connection, a refused certificate, a
   // time-out, a broken transfer, another status or an invalid host or path all give an empty
@@ -40,6 +47,7 @@ class CurlHttpClient : public HttpClient {
 
  private:
   Limits limits_;
+  std::function<bool()> cancelled_;
 };
 
 }  // namespace tarvex

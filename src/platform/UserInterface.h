@@ -15,8 +15,9 @@ class UserInterface {
   virtual ~UserInterface() = default;
   // A modal message box with a fixed text (UTF-8).
   virtual void Message(const std::string& text) = 0;
-  // A line in the status bar that needs no answer (the command-line front end prints it to
-  // stderr as "status: TEXT"); it stays until the next command.
+  // A line in the status bar that needs no answer, such as how a run ended or what a cancelled
+  // run did (the command-line front end prints it to stderr as "status: TEXT"); it stays until
+  // the next command.
   virtual void ShowStatus(const std::string& text) = 0;
   // Progress bar of the main frame: set the upper bound (lower bound 0) and reset, then step.
   virtual void SetProgressRange(int upper) = 0;
@@ -30,6 +31,10 @@ class UserInterface {
   virtual void ShowView(ViewKind view) = 0;
   // Redraws every view of the document.
   virtual void UpdateAllViews() = 0;
+  // True once the user has asked the command in progress to stop. Long runs look at it between
+  // two symbols, days or candidate groups and end there; a front end without a Cancel never
+  // asks.
+  virtual bool Cancelled() const { return false; }
 };
 
 // A user interface that shows nothing and answers every dialog with Cancel, for documents that

@@ -1,5 +1,6 @@
 #include "quotes/CQuoteSaver.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -222,16 +223,26 @@ void CQuoteSaver::SaveListQuotes(CZorvanDoc& doc, std::span<const SaveSlot> slot
   // Layout 1 writes the delivered close beside the adjusted close, so the download keeps the
   // prices as delivered.
   doc.downloader.m_keepDeliveredPrices = m_layout == 1 ? 1 : 0;
-  for (std::size_t k = 0; k < slots.size() && k < kMaxSlots; ++k) {
+  std::size_t k = 0;
+  for (; k < slots.size() && k < kMaxSlots && !doc.ui().Cancelled(); ++k) {
     doc.m_entryLabel = slots[k].label;
     doc.m_entryCode = slots[k].code;
     doc.m_symbol = slots[k].label;
     if (slots[k].label.empty()) continue;
     RunAnalysis(doc);
+    // A download cut short by a cancel must not replace the symbol's file with what little
+    // arrived.
+    if (doc.ui().Cancelled()) break;
     SaveQuotes(doc);
   }
   m_saving = 0;
   doc.downloader.m_keepDeliveredPrices = 0;
+  if (doc.ui().Cancelled()) {
+    doc.ui().ShowStatus("Saving was cancelled after " + std::to_string(k) + " of " +
+                        std::to_string(std::min(slots.size(), kMaxSlots)) +
+                        " list slots; the files saved so far are complete in folder " + m_folder);
+    return;
+  }
   doc.ui().Message("Stock quotes were saved in folder " + m_folder);
 }
 

@@ -99,6 +99,8 @@ std::string ImportSummary::Line() const {
     line += (k == 0 ? ": " : "; ") + refused[k].file + " (" + refused[k].reason + ")";
   if (refused.size() > kRefusalsNamed)
     line += "; and " + std::to_string(refused.size() - kRefusalsNamed) + " more";
+  if (filesNotRead > 0)
+    line += "; cancelled, " + Count(filesNotRead, "file", "files") + " not read";
   if (list > 0) {
     line +=
         "; list " + std::to_string(list) + ": " + Count(listAdded, "symbol", "symbols") + " added";
@@ -208,6 +210,8 @@ ImportSummary ImportHistories(const DataFolder& folder, const std::vector<std::s
   HistoryImport import(folder, paths);
   ui.SetProgressRange(static_cast<int>(import.FileCount()));
   for (std::size_t k = 0; k < import.FileCount(); ++k) {
+    // A cancel ends the import between two files; the list is then left as it was.
+    if (ui.Cancelled()) return import.Cancelled(import.FileCount() - k);
     // One file is one step: it is brought in whole or refused before the next begins.
     import.ImportFile(k);
     ui.StepProgress();

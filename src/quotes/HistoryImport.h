@@ -31,6 +31,7 @@ struct ImportSummary {
   std::size_t listAdded = 0;     // symbols put into empty slots
   std::size_t listLeftOut = 0;   // symbols that found no empty slot
   bool listWriteFailed = false;  // the list file could not be written
+  std::size_t filesNotRead = 0;  // files a cancel left unread
 
   // The one line that tells the user what the import did.
   std::string Line() const;
@@ -58,6 +59,12 @@ class HistoryImport {
   // its entries and without repeating one.
   void FillList(int n);
   const ImportSummary& Summary() const { return summary_; }
+  // The summary of an import cancelled with `unread` files still to come.
+  ImportSummary Cancelled(std::size_t unread) const {
+    ImportSummary summary = summary_;
+    summary.filesNotRead = unread;
+    return summary;
+  }
 
  private:
   void ImportRows(const std::string& file, const std::string& name, const HistoryRows& group);
@@ -69,7 +76,8 @@ class HistoryImport {
 };
 
 // The import into `folder` as the front ends run it: one progress step per file (range = the
-// number of files), then the list when `list` is 1 to 20. Returns the summary.
+// number of files), then the list when `list` is 1 to 20. A cancel stops it before the next file
+// (every file before it brought in whole) and leaves the list alone. Returns the summary.
 ImportSummary ImportHistories(const DataFolder& folder, const std::vector<std::string>& paths,
                               int list, UserInterface& ui);
 

@@ -5,7 +5,11 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
 
 #include "ModalDriver.h"
 #include "app/CMainFrame.h"
@@ -53,6 +57,7 @@ TEST(AppImportQuotes, AFolderIsImportedWithTheProgressBarAndItsSummary) {
   ASSERT_NE(import, nullptr);
   EXPECT_EQ(import->text(), "Import quotes...");
   import->trigger();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.ImportRunning(); }, 60000));
 
   EXPECT_EQ(steps, (std::vector<std::string>{"choice", "folder dialog"}));
   ASSERT_EQ(modals.messages.size(), 1u);
@@ -65,6 +70,55 @@ TEST(AppImportQuotes, AFolderIsImportedWithTheProgressBarAndItsSummary) {
   EXPECT_EQ(frame.ProgressBar()->value(), 2);
   EXPECT_FALSE(folder.Read("HIST/600036.SS.csv").empty());
   EXPECT_FALSE(folder.Read("HIST/601318.SS.csv").empty());
+}
+
+// Cancel during an import of many files stops it before the next file: the files brought in
+// are whole, the summary line says how many were not read, and no message box stops the user.
+TEST(AppImportQuotes, CancelStopsTheImportBetweenTwoFiles) {
+  test::TempDataFolder folder;
+  const std::vector<test::DailyRow> rows = test::ReadHistory("601318.SS.csv");
+  constexpr int kFiles = 200;
+  for (int k = 0; k < kFiles; ++k)
+    folder.Write("in/S" + std::to_string(k) + ".csv", test::PlainText(rows));
+  AppOptions options;
+  options.dataFolder = folder.data();
+  CMainFrame frame(options);
+  frame.show();
+  test::ModalDriver modals;
+  modals.handle = [&](QWidget* modal) {
+    if (modal->objectName() == "importChoice") {
+      for (QAbstractButton* button : static_cast<QMessageBox*>(modal)->buttons())
+        if (button->text() == "Folder...") button->click();
+      return true;
+    }
+    if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      dialog->setDirectory(QString::fromStdString(folder.File("in")));
+      static_cast<QDialog*>(dialog)->accept();
+      return true;
+    }
+    return false;
+  };
+  frame.ImportQuotes();
+  ASSERT_TRUE(frame.ImportRunning());
+  EXPECT_TRUE(frame.CancelButton()->isEnabled());
+  frame.CancelRunning();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.ImportRunning(); }, 60000));
+
+  EXPECT_TRUE(modals.messages.empty());
+  const std::string line = frame.statusBar()->currentMessage().toStdString();
+  const std::size_t at = line.find("; cancelled, ");
+  ASSERT_NE(at, std::string::npos) << line;
+  const int notRead = std::atoi(line.c_str() + at + 13);
+  int written = 0;
+  std::error_code none;  // no folder: nothing was written
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File("HIST"), none)) {
+    ++written;
+    EXPECT_EQ(folder.Read("HIST/" + entry.path().filename().string()),
+              folder.Read("HIST/S0.csv"));  // each one whole
+  }
+  EXPECT_GT(notRead, 0);
+  EXPECT_EQ(written + notRead, kFiles);
+  EXPECT_FALSE(frame.CancelButton()->isEnabled());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "AppSupport.h"
 #include "QuoteService.h"
 #include "SampleData.h"
 #include "app/CChildFrame.h"
@@ -27,16 +29,6 @@
 
 namespace tarvex {
 namespace {
-
-// The image names a page in the browser view refers to, in page order.
-std::vector<QString> ImageNames(QTextDocument& document) {
-  std::vector<QString> names;
-  for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-      if (it.fragment().charFormat().isImageFormat())
-        names.push_back(it.fragment().charFormat().toImageFormat().name());
-  return names;
-}
 
 // The main window against the quote service on loopback, serving the sample histories.
 class AppIntradayPages : public ::testing::Test {
@@ -86,10 +78,11 @@ TEST_F(AppIntradayPages, MicroChartsPageShowsTheServicesChartImages) {
   EXPECT_EQ(child_->ShowingView(), 2);
   CHtmView* browser = child_->browserView();
   ASSERT_NE(browser, nullptr);
+  ASSERT_TRUE(test::ImagesCame(*browser));
   // The page shows the title bar (HTML folds the title's double space when it is drawn).
   EXPECT_TRUE(browser->toPlainText().contains("Intraday MicroCharts"));
   QTextDocument& page = *browser->document();
-  const std::vector<QString> names = ImageNames(page);
+  const std::vector<QString> names = test::ImageNames(page);
   ASSERT_EQ(names.size(), 3u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(names[i].startsWith("http://" + QString::fromStdString(server_.host())));
@@ -118,8 +111,9 @@ TEST_F(AppIntradayPages, MicroChartsPageShowsTheServicesChartImages) {
 TEST_F(AppIntradayPages, IndicatorPageLoadsOneImagePerKind) {
   child_->context().symbolBox = "600036.SS";
   RunIntraday(32868);
+  ASSERT_TRUE(test::ImagesCame(*child_->browserView()));
   QTextDocument& page = *child_->browserView()->document();
-  const std::vector<QString> names = ImageNames(page);
+  const std::vector<QString> names = test::ImageNames(page);
   ASSERT_EQ(names.size(), quoted::QuoteService::IndicatorKinds().size());
   for (const QString& name : names)
     EXPECT_FALSE(page.resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>().isNull())

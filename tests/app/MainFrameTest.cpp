@@ -10,9 +10,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
-#include <filesystem>
 #include <memory>
 
+#include "AppSupport.h"
 #include "ModalDriver.h"
 #include "QuoteService.h"
 #include "SampleData.h"
@@ -31,19 +31,12 @@
 namespace tarvex {
 namespace {
 
-namespace fs = std::filesystem;
-
 // The main window against the quote service on loopback, serving a real history, with the
 // documents' clock fixed on 3 March 2006.
 class AppMainFrame : public ::testing::Test {
  protected:
   void SetUp() override {
-    const fs::path quotes = fs::path(folder_.path()) / "quotes";
-    fs::create_directories(quotes);
-    fs::copy_file(fs::path(test::QuotesDir()) / "000001.SS.csv", quotes / "000001.SS.csv");
-    ASSERT_TRUE(quoted::LoadDataFolder(quotes.string(), data_));
-    // The documents' clock stands on 3 March 2006: serve the histories as of that day.
-    quoted::KeepUntil(data_, quoted::Date{2006, 3, 3});
+    ASSERT_TRUE(test::Served000001AsOf20060303(folder_, data_));
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(server_.server());
     server_.Start();
@@ -69,6 +62,7 @@ class AppMainFrame : public ::testing::Test {
     edit->clear();
     QTest::keyClicks(edit, symbol);
     QTest::keyClick(edit, Qt::Key_Return);
+    ASSERT_TRUE(test::WaitUntilIdle(*child_));
   }
 
   test::TempDataFolder folder_;
@@ -158,6 +152,7 @@ TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList)
 
   // An analysis command shows the chart again, the same view.
   frame_->RunCommand(32780);
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
   EXPECT_EQ(child_->ShowingView(), 1);
   EXPECT_EQ(child_->chartView(), chart);
   EXPECT_TRUE(chart->isVisible());
@@ -206,6 +201,7 @@ TEST_F(AppMainFrame, ADialogRefusesAnOutOfRangeValueAndStaysOpen) {
     return false;
   };
   frame_->RunCommand(32958);  // the signal forecast dialog
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
   EXPECT_EQ(step, 3);
   EXPECT_TRUE(stillOpenAfterRefusal);
   EXPECT_NE(refusal.find("-70"), std::string::npos) << refusal;
@@ -291,6 +287,7 @@ TEST_F(AppMainFrame, ToolbarAndMenusRunCommandsOfTheCommandSet) {
   ASSERT_TRUE(download->isEnabled());
   frame_->SymbolEdit()->setText("000001.SS");
   download->trigger();
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
   EXPECT_EQ(child_->ShowingView(), 1);
   EXPECT_GT(child_->doc().quotes.barCount, 100);
   // A settings toggle from its menu confirms itself with a message.
@@ -298,6 +295,7 @@ TEST_F(AppMainFrame, ToolbarAndMenusRunCommandsOfTheCommandSet) {
   for (QAction* a : frame_->findChildren<QAction*>("32825")) toggle = a;
   ASSERT_NE(toggle, nullptr);
   toggle->trigger();
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
   ASSERT_EQ(modals_.messages.size(), 1u);
   EXPECT_TRUE(modals_.messages[0] == "Analyze 200 Quote Data." ||
               modals_.messages[0] == "Analyze 400 Quote Data.")

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "QuoteService.h"
@@ -46,13 +49,19 @@ class SmallService {
     service_.Register(server_.server());
     server_.server().set_pre_routing_handler(
         [this](const httplib::Request& req, httplib::Response&) {
-          std::lock_guard<std::mutex> lock(mutex_);
-          if (req.path == "/table.csv") historyRequests_.push_back(req.get_param_value("s"));
+          if (req.path != "/table.csv") return httplib::Server::HandlerResponse::Unhandled;
+          {
+            std::lock_guard<std::mutex> lock(mutex_);
+            historyRequests_.push_back(req.get_param_value("s"));
+          }
+          if (onHistory) onHistory(req.get_param_value("s"));
           return httplib::Server::HandlerResponse::Unhandled;
         });
     server_.Start();
   }
   std::string host() const { return server_.host(); }
+  // Called on the server's thread for every history request, before it is answered.
+  std::function<void(const std::string& symbol)> onHistory;
   std::vector<std::string> HistoryRequests() {
     std::lock_guard<std::mutex> lock(mutex_);
     return historyRequests_;
@@ -156,6 +165,35 @@ TEST(SaverCommands, MissingFolderStopsTheLaterDownloads) {
   EXPECT_EQ(run.service.HistoryRequests(), std::vector<std::string>{"000001.SS"});
   EXPECT_EQ(run.doc->m_quoteSource, 200);
   EXPECT_FALSE(fs::exists(target));
+}
+
+// A cancel that comes while a symbol downloads aborts the download and ends the walk: that
+// symbol's file keeps what it held instead of the little that arrived, the files saved before
+// are complete, and no later symbol is asked for.
+TEST(SaverCommands, CancelDuringADownloadKeepsThatSymbolsFile) {
+  test::TempDataFolder targetParent;
+  const std::string target = targetParent.File("saved");
+  fs::create_directories(target);
+  targetParent.Write("saved/600000.SS.csv", "the file of an earlier save\n");
+  SaveRun run(0, target);
+  run.http.SetCancelCheck([&run] { return run.ui.Cancelled(); });
+  // The service takes its time over 600000.SS; the user cancels meanwhile.
+  run.service.onHistory = [&run](const std::string& symbol) {
+    if (symbol != "600000.SS") return;
+    run.ui.cancelNow = true;
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+  };
+  run.SaveList({{"000001.SS", "000001.SS"}, {"600000.SS", "600000.SS"}, {"000002.SS", "x"}});
+  EXPECT_EQ(targetParent.Read("saved/600000.SS.csv"), "the file of an earlier save\n");
+  EXPECT_NE(targetParent.Read("saved/000001.SS.csv").find("2006-2-28,"), std::string::npos);
+  EXPECT_EQ(run.service.HistoryRequests(), (std::vector<std::string>{"000001.SS", "600000.SS"}));
+  EXPECT_TRUE(run.ui.messages.empty());
+  EXPECT_EQ(run.ui.statusLines,
+            std::vector<std::string>{"Saving was cancelled after 1 of 3 list slots; the files "
+                                     "saved so far are complete in folder " +
+                                     target});
+  EXPECT_EQ(run.doc->saver.m_saving, 0);
+  EXPECT_EQ(run.doc->downloader.m_keepDeliveredPrices, 0);
 }
 
 TEST(SaverCommands, ListSaveIsOfferedOnlyWithTheListSlots) {

@@ -121,6 +121,44 @@ TEST(BatchRun, AnalysesEverySlotWithoutRedrawsAndWritesTheRankedPage) {
   EXPECT_EQ(folder.Read("CandleList.html"), candlesAfterBatch);
 }
 
+// A cancel stops the walk before the next slot: the rows so far stay in memory, the page on
+// disk is the one from before, the status line says how far the batch came and the batch flag
+// is down again.
+TEST(BatchRun, CancelStopsBeforeTheNextSlotAndLeavesThePageAsItWas) {
+  const struct {
+    int cancelAtStep;
+    int analysed;
+  } cases[] = {{0, 0}, {2, 2}, {39, 39}};
+  for (const auto& c : cases) {
+    test::TempDataFolder folder;
+    test::TestDocument t;
+    ListSlots slots;
+    for (int s = 0; s < kListSlotCount; ++s) {
+      const std::string label = "S" + std::to_string(s);
+      ASSERT_FALSE(
+          test::WriteCurrencyFile(folder, "600519.SS.csv", label, "2024-06-28", 60).empty());
+      slots[static_cast<std::size_t>(s)] = {label, label};
+    }
+    folder.Write("TAsummary.html", "the page of an earlier batch");
+    t.ui.cancelAtStep = c.cancelAtStep;
+
+    EXPECT_TRUE(RunBatchAnalysis(*t.doc, kCurrencySource, slots).empty());
+    EXPECT_EQ(t.ui.progressSteps, c.analysed);
+    EXPECT_EQ(t.doc->taSummary.RowCount(*t.doc), c.analysed);
+    EXPECT_EQ(folder.Read("TAsummary.html"), "the page of an earlier batch");
+    EXPECT_TRUE(t.ui.opened.empty());
+    EXPECT_TRUE(t.ui.messages.empty());
+    EXPECT_EQ(t.ui.statusLines,
+              std::vector<std::string>{"The batch analysis was cancelled after " +
+                                       std::to_string(c.analysed) +
+                                       " of 40 symbols; the TA summary page was left as it was."});
+    EXPECT_EQ(t.doc->m_batchRun, -1);
+    // The candle list of the last symbol analysed is written whole, as after a finished batch.
+    if (c.analysed > 0)
+      EXPECT_NE(folder.Read("CandleList.html").find("</html>"), std::string::npos);
+  }
+}
+
 TEST(BatchRun, CommandsShowTheQuoteListAndNeedAList) {
   for (int id : {32982, 32981, 32983, 32893}) {
     test::TempDataFolder folder;

@@ -9,6 +9,7 @@
 #include "commands/ScanTable.h"
 #include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "settings/COptionsDlg.h"
 #include "settings/FilePaths.h"
@@ -140,6 +141,38 @@ TEST(Scan, WithTheOptimisationEverySymbolsRowIsTheOneItGetsAlone) {
 
 // The scan's rows and ranking are the TA summary's: a list of the same symbols analysed by the
 // batch over historical files gives the same figures and indicator cells in the same order.
+// Cancel stops the workers after the symbols in hand, and the desktop's command writes no page;
+// the optimising scan is stopped the same way.
+TEST(Scan, CancelStopsTheScanAndWritesNoPage) {
+  Market m(40);
+  for (const bool optimise : {false, true}) {
+    test::TestDocument t;
+    t.ui.cancelAtStep = 3;
+    ScanRequest request = Request(2, optimise);
+    const ScanResult result = RunScan(*t.doc, request);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_EQ(result.symbols, 40u);
+    EXPECT_EQ(result.done, 3u);
+    EXPECT_TRUE(result.table.ranked.empty());
+
+    test::TestDocument desktop;
+    desktop.ui.cancelAtStep = 5;
+    EXPECT_EQ(ScanImportedSymbolsCommand(*desktop.doc, optimise), "");
+    EXPECT_TRUE(desktop.ui.opened.empty());
+    EXPECT_FALSE(FileExists(m.folder.File("Scan.html")));
+    ASSERT_EQ(desktop.ui.statusLines.size(), 1u);
+    EXPECT_EQ(desktop.ui.statusLines[0],
+              "The scan was cancelled after 5 of 40 symbols; no page was written.");
+  }
+  // Not cancelled, the command writes the page and opens it.
+  test::TestDocument t;
+  const std::string path = ScanImportedSymbolsCommand(*t.doc, false);
+  EXPECT_EQ(path, m.folder.File("Scan.html"));
+  EXPECT_EQ(t.ui.opened, std::vector<std::string>{path});
+  EXPECT_NE(GbkToUtf8(m.folder.Read("Scan.html")).find("TA Summary of 40 symbols"),
+            std::string::npos);
+}
+
 TEST(Scan, RowsAndRankingAreThoseOfTheListsTaSummary) {
   Market m(12);
   test::TestDocument t;

@@ -10,6 +10,7 @@
 #include "optimize/OptimiseFixture.h"
 #include "platform/DialogModel.h"
 #include "settings/SettingsFile.h"
+#include "signals/ResultsExport.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
@@ -94,6 +95,41 @@ TEST(DailyOptimisation, EachDayHoldsTheOptimumOfItsOwnWindowAndTheSeriesIsRestor
   EXPECT_EQ(doc.optimiser.resultTable[400], "600519.SS");
   EXPECT_EQ(t.ui.progressUpper, 3);
   EXPECT_EQ(t.ui.progressSteps, 3);
+}
+
+// A cancel stops the run before the next day and puts back what the run changed: the series,
+// the parameters, the day tables of the last finished run and the analysis computed from them.
+TEST(DailyOptimisation, CancelPutsTheDocumentBackAsTheRunFoundIt) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  PrepareDocument(doc);
+  doc.m_dailyDays = 2;
+  ASSERT_TRUE(RunDailyOptimisation(doc));
+  const auto tables = std::make_unique<ParameterOptimiser::DailyTables>(doc.optimiser.daily);
+  PrepareDocument(doc);
+  const std::string analysis = FormatResults(doc);
+  const auto intParams = doc.quotes.intParams;
+  const auto realParams = doc.quotes.realParams;
+  const int btIndicator = doc.m_btIndicator;
+
+  doc.m_dailyDays = 5;
+  t.ui.cancelAtStep = t.ui.allSteps + 3;
+  EXPECT_FALSE(RunDailyOptimisation(doc));
+  EXPECT_EQ(t.ui.progressSteps, 3);
+  EXPECT_EQ(FormatResults(doc), analysis);
+  EXPECT_EQ(doc.quotes.barCount, 400);
+  EXPECT_EQ(doc.quotes.intParams, intParams);
+  EXPECT_EQ(doc.quotes.realParams, realParams);
+  EXPECT_EQ(doc.m_btIndicator, btIndicator);
+  const auto& daily = doc.optimiser.daily;
+  EXPECT_EQ(daily.days, 2);
+  EXPECT_EQ(daily.params, tables->params);
+  EXPECT_EQ(daily.date, tables->date);
+  EXPECT_EQ(daily.totalReturn, tables->totalReturn);
+  EXPECT_EQ(t.ui.statusLines,
+            std::vector<std::string>{"The daily optimisation was cancelled after 3 of 5 days; the "
+                                     "series and the parameters are as they were."});
 }
 
 TEST(DailyOptimisation, FastAndStraightforwardEvaluationAgree) {

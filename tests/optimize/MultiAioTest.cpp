@@ -115,6 +115,33 @@ TEST(MultiAio, CancelOrNoSymbolOptimisesNothing) {
   }
 }
 
+// A cancel during the run stops it before the next count: it ends as the dialog's Cancel does,
+// with the run's flags down and the back-test window as before, and the page stays as it was.
+TEST(MultiAio, CancelDuringTheRunLeavesThePageAndRestoresTheRunsSettings) {
+  test::TempDataFolder folder;
+  test::TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  Analysed(doc);
+  AnswerCounts(t, {"10", "20", "30", "0", "0", "0", "0", "0"});
+  folder.Write("MAIO.html", "the page of an earlier run");
+  // The first count's optimisation makes 20 steps and the count one more: the cancel comes
+  // within the second count's optimisation.
+  t.ui.cancelAtStep = 24;
+
+  EXPECT_TRUE(MultiAioCommand(doc).empty());
+  EXPECT_EQ(folder.Read("MAIO.html"), "the page of an earlier run");
+  EXPECT_TRUE(t.ui.opened.empty());
+  EXPECT_EQ(doc.taSummary.rowIndex[0], 0);
+  EXPECT_EQ(doc.taSummary.rowIndex[1], P::kNoRow);
+  EXPECT_EQ(doc.m_aioRunning, 0);
+  EXPECT_EQ(doc.m_multiAioMode, 0);
+  EXPECT_EQ(doc.m_btQuoteCount, 20);
+  ASSERT_FALSE(t.ui.statusLines.empty());
+  EXPECT_EQ(t.ui.statusLines.back(),
+            "Multi-AIO was cancelled after 1 of 8 bar counts; the Multi-AIO page was left as it "
+            "was.");
+}
+
 TEST(MultiAio, CommandIsADialogCommand) {
   const Command* command = FindCommand("multi-aio");
   ASSERT_NE(command, nullptr);

@@ -8,6 +8,7 @@
 #include "optimize/OptimiseFixture.h"
 #include "optimize/ParameterOptimiser.h"
 #include "settings/SettingsFile.h"
+#include "signals/ResultsExport.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
@@ -209,6 +210,43 @@ TEST(ParameterOptimiser, RunStopsOnAbsurdPricesAndKeepsParametersWithoutSelectio
   EXPECT_EQ(ParamText(doc.quotes, Param::ItaT3Period), "2");
   EXPECT_EQ(t.ui.progressUpper, 20);
   EXPECT_EQ(t.ui.progressSteps, 16);
+}
+
+// A cancel stops the run before the next indicator's grid, and the run ends as a run without a
+// selected indicator does: the parameters as loaded, and the lines, signals and tables computed
+// from them.
+TEST(ParameterOptimiser, CancelEndsTheRunAsARunWithoutSelectedIndicators) {
+  TempDataFolder folder;
+  TestDocument cancelled, unselected;
+  for (TestDocument* t : {&cancelled, &unselected})
+    ASSERT_EQ(LoadRealHistory(*t->doc, "600036.SS.csv"), 400);
+  cancelled.doc->m_optimiseFlags.fill(1);
+  cancelled.ui.cancelAtStep = 3;
+  unselected.doc->m_optimiseFlags.fill(0);
+
+  EXPECT_FALSE(RunAllIndicatorOptimisation(*cancelled.doc));
+  EXPECT_TRUE(RunAllIndicatorOptimisation(*unselected.doc));
+  EXPECT_EQ(cancelled.ui.progressSteps, 3);
+  const CZorvanDoc& a = *cancelled.doc;
+  const CZorvanDoc& b = *unselected.doc;
+  EXPECT_EQ(a.quotes.intParams, b.quotes.intParams);
+  EXPECT_EQ(a.quotes.realParams, b.quotes.realParams);
+  EXPECT_EQ(a.quotes.textParams1, b.quotes.textParams1);
+  EXPECT_EQ(a.m_btSummary, b.m_btSummary);
+  EXPECT_EQ(a.optimiser.resultTable, b.optimiser.resultTable);
+  EXPECT_EQ(FormatResults(a), FormatResults(b));
+  EXPECT_EQ(a.m_optimisationDone, 1);
+  EXPECT_EQ(
+      cancelled.ui.statusLines,
+      std::vector<std::string>{"The optimisation was cancelled; the parameters are as they were."});
+
+  // The command keeps the parameter-source label of the parameters in use.
+  TestDocument command;
+  ASSERT_EQ(LoadRealHistory(*command.doc, "600036.SS.csv"), 400);
+  command.ui.cancelAtStep = 1;
+  EXPECT_TRUE(AllIndicatorOptimisationCommand(*command.doc));
+  EXPECT_EQ(command.doc->m_paramSetName, "Set 1");
+  EXPECT_EQ(command.doc->m_aioRunning, 0);
 }
 
 TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {

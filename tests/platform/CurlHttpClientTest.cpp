@@ -158,5 +158,39 @@ TEST_F(CurlHttpClientTest, DownloadReplacesTheFileOnlyWhenTheWholeAnswerArrived)
   EXPECT_EQ(files, 1);
 }
 
+// A cancel aborts a transfer that waits for a silent host long before any time-out, and the
+// download it cuts short leaves the file as it was.
+TEST_F(CurlHttpClientTest, CancelAbortsATransferThatWaitsForTheHost) {
+  test::SilentLoopbackListener silent;
+  CurlHttpClient client;  // 5 s to connect, 30 s in all
+  std::atomic<bool> cancel{false};
+  client.SetCancelCheck([&cancel] { return cancel.load(); });
+  test::TempDataFolder folder;
+  folder.Write("test.html", "previous");
+  for (bool download : {false, true}) {
+    cancel = false;
+    std::thread user([&cancel] {
+      std::this_thread::sleep_for(300ms);
+      cancel = true;
+    });
+    const auto started = std::chrono::steady_clock::now();
+    if (download)
+      EXPECT_FALSE(
+          client.DownloadToFile("http://" + silent.host() + "/x", folder.File("test.html")));
+    else
+      EXPECT_EQ(client.Get(HttpRequest{silent.host(), "/x", kHeader, 1000}), "");
+    user.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s) << download;
+  }
+  EXPECT_EQ(folder.Read("test.html"), "previous");
+  int files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    ++files;
+  EXPECT_EQ(files, 1);
+  // While the cancel stands, a new request fails before it reaches the host.
+  EXPECT_EQ(client.Get(HttpRequest{server_.host(), "/hello", kHeader, 1000}), "");
+  EXPECT_EQ(requests_.load(), 0);
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -134,6 +134,27 @@ TEST(HistoryImport, EverySymbolOfATickerFileAndTheEmptySlotsOfAList) {
   EXPECT_TRUE(SameRows(RowsOf(folder.File("HIST/OWN.csv")), RowsOf(folder.File("HIST/A.csv"))));
 }
 
+// A cancel stops the import before the next file: the files before it are brought in whole,
+// the rest are not read, the list is left as it was and the summary says so.
+TEST(HistoryImport, CancelStopsBeforeTheNextFileAndLeavesTheList) {
+  test::TempDataFolder folder;
+  const std::vector<test::DailyRow> rows = test::ReadHistory("600036.SS.csv");
+  for (const char* name : {"in/A.csv", "in/B.csv", "in/C.csv"})
+    folder.Write(name, test::PlainText(rows));
+  ASSERT_TRUE(CListHolder::WriteListFile(folder.data(), 2, "S1 S2"));
+  const std::string list = folder.Read("List2.csv");
+  test::RecordingUserInterface ui;
+  ui.cancelAtStep = 1;
+
+  const ImportSummary s = ImportHistories(folder.data(), {folder.File("in")}, 2, ui);
+  EXPECT_EQ(s.symbols, std::vector<std::string>{"A"});
+  EXPECT_EQ(RowsOf(folder.File("HIST/A.csv")).size(), rows.size());
+  EXPECT_FALSE(std::filesystem::exists(folder.File("HIST/B.csv")));
+  EXPECT_EQ(folder.Read("List2.csv"), list);
+  EXPECT_EQ(s.Line(), "Import: 1 file read, 1 symbol written, " + std::to_string(rows.size()) +
+                          " rows, 0 rows skipped, 0 files refused; cancelled, 2 files not read.");
+}
+
 TEST(HistoryImport, PathsThatGiveNoHistoryAreRefusedWithTheirReason) {
   test::TempDataFolder folder;
   folder.Write("in/junk.csv", "not a history\n");

@@ -11,6 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "support/SilentListener.h"
+
 namespace tarvex::test {
 
 // An HTTP server on an ephemeral loopback port, run on its own thread for the lifetime of the

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,11 +52,19 @@ class RecordingUserInterface : public UserInterface {
     progressUpper = upper;
     progressSteps = 0;
   }
-  void StepProgress() override { ++progressSteps; }
+  void StepProgress() override {
+    ++progressSteps;
+    ++allSteps;
+  }
   void OpenDocument(const std::string& path) override { opened.push_back(path); }
   bool RunDialog(DialogModel& model) override;
   void ShowView(ViewKind view) override { views.push_back(view); }
   void UpdateAllViews() override { ++redraws; }
+  // The user cancels once `cancelAtStep` progress steps have been made in all (ranges do not
+  // reset that count), or as soon as another thread sets `cancelNow`.
+  bool Cancelled() const override {
+    return cancelNow || (cancelAtStep >= 0 && allSteps >= cancelAtStep);
+  }
 
   std::vector<std::string> messages;
   std::vector<std::string> statusLines;
@@ -68,6 +77,9 @@ class RecordingUserInterface : public UserInterface {
   int redraws = 0;
   int progressUpper = 0;
   int progressSteps = 0;
+  int allSteps = 0;
+  int cancelAtStep = -1;
+  std::atomic<bool> cancelNow{false};
 };
 
 // A document wired to a recording user interface, a fixed clock and the test's current data

@@ -22,17 +22,7 @@
 
 namespace tarvex::bench {
 
-class QuietUserInterface : public UserInterface {
- public:
-  void Message(const std::string&) override {}
-  void ShowStatus(const std::string&) override {}
-  void SetProgressRange(int) override {}
-  void StepProgress() override {}
-  void OpenDocument(const std::string&) override {}
-  bool RunDialog(DialogModel&) override { return false; }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
-};
+using QuietUserInterface = SilentUserInterface;
 
 // The parameter files as an analysis run loads them; in an empty data folder these are the
 // built-in defaults.

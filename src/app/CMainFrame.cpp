@@ -28,6 +28,7 @@
 #include "app/DocumentWorker.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
+#include "commands/Scan.h"
 #include "core/CZorvanDoc.h"
 #include "quotes/HistoryImport.h"
 
@@ -53,11 +54,12 @@ bool InRange(int id, int first, int last) {
 // command is always reachable.
 MenuKind MenuOf(int id) {
   static const std::set<int> analysis{32780, 32781, 32940, 32945, 33008,
-                                      32812, 32783, 32785, 33005};
+                                      32812, 32783, 32785, 33005, kScanCommand};
   static const std::set<int> lists{32799, 32801, 32800, 33003, 32824, 32890,
                                    32868, 32982, 32981, 32983, 32893};
   static const std::set<int> reports{32947, 32906, 32973, 32994};
-  static const std::set<int> optimisation{32963, 32972, 32996, 32978, 32979, 32984, 32993};
+  static const std::set<int> optimisation{32963, 32972, 32996, 32978,
+                                          32979, 32984, 32993, kScanOptimisedCommand};
   static const std::set<int> settings{32825, 32923, 32912, 32882, 32955, 32965, 32966,
                                       32976, 32977, 32960, 32974, 32975, 32962, 32992,
                                       33007, 32959, 32958, 32995, 32944, 32961, 32999};

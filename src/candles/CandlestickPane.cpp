@@ -1,5 +1,6 @@
 #include "candles/CandlestickPane.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -515,7 +516,8 @@ void CandlestickPane::RecognisePatterns(CZorvanDoc& doc) {
   const int n = UsableBarCount(doc.quotes);
   ComputeAverageCloses(doc, n);
   ScanBars(doc, n);
-  WriteCandleList(doc);
+  // A scan over many symbols keeps no page of each.
+  if (doc.m_scanRun != 1) WriteCandleList(doc);
 }
 
 void CandlestickPane::ClearResults() {
@@ -541,7 +543,10 @@ void CandlestickPane::ComputeAverageCloses(const CZorvanDoc& doc, int n) {
 }
 
 void CandlestickPane::ScanBars(const CZorvanDoc& doc, int n) {
-  for (int i = 0; i <= n - 1 - kHistoryBars; ++i) {
+  // A scan's summary row shows the newest bar's pattern only; the chart and the candle list,
+  // which show the older ones, are never made of a scan's documents.
+  const int oldest = doc.m_scanRun == 1 ? std::min(0, n - 1 - kHistoryBars) : n - 1 - kHistoryBars;
+  for (int i = 0; i <= oldest; ++i) {
     if (!HasPrices(doc.quotes, i, kWindowBars)) continue;
     RecogniseBar(doc, i);
   }

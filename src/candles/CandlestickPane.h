@@ -26,7 +26,8 @@ class CandlestickPane {
   // The analysis run's entry point: runs the recognition.
   void Compute(CZorvanDoc& doc);
 
-  // Clears the results, computes `avg3`, tests every eligible bar and writes the candle list.
+  // Clears the results, computes `avg3`, tests every eligible bar and writes the candle list
+  // (during a scan: tests the newest bar only and writes no list).
   void RecognisePatterns(CZorvanDoc& doc);
 
   // Writes "\CandleList.html" in the data folder (GBK, replaced atomically) and stores its path

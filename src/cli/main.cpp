@@ -4,6 +4,9 @@
 //              [--set NAME=VALUE]... [--chart FILE.svg] STEP...
 //   tarvex-cli --list-commands
 //   tarvex-cli [--data-dir DIR] import PATH... [--list N]
+//   tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio] [--shard I/N]
+//              [--out FILE] [--threads N]
+//   tarvex-cli scan-merge PART... [--out FILE]
 //
 // --list-commands prints every command's id, name and title, and for a dialog command the names
 // of its fields and then one line per field with its label and what it takes.
@@ -15,6 +18,11 @@
 // import brings the histories of the files and folders named into the data folder's HIST folder
 // and prints one summary line; --list N also puts the imported symbols into the empty slots of
 // list N. It exits with 1 when any file was refused.
+//
+// scan analyses every symbol of the historical folder (or those FILE lists) and writes one
+// ranked table: CSV (--out x.csv, or standard output) or the page (--out x.html). --aio first
+// optimises each symbol; --shard I/N scans the I-th of N slices, whose CSV tables scan-merge
+// merges into the table of the whole scan. Both print one summary line on standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "chart/CZVView.h"
@@ -29,6 +38,7 @@
 #include "cli/CliUserInterface.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
+#include "commands/Scan.h"
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
@@ -56,6 +66,14 @@ struct Options {
   bool import = false;
   std::vector<std::string> importPaths;
   int importList = 0;
+  // scan [--symbols FILE | --all] [--aio] [--shard I/N] [--out FILE] [--threads N]
+  bool scan = false;
+  std::string symbolsFile;
+  ScanRequest scanRequest;
+  // scan-merge PART... [--out FILE]
+  bool scanMerge = false;
+  std::vector<std::string> mergeParts;
+  std::string outFile;
 };
 
 void PrintUsage() {
@@ -64,6 +82,9 @@ void PrintUsage() {
                "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
                "       tarvex-cli --list-commands\n"
                "       tarvex-cli [--data-dir DIR] import PATH... [--list N]\n"
+               "       tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio]\n"
+               "                  [--shard I/N] [--out FILE.csv|FILE.html] [--threads N]\n"
+               "       tarvex-cli scan-merge PART.csv... [--out FILE.csv|FILE.html]\n"
                "A STEP is type:TEXT, a command id or a command name.\n");
 }
 
@@ -86,6 +107,103 @@ bool ParseImportArguments(int argc, char** argv, int first, Options& o) {
   }
   if (o.importPaths.empty()) {
     std::fprintf(stderr, "tarvex-cli: import needs a file or folder\n");
+    return false;
+  }
+  return true;
+}
+
+// A whole number from `least` to `most`, all of the text.
+bool ParseBoundedInt(const std::string& text, int least, int most, int& value) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  value = std::atoi(text.c_str());
+  return value >= least && value <= most;
+}
+
+// I/N with 1 <= I <= N.
+bool ParseShard(const std::string& text, ScanRequest& request) {
+  const auto slash = text.find('/');
+  if (slash == std::string::npos) return false;
+  constexpr int kMostShards = 100000;
+  return ParseBoundedInt(text.substr(slash + 1), 1, kMostShards, request.shards) &&
+         ParseBoundedInt(text.substr(0, slash), 1, request.shards, request.shard);
+}
+
+bool CheckOutFile(const std::string& path) {
+  if (ScanTableFormatOf(path) != ScanTableFormat::kNone) return true;
+  std::fprintf(stderr, "tarvex-cli: --out needs a file ending in .csv or .html, got \"%s\"\n",
+               path.c_str());
+  return false;
+}
+
+// The arguments after "scan".
+bool ParseScanArguments(int argc, char** argv, int first, Options& o) {
+  o.scan = true;
+  ScanRequest& request = o.scanRequest;
+  request.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  bool all = false;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const std::string value = i + 1 < argc ? argv[i + 1] : "";
+    const bool takesValue =
+        arg == "--symbols" || arg == "--out" || arg == "--shard" || arg == "--threads";
+    if (takesValue && i + 1 >= argc) {
+      std::fprintf(stderr, "tarvex-cli: %s needs a value\n", arg.c_str());
+      return false;
+    }
+    if (arg == "--all") {
+      all = true;
+    } else if (arg == "--aio") {
+      request.optimise = true;
+    } else if (arg == "--symbols") {
+      o.symbolsFile = value;
+    } else if (arg == "--out") {
+      o.outFile = value;
+      if (!CheckOutFile(value)) return false;
+    } else if (arg == "--shard") {
+      if (!ParseShard(value, request)) {
+        std::fprintf(stderr, "tarvex-cli: --shard needs I/N with 1 <= I <= N, got \"%s\"\n",
+                     value.c_str());
+        return false;
+      }
+    } else if (arg == "--threads") {
+      constexpr int kMostThreads = 256;
+      if (!ParseBoundedInt(value, 1, kMostThreads, request.threads)) {
+        std::fprintf(stderr, "tarvex-cli: --threads needs a number from 1 to %d, got \"%s\"\n",
+                     kMostThreads, value.c_str());
+        return false;
+      }
+    } else {
+      std::fprintf(stderr, "tarvex-cli: scan does not know \"%s\"\n", arg.c_str());
+      return false;
+    }
+    if (takesValue) ++i;
+  }
+  if (all && !o.symbolsFile.empty()) {
+    std::fprintf(stderr, "tarvex-cli: scan takes --symbols FILE or --all, not both\n");
+    return false;
+  }
+  return true;
+}
+
+// The arguments after "scan-merge".
+bool ParseScanMergeArguments(int argc, char** argv, int first, Options& o) {
+  o.scanMerge = true;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg != "--out") {
+      o.mergeParts.push_back(arg);
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "tarvex-cli: --out needs a value\n");
+      return false;
+    }
+    o.outFile = argv[++i];
+    if (!CheckOutFile(o.outFile)) return false;
+  }
+  if (o.mergeParts.empty()) {
+    std::fprintf(stderr, "tarvex-cli: scan-merge needs the tables of the shards\n");
     return false;
   }
   return true;
@@ -129,6 +247,10 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       return false;
     } else if (arg == "import" && o.steps.empty()) {
       return ParseImportArguments(argc, argv, i + 1, o);
+    } else if (arg == "scan" && o.steps.empty()) {
+      return ParseScanArguments(argc, argv, i + 1, o);
+    } else if (arg == "scan-merge" && o.steps.empty()) {
+      return ParseScanMergeArguments(argc, argv, i + 1, o);
     } else {
       o.steps.push_back(arg);
     }
@@ -217,6 +339,63 @@ int Import(const Options& options, const DataFolder& folder) {
   return summary.refused.empty() && !summary.listWriteFailed ? 0 : 1;
 }
 
+// Writes a table to --out, or as CSV to standard output.
+bool WriteTable(const ScanTable& table, const std::string& outFile) {
+  if (outFile.empty()) {
+    const std::string csv = ScanTableCsv(table);
+    return std::fwrite(csv.data(), 1, csv.size(), stdout) == csv.size() && std::fflush(stdout) == 0;
+  }
+  if (WriteScanTable(table, outFile)) return true;
+  std::fprintf(stderr, "tarvex-cli: cannot write the table to \"%s\"\n", outFile.c_str());
+  return false;
+}
+
+std::string TableLine(const ScanTable& table) {
+  return std::to_string(table.SymbolCount()) + " symbols, " + std::to_string(table.ranked.size()) +
+         " ranked, " + std::to_string(table.unread.size()) + " cannot be read";
+}
+
+// The scan with its summary line; 1 when the table could not be written.
+int Scan(Options& options, CZorvanDoc& origin) {
+  if (!options.symbolsFile.empty() &&
+      !ReadSymbolList(options.symbolsFile, options.scanRequest.symbols)) {
+    std::fprintf(stderr, "tarvex-cli: cannot read the symbol list \"%s\"\n",
+                 options.symbolsFile.c_str());
+    return 1;
+  }
+  const ScanResult result = RunScan(origin, options.scanRequest);
+  if (!WriteTable(result.table, options.outFile)) return 1;
+  std::fprintf(stderr, "Scan: %s.\n", TableLine(result.table).c_str());
+  return 0;
+}
+
+// Merges the shard tables; 1 when one cannot be read, they do not belong together or the
+// table could not be written.
+int ScanMerge(const Options& options) {
+  std::vector<ScanTable> parts;
+  for (const std::string& path : options.mergeParts) {
+    std::string text, error;
+    ScanTable part;
+    constexpr std::uint64_t kMaxTableBytes = 1ull << 30;
+    if (!ReadWholeFile(path, kMaxTableBytes, text)) error = "it cannot be read";
+    if (error.empty() && ReadScanTableCsv(text, part, error)) {
+      parts.push_back(std::move(part));
+      continue;
+    }
+    std::fprintf(stderr, "tarvex-cli: %s is not a scan table: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  ScanTable merged;
+  std::string error;
+  if (!MergeScanTables(parts, merged, error)) {
+    std::fprintf(stderr, "tarvex-cli: the tables cannot be merged: %s\n", error.c_str());
+    return 1;
+  }
+  if (!WriteTable(merged, options.outFile)) return 1;
+  std::fprintf(stderr, "Scan merge: %zu tables, %s.\n", parts.size(), TableLine(merged).c_str());
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -226,7 +405,8 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (options.listCommands) return ListCommands();
-  if (!options.import && options.steps.empty()) {
+  if (options.scanMerge) return ScanMerge(options);
+  if (!options.import && !options.scan && options.steps.empty()) {
     PrintUsage();
     return kUsageError;
   }
@@ -257,6 +437,7 @@ int main(int argc, char** argv) {
   CliUserInterface ui(options.settings);
   CurlHttpClient http{CurlHttpClient::Limits{}};
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http, folder});
+  if (options.scan) return Scan(options, *doc);
   doc->m_quoteHostOverride = options.quoteHost;
   CommandContext context(*doc);
 

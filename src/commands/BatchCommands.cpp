@@ -1,5 +1,6 @@
 #include "commands/BatchRun.h"
 #include "commands/CommandTables.h"
+#include "commands/Scan.h"
 #include "core/CZorvanDoc.h"
 
 namespace tarvex {
@@ -24,6 +25,15 @@ void AddBatchCommands(std::vector<Command>& t) {
   AddCommand(t, 32983, "batch-historical-files",
              "Analyze 40 stocks(quotes from historical quote file)", BatchOverList(6));
   AddCommand(t, 32893, "batch-web", "Analyze up to 40 stocks (quotes from web)", BatchOverList(2));
+  // The scan of every imported symbol, plain (analysis menu) and optimised (optimisation menu,
+  // under the same title); the page opens in the browser view.
+  for (const bool optimise : {false, true})
+    AddCommand(t, optimise ? kScanOptimisedCommand : kScanCommand,
+               optimise ? "scan-imported-symbols-aio" : "scan-imported-symbols",
+               "Scan all imported symbols", [optimise](CommandContext& c) {
+                 c.EnsureBrowserView();
+                 ScanImportedSymbolsCommand(c.doc(), optimise);
+               });
 }
 
 }  // namespace tarvex

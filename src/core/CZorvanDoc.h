@@ -96,6 +96,10 @@ class CZorvanDoc {
   // it asked nowhere; the run names it when nothing came back.
   std::string m_quotesAskedFrom;
 
+  // 1 while a scan of many symbols analyses this document's symbol for its summary row only:
+  // the run then leaves out what no row shows (the chart-type indicators, the candle list page).
+  int m_scanRun = 0;
+
   // Optimisation state: 1 while an all-indicator optimisation runs (the BBI vote is then
   // reused between candidates), 1 during a Multi-AIO run, 1 once an optimisation has finished.
   int m_aioRunning = 0;

@@ -76,7 +76,7 @@ void ComputeComponents(CZorvanDoc& doc) {
   doc.oscillators.Compute(doc);
   doc.flow.Compute(doc);
   doc.composites.Compute(doc);
-  doc.chartTypes.Compute(doc);
+  if (doc.m_scanRun != 1) doc.chartTypes.Compute(doc);
 }
 
 }  // namespace

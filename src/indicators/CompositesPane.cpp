@@ -50,22 +50,33 @@ bool RecordTurn(SignalList& list, bool buy, bool sameKindAsLast, int bar, double
   return buy ? list.AddBuy(bar, price) : list.AddSell(bar, price);
 }
 
-// The bar of the first entry of `bars` at or older than bar b, or kNoSignal.
-int FirstAtOrBefore(const int* bars, int count, int b) {
-  for (int j = 0; j < count; ++j) {
-    if (bars[j] >= b) return bars[j];
+// For every bar b below n: the bar of the first entry of `bars` (in list order) at or older
+// than bar b, or kNoSignal. One pass over the list and one over the bars, not a search per bar:
+// first[v] is the first entry on bar v (entries beyond bar n count as n), and the first entry at
+// or older than b is the earliest of those on bars b to n.
+void FirstAtOrBeforeEachBar(const int* bars, int count, int n, std::array<int, kMaxBars>& out) {
+  std::array<int, kMaxBars + 1> first;
+  first.fill(count);
+  for (int j = count - 1; j >= 0; --j)
+    if (bars[j] >= 0) first[static_cast<std::size_t>(std::min(bars[j], n))] = j;
+  int earliest = first[static_cast<std::size_t>(n)];
+  for (int b = n - 1; b >= 0; --b) {
+    earliest = std::min(earliest, first[static_cast<std::size_t>(b)]);
+    out[static_cast<std::size_t>(b)] = earliest < count ? bars[earliest] : kNoSignal;
   }
-  return kNoSignal;
 }
 
 // A member is bullish at bar b when it has a buy at or before b and its latest buy is newer
 // than its latest sell (or it has no sell). A buy and a sell on the same bar are not bullish.
-bool IsBullish(const SignalList& list, int b) {
+// Marks the bars below n where it is.
+void MarkBullishBars(const SignalList& list, int n, std::array<bool, kMaxBars>& bullish) {
   const int buys = std::clamp(list.buyCount, 0, SignalList::kCapacity);
   const int sells = std::clamp(list.sellCount, 0, SignalList::kCapacity);
-  const int nb = FirstAtOrBefore(list.buyBar.data(), buys, b);
-  const int ns = FirstAtOrBefore(list.sellBar.data(), sells, b);
-  return nb < 90000 && (ns >= 90001 || nb < ns);
+  std::array<int, kMaxBars> buyAt, sellAt;
+  FirstAtOrBeforeEachBar(list.buyBar.data(), buys, n, buyAt);
+  FirstAtOrBeforeEachBar(list.sellBar.data(), sells, n, sellAt);
+  for (std::size_t b = 0; b < static_cast<std::size_t>(n); ++b)
+    bullish[b] = buyAt[b] < 90000 && (sellAt[b] >= 90001 || buyAt[b] < sellAt[b]);
 }
 
 // Overbought or oversold readings of bar 0 damp the BBI score: beyond the levels by 0.9, or
@@ -330,9 +341,13 @@ void CompositesPane::BuildBbiVote(CZorvanDoc& doc) {
 
   bbiVote.fill(0.0);
   bbiScore = 0.0;
-  for (int b = 0; b < n; ++b) {
+  const int bars = std::clamp(n, 0, kMaxBars);
+  std::array<std::array<bool, kMaxBars>, kBbiMembers> bullish;
+  for (std::size_t k = 0; k < bullish.size(); ++k) MarkBullishBars(*members[k], bars, bullish[k]);
+  for (int b = 0; b < bars; ++b) {
     for (int k = 1; k <= kBbiMembers; ++k) {
-      if (IsBullish(*members[static_cast<std::size_t>(k - 1)], b)) bbiVote[b] += q.bbiWeights[k];
+      if (bullish[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(b)])
+        bbiVote[b] += q.bbiWeights[k];
     }
   }
 

@@ -24,18 +24,6 @@ int ClampEventBar(int k) {
   return std::clamp(k, 0, kMaxBars);
 }
 
-const char* PriceText(int priceMode) {
-  if (priceMode == 0) return "Avg.";
-  if (priceMode == 2) return "next Open";
-  return "Close";
-}
-
-const char* SideText(int sideMode) {
-  if (sideMode == 1) return "only long";
-  if (sideMode == 2) return "only short";
-  return "long & short";
-}
-
 // Compounds one trade's gain into the running total, both in percent.
 double Compound(double total, double gain) {
   return ((total / 100 + 1) * (gain / 100 + 1)) * 100 - 100;
@@ -237,6 +225,22 @@ void WalkTrades(const BackTestContext& c, const int* buyBar, int buyCount, const
   ledger.tradeCount = CountTrades(c, ledger);
 }
 
+std::string BackTestQuotesText(int quoteCount) {
+  return Format("%4u", static_cast<unsigned>(quoteCount));
+}
+
+const char* BackTestPriceText(int priceMode) {
+  if (priceMode == 0) return "Avg.";
+  if (priceMode == 2) return "next Open";
+  return "Close";
+}
+
+const char* BackTestSideText(int sideMode) {
+  if (sideMode == 1) return "only long";
+  if (sideMode == 2) return "only short";
+  return "long & short";
+}
+
 DialogModel CBackTestDlg::MakeModel() const {
   DialogModel model("Back-testing");
   model.AddInteger("quotes", "Number of quotes for BT and AIO", "", 5, 1000).value =
@@ -374,9 +378,9 @@ void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& 
     summary[2] = Format("%6u", static_cast<unsigned>(count));
     summary[3] = Format("%12.3f", count < 1 ? 0.0 : settings.totalGain / count);
   }
-  doc.m_btHeaderQuotes = Format("%4u", static_cast<unsigned>(doc.m_btQuoteCount));
-  doc.m_btHeaderPrice = PriceText(doc.m_btPriceMode);
-  doc.m_btHeaderSide = SideText(doc.m_btSideMode);
+  doc.m_btHeaderQuotes = BackTestQuotesText(doc.m_btQuoteCount);
+  doc.m_btHeaderPrice = BackTestPriceText(doc.m_btPriceMode);
+  doc.m_btHeaderSide = BackTestSideText(doc.m_btSideMode);
 }
 
 std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mode) {

@@ -86,6 +86,12 @@ void WalkTrades(const BackTestContext& context, const SignalListN<C>& list, Trad
              ledger);
 }
 
+// What the headings of a back-test show of its settings: the number of quotes ("%4u"), the
+// buy/sell price (0 average, 1 close, 2 next open) and the sides (0 both, 1 long, 2 short).
+std::string BackTestQuotesText(int quoteCount);
+const char* BackTestPriceText(int priceMode);
+const char* BackTestSideText(int sideMode);
+
 // The "Back-testing" dialog and the results of one back-test.
 class CBackTestDlg {
  public:

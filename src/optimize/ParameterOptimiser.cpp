@@ -367,15 +367,21 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
 
 bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
   doc.m_optSymbol = doc.m_symbol;
-  doc.m_aioRunning = 1;
   const bool ok = SelectOptimisedIndicators(doc);
-  if (ok) {
-    const std::string setName = doc.m_paramSetName;
-    doc.m_paramSetName = "AIO";
-    if (!RunAllIndicatorOptimisation(doc)) doc.m_paramSetName = setName;
-  }
-  doc.m_aioRunning = 0;
+  if (ok) OptimiseSelectedIndicators(doc);
   return ok;
+}
+
+bool OptimiseSelectedIndicators(CZorvanDoc& doc) {
+  doc.m_optSymbol = doc.m_symbol;
+  doc.m_aioRunning = 1;
+  const std::string setName = doc.m_paramSetName;
+  doc.m_paramSetName = "AIO";
+  const bool finished = RunAllIndicatorOptimisation(doc);
+  // A cancelled run leaves the parameters as they were, and so their label.
+  if (!finished) doc.m_paramSetName = setName;
+  doc.m_aioRunning = 0;
+  return finished;
 }
 
 void PublishOptimalParameters(CZorvanDoc& doc) {

@@ -87,9 +87,13 @@ class ParameterOptimiser {
 bool RunAllIndicatorOptimisation(CZorvanDoc& doc,
                                  CandidateEvaluation how = CandidateEvaluation::Fast);
 
-// Command "All Indicator Optimization": remembers the symbol, asks for the indicators and, on
-// OK, runs the optimisation under the parameter-source label "AIO". Returns false on Cancel.
+// Command "All Indicator Optimization": asks for the indicators and, on OK, optimises them
+// (OptimiseSelectedIndicators). Returns false on Cancel.
 bool AllIndicatorOptimisationCommand(CZorvanDoc& doc);
+// What the command does once the indicators are chosen (`m_optimiseFlags`): remembers the
+// symbol and runs the optimisation under the parameter-source label "AIO", with the BBI vote
+// reused between candidates. False when it was cancelled (the label is then left as it was).
+bool OptimiseSelectedIndicators(CZorvanDoc& doc);
 
 // Formats the optimised parameters into the parameter texts and fills the result table.
 void PublishOptimalParameters(CZorvanDoc& doc);

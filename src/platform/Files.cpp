@@ -114,7 +114,12 @@ bool RegularFileSize(const std::string& path, std::uint64_t& size) {
 bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t count,
                    std::string& out) {
   out.clear();
-  if (!FileExists(path)) return false;
+  std::uint64_t size = 0;
+  if (!RegularFileSize(path, size)) return false;
+  // Room for the bytes the file holds past the offset only: a reader that asks for a generous
+  // head of a small file pays for no more.
+  count =
+      static_cast<std::size_t>(std::min<std::uint64_t>(count, size > offset ? size - offset : 0));
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   bool ok = ::fseeko(f, static_cast<off_t>(offset), SEEK_SET) == 0;
@@ -126,6 +131,13 @@ bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t co
   }
   std::fclose(f);
   return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out) {
+  std::uint64_t size = 0;
+  out.clear();
+  return RegularFileSize(path, size) && size <= maxBytes &&
+         ReadFileRange(path, 0, static_cast<std::size_t>(size), out) && out.size() == size;
 }
 
 namespace {

@@ -49,6 +49,10 @@ bool RegularFileSize(const std::string& path, std::uint64_t& size);
 bool ReadFileRange(const std::string& path, std::uint64_t offset, std::size_t count,
                    std::string& out);
 
+// Reads a whole regular file of at most `maxBytes` into `out`; false when it cannot be read or
+// is larger.
+bool ReadWholeFile(const std::string& path, std::uint64_t maxBytes, std::string& out);
+
 // Replaces a file atomically: the bytes go into a temporary file in the same folder, which is
 // then renamed over the target, so a crash never leaves a half-written file.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes);

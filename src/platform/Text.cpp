@@ -103,4 +103,61 @@ std::vector<std::string_view> SplitFields(std::string_view line, char separator)
   }
 }
 
+void AppendCsvField(std::string& out, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    out += field;
+    return;
+  }
+  out += '"';
+  for (char c : field) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+}
+
+bool ParseCsvRecords(std::string_view text, std::vector<std::vector<std::string>>& records) {
+  records.clear();
+  std::vector<std::string> record;
+  std::string field;
+  std::size_t i = 0;
+  const std::size_t n = text.size();
+  while (i < n) {
+    if (text[i] == '"') {
+      // A quoted field runs to the quote that is not doubled.
+      for (++i;; ++i) {
+        if (i >= n) return false;
+        if (text[i] != '"') {
+          field += text[i];
+        } else if (i + 1 < n && text[i + 1] == '"') {
+          field += '"';
+          ++i;
+        } else {
+          ++i;
+          break;
+        }
+      }
+      if (i < n && text[i] != ',' && text[i] != '\n' && text.substr(i, 2) != "\r\n") return false;
+    } else {
+      const std::size_t end = text.find_first_of(",\n", i);
+      field.assign(text.substr(i, (end == std::string_view::npos ? n : end) - i));
+      i = end == std::string_view::npos ? n : end;
+      if (i < n && text[i] == '\n' && !field.empty() && field.back() == '\r') field.pop_back();
+    }
+    record.push_back(std::move(field));
+    field.clear();
+    if (i < n && text[i] == '\r') ++i;
+    if (i >= n || text[i] == '\n') {
+      records.push_back(std::move(record));
+      record.clear();
+    } else {
+      // A comma: another field follows, empty when the text ends here.
+      if (i + 1 == n) record.emplace_back();
+    }
+    ++i;
+  }
+  if (!record.empty()) records.push_back(std::move(record));
+  return true;
+}
+
 }  // namespace tarvex

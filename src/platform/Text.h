@@ -37,6 +37,14 @@ std::string_view TrimField(std::string_view text);
 // Splits one line at `separator` into views of the line (no copies).
 std::vector<std::string_view> SplitFields(std::string_view line, char separator);
 
+// Appends one field of a CSV record: quoted, with inner quotes doubled, when it holds a comma,
+// a quote or a line break; as it is otherwise.
+void AppendCsvField(std::string& out, std::string_view field);
+// Splits CSV text into records of fields. A quoted field may hold commas, doubled quotes and
+// line breaks; records end at LF or CRLF, and a last record without a line end counts. False
+// when a quoted field is never closed or has text after its closing quote.
+bool ParseCsvRecords(std::string_view text, std::vector<std::vector<std::string>>& records);
+
 // Whether a field read from a quote answer is taken: it holds 1 to `maxLength` characters. A
 // longer field is ignored as a whole, never cut.
 inline bool Takeable(std::string_view field, std::size_t maxLength) {

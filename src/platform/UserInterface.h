@@ -37,4 +37,18 @@ class UserInterface {
   virtual bool Cancelled() const { return false; }
 };
 
+// A user interface that shows nothing and answers every dialog with Cancel, for documents that
+// work unseen.
+class SilentUserInterface : public UserInterface {
+ public:
+  void Message(const std::string&) override {}
+  void ShowStatus(const std::string&) override {}
+  void SetProgressRange(int) override {}
+  void StepProgress() override {}
+  void OpenDocument(const std::string&) override {}
+  bool RunDialog(DialogModel&) override { return false; }
+  void ShowView(ViewKind) override {}
+  void UpdateAllViews() override {}
+};
+
 }  // namespace tarvex

@@ -1,5 +1,9 @@
 #include "quotes/HistoryFileLoader.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
 #include "core/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
@@ -24,13 +28,71 @@ std::string InFolder(const DataFolder& data, const std::string& folderName,
   return {};
 }
 
+// The names in a folder (files and folders alike); none when it cannot be listed.
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, error), end;
+       !error && it != end; it.increment(error))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
+// The labels of the files named prefix + label + suffix: the entries of the prefix's folder that
+// begin with the rest of the prefix and end with the suffix's part before any "/".
+std::vector<std::string> SpecifiedPathLabels(const std::string& prefix, const std::string& suffix) {
+  const std::size_t slash = prefix.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : prefix.substr(0, slash + 1);
+  const std::string start = prefix.substr(folder.size());
+  const std::string entryEnd = suffix.substr(0, suffix.find('/'));
+  std::vector<std::string> labels;
+  for (const std::string& name : FolderEntries(folder)) {
+    if (name.size() <= start.size() + entryEnd.size() || !name.starts_with(start) ||
+        !name.ends_with(entryEnd))
+      continue;
+    std::string label = name.substr(start.size(), name.size() - start.size() - entryEnd.size());
+    if (FileExists(prefix + label + suffix)) labels.push_back(std::move(label));
+  }
+  return labels;
+}
+
+std::vector<std::string> FolderLabels(const std::string& folder) {
+  std::vector<std::string> labels;
+  for (const std::string& name : FolderEntries(folder))
+    for (const std::string extension : kExtensions)
+      if (name.size() > extension.size() && name.ends_with(extension))
+        labels.push_back(name.substr(0, name.size() - extension.size()));
+  return labels;
+}
+
+// The data folder's folder of choices "0" and "1"; nullptr for the specified path.
+const char* FolderOfChoice(const std::string& choice) {
+  if (choice == "0") return "\\HIST";
+  if (choice == "1") return "\\amiP";
+  return nullptr;
+}
+
 }  // namespace
+
+std::vector<std::string> HistoricalFolderSymbols(CZorvanDoc& doc) {
+  std::vector<std::string> labels;
+  if (const char* folder = FolderOfChoice(doc.m_histPathChoice)) {
+    labels = FolderLabels(doc.dataFolder().File(folder));
+  } else {
+    std::string prefix, suffix;
+    if (LoadFilePath(doc, "HIST", prefix, suffix)) labels = SpecifiedPathLabels(prefix, suffix);
+  }
+  std::erase_if(labels, [](const std::string& label) { return !IsSafeFileComponent(label); });
+  std::sort(labels.begin(), labels.end());
+  labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+  return labels;
+}
 
 std::string HistoricalFilePath(CZorvanDoc& doc) {
   const std::string& label = doc.m_entryLabel;
   if (!IsSafeFileComponent(label)) return {};
-  if (doc.m_histPathChoice == "0") return InFolder(doc.dataFolder(), "\\HIST", label);
-  if (doc.m_histPathChoice == "1") return InFolder(doc.dataFolder(), "\\amiP", label);
+  if (const char* folder = FolderOfChoice(doc.m_histPathChoice))
+    return InFolder(doc.dataFolder(), folder, label);
   std::string prefix, suffix;
   if (!LoadFilePath(doc, "HIST", prefix, suffix)) return {};
   return prefix + label + suffix;

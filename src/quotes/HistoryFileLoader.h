@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace tarvex {
 
@@ -10,6 +11,12 @@ class CZorvanDoc;
 // LABEL.csv, LABEL.txt and LABEL.day that exists), "2" the prefix + label + suffix of
 // "\FilePathHIST.txt". Empty when the label cannot be a file name or no file is named.
 std::string HistoricalFilePath(CZorvanDoc& doc);
+
+// Every symbol that has a file in that folder, each once, in byte order of the symbols: the
+// names of the LABEL.csv, LABEL.txt and LABEL.day files of "HIST" or "amiP"; with the specified
+// path, the label of every prefix + label + suffix that names a file. Only labels the loader
+// accepts are given.
+std::vector<std::string> HistoricalFolderSymbols(CZorvanDoc& doc);
 
 // The loader of quote source 6, called by the analysis run: reads the newest bars of the file,
 // whatever history layout it is in, into the series as the web download's history parser puts

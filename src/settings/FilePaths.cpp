@@ -94,10 +94,18 @@ bool EditFilePath(CZorvanDoc& doc, const std::string& key) {
   return true;
 }
 
-bool SelectOptimisedIndicators(CZorvanDoc& doc) {
+std::array<int, kBackTestedIndicators> SavedOptimiseFlags(const CZorvanDoc& doc) {
   std::vector<std::string> fields(100, "1");
   const bool found = ReadSettingsFields(ResolveDataPath(doc.dataFolder(), "\\AIObool.txt"),
                                         fields.size(), 0, fields, kSmallSettingsRules);
+  if (!found) return kDefaultOptimiseFlags;
+  std::array<int, kBackTestedIndicators> flags{};
+  for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = fields[i] == "1" ? 1 : 0;
+  return flags;
+}
+
+bool SelectOptimisedIndicators(CZorvanDoc& doc) {
+  const std::array<int, kBackTestedIndicators> saved = SavedOptimiseFlags(doc);
   DialogModel model("Indicator Optimization");
   model.Notes() = {"Check indicators to optimize"};
   for (std::size_t i = 0; i < kSummaryOrder.size(); ++i) {
@@ -106,8 +114,7 @@ bool SelectOptimisedIndicators(CZorvanDoc& doc) {
     box.name = row.dialogName;
     box.label = row.name;
     box.kind = FieldKind::Check;
-    const bool on = found ? fields[i] == "1" : kDefaultOptimiseFlags[i] == 1;
-    box.value = on ? "1" : "0";
+    box.value = saved[i] == 1 ? "1" : "0";
     model.Add(std::move(box));
   }
   if (!doc.ui().RunDialog(model)) return false;

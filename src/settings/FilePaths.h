@@ -27,6 +27,10 @@ bool EditFilePath(CZorvanDoc& doc, const std::string& key);
 inline constexpr std::array<int, kBackTestedIndicators> kDefaultOptimiseFlags = {
     1, 1, 0, 1, 1, 1, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0};
 
+// The indicator selection saved in "\AIObool.txt", in the order of the document's
+// `m_optimiseFlags` (1 = optimise); kDefaultOptimiseFlags when none is saved.
+std::array<int, kBackTestedIndicators> SavedOptimiseFlags(const CZorvanDoc& doc);
+
 // Dialog "Indicator Optimization" over "\AIObool.txt": a check box per indicator in the summary
 // order, named by the indicator's dialog name ("bbi", "ma", "ita", ...). On OK the flags go
 // into the document and the file. True on OK.

@@ -5,15 +5,43 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
 
 #include "platform/Files.h"
 
 namespace tarvex {
 
+namespace {
+
+// What a SettingsReadOnce of this thread has seen: the paths resolved, and the bytes read of
+// each file (by path and read limit; none when it could not be read).
+struct SettingsSeen {
+  std::set<std::string> resolved;
+  std::map<std::pair<std::string, std::size_t>, std::optional<std::string>> texts;
+};
+thread_local SettingsSeen* tSeen = nullptr;
+
+}  // namespace
+
+SettingsReadOnce::SettingsReadOnce() : outermost_(tSeen == nullptr) {
+  if (outermost_) tSeen = new SettingsSeen;
+}
+
+SettingsReadOnce::~SettingsReadOnce() {
+  if (!outermost_) return;
+  delete tSeen;
+  tSeen = nullptr;
+}
+
 std::string ResolveDataPath(const DataFolder& folder, const std::string& name) {
+  std::string path = folder.File(name);
+  if (tSeen && tSeen->resolved.contains(path)) return path;
   MakeDirectory(folder.Path());
-  const std::string path = folder.File(name);
   CreateEmptyFile(path);
+  if (tSeen) tSeen->resolved.insert(path);
   return path;
 }
 
@@ -47,6 +75,14 @@ bool ParseSettingsFields(const std::string& text, std::size_t capacity, std::siz
 
 bool ReadSettingsFields(const std::string& path, std::size_t capacity, std::size_t firstIndex,
                         std::span<std::string> fields, const SettingsReadRules& rules) {
+  if (tSeen) {
+    auto [at, added] = tSeen->texts.try_emplace({path, rules.readLimit});
+    if (added) {
+      std::string text;
+      if (ReadFilePrefix(path, rules.readLimit, text)) at->second = std::move(text);
+    }
+    return at->second && ParseSettingsFields(*at->second, capacity, firstIndex, fields, rules);
+  }
   std::string text;
   if (!ReadFilePrefix(path, rules.readLimit, text)) return false;
   return ParseSettingsFields(text, capacity, firstIndex, fields, rules);

@@ -34,6 +34,22 @@ inline constexpr SettingsReadRules kFilePathRules{999, 240, false};
 // reading succeeds.
 std::string ResolveDataPath(const DataFolder& folder, const std::string& name);
 
+// While an object of this class lives, the settings files its thread resolves and reads are
+// looked for and read once: a later read of the same file takes the bytes read the first time.
+// A scan analyses thousands of symbols one after another with the same settings, and every
+// analysis run reads them all again; the files then cost one read per thread, not per symbol.
+// Only for runs that write no settings file: what they wrote would not be seen.
+class SettingsReadOnce {
+ public:
+  SettingsReadOnce();
+  ~SettingsReadOnce();
+  SettingsReadOnce(const SettingsReadOnce&) = delete;
+  SettingsReadOnce& operator=(const SettingsReadOnce&) = delete;
+
+ private:
+  bool outermost_;  // an inner one of the same thread leaves the outer one's reads in place
+};
+
 // Reads the record of a settings file and stores up to `capacity` fields into
 // fields[firstIndex...] (never beyond the end of `fields`). Fields not present in the file keep
 // their values. Returns whether the marker was found.

@@ -65,21 +65,19 @@ std::string SellMarker(int count) {
 
 // ---- page text ----
 
-constexpr const char* kPageHead =
-    "<html> <head> <title>TA Summary</title></head><body><font color=\"#0000FF\">TA "
-    "Summary</font><div align=\"center\">  <center>  <table border=\"1\" cellpadding=\"0\" "
-    "cellspacing=\"0\" width=\"2589\" bgcolor=\"#F2F9FF\" bordercolorlight=\"#679689\" "
-    "bordercolordark=\"#679689\">";
+std::string PageHead(const std::string& title) {
+  return "<html> <head> <title>" + title + "</title></head><body><font color=\"#0000FF\">" + title +
+         "</font><div align=\"center\">  <center>  <table border=\"1\" cellpadding=\"0\" "
+         "cellspacing=\"0\" width=\"2589\" bgcolor=\"#F2F9FF\" bordercolorlight=\"#679689\" "
+         "bordercolordark=\"#679689\">";
+}
 constexpr const char* kHeadAttributes = "valign=\"middle\" align=\"center\" bgcolor=\"#C3D6D1\"";
 constexpr const char* kBorderAttributes =
     "bordercolorlight=\"#679689\" bordercolordark=\"#679689\"";
 constexpr const char* kRowSpan = "rowspan=\"2\"";
 constexpr const char* kColSpan = "colspan=\"2\"";
-constexpr const char* kSecondTableStart =
-    "<div align=\"center\">  <center>  <table border=\"1\" cellpadding=\"0\" cellspacing=\"0\" "
-    "width=\"1400\" "
-    "bgcolor=\"#F2F9FF\" bordercolorlight=\"#679689\" bordercolordark=\"#679689\">";
-constexpr const char* kClosing = "  </table>  </center></div></body></html>";
+constexpr const char* kTableEnd = "  </table>  </center></div>";
+constexpr const char* kClosing = "</body></html>";
 
 // Where a header cell's span attribute goes: none, right after the colour, or last.
 enum class Span { None, RowAfterColour, ColAfterColour, ColLast };
@@ -99,35 +97,29 @@ void AppendHeadCell(std::string& page, const char* text, Span span) {
 
 void AppendFirstTableHeader(std::string& page) {
   page += "    <tr>";
-  for (const char* text : {".", "Symbol", "&nbsp;Quote&nbsp;", "&nbsp;&nbsp;Date&nbsp;&nbsp;"})
-    AppendHeadCell(page, text, Span::RowAfterColour);
+  AppendHeadCell(page, ".", Span::RowAfterColour);
+  for (int f = SummaryRow::kSymbol; f <= SummaryRow::kDate; ++f)
+    AppendHeadCell(page, SummaryRow::kFigureHeadings[At(f)], Span::RowAfterColour);
   AppendHeadCell(page, "Probability", Span::ColAfterColour);
   AppendHeadCell(page, "Signal Number", Span::ColLast);
   AppendHeadCell(page, "Trend", Span::ColLast);
-  AppendHeadCell(page, "Candle", Span::RowAfterColour);
+  AppendHeadCell(page, SummaryRow::kFigureHeadings[SummaryRow::kCandle], Span::RowAfterColour);
   AppendHeadCell(page, ".", Span::RowAfterColour);
   for (IndicatorId id : kSummaryOrder)
     AppendHeadCell(page, RowOf(id).summaryHead, Span::RowAfterColour);
   page += "    </tr>    <tr>";
-  for (const char* text : {"Advance", "Decline", "Buy", "Sell", "Bullish", "Bearish"})
-    AppendHeadCell(page, text, Span::None);
-  page += "    </tr>";
-}
-
-void AppendSecondTableHeader(std::string& page) {
-  page += "    <tr>";
-  for (const char* text : {".", "Symbol", "Parameters"}) AppendHeadCell(page, text, Span::None);
-  for (IndicatorId id : kSummaryOrder) AppendHeadCell(page, RowOf(id).summaryHead, Span::None);
+  for (int f = SummaryRow::kAdvance; f < SummaryRow::kCandle; ++f)
+    AppendHeadCell(page, SummaryRow::kFigureHeadings[At(f)], Span::None);
   page += "    </tr>";
 }
 
 // One data row: plain rows (odd numbers) and shaded rows (even numbers). The plain rows of the
-// second table start with one more space.
+// later tables start with one more space.
 void AppendDataRow(std::string& page, const std::string* cells, std::size_t count, bool shaded,
-                   bool secondTable) {
+                   bool laterTable) {
   const char* cellStart = shaded ? "<td bgcolor=\"#D8EBEB\" valign=\"middle\" align=\"center\">"
                                  : "<td valign=\"middle\" align=\"center\">";
-  page += (secondTable && !shaded) ? "    <tr>       " : "    <tr>      ";
+  page += (laterTable && !shaded) ? "    <tr>       " : "    <tr>      ";
   page += cellStart;
   for (std::size_t i = 0; i < count; ++i) {
     if (i > 0) {
@@ -139,13 +131,105 @@ void AppendDataRow(std::string& page, const std::string* cells, std::size_t coun
   page += "</td>    </tr>";
 }
 
+const std::string& FallingRed() {
+  static const std::string red = std::string("<font color=\"#ff0000\">") + kTrendDown + "</font>";
+  return red;
+}
+
+// A cell that is the falling word shows it red.
+std::string FallingInRed(const std::string& cell) {
+  return cell == kTrendDown ? FallingRed() : cell;
+}
+
+// The falling word inside an indicator cell shows red; its markers and level marks never hold
+// it.
+std::string FallingWordsInRed(const std::string& cell) {
+  const std::string word = kTrendDown;
+  std::string out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = cell.find(word, from)) != std::string::npos; from = at + word.size())
+    out.append(cell, from, at - from).append(FallingRed());
+  return out.append(cell, from);
+}
+
+// Main columns of the figures in the page's order.
+constexpr std::array<int, SummaryRow::kFigures> kFigureColumns = {
+    kSymbolColumn, kQuoteColumn, kDateColumn,    kAdvanceColumn, kDeclineColumn,
+    kBuyColumn,    kSellColumn,  kBullishColumn, kBearishColumn, kCandleColumn};
+
+// The symbol and the date come from lists, files and answers: they show only as text.
+SummaryRow ShownAsText(SummaryRow row) {
+  for (SummaryRow::Figure figure : {SummaryRow::kSymbol, SummaryRow::kDate}) {
+    std::string text;
+    AppendHtmlEscaped(text, row.figures[figure]);
+    row.figures[figure] = std::move(text);
+  }
+  return row;
+}
+
 }  // namespace
 
+const std::array<const char*, SummaryRow::kFigures> SummaryRow::kFigureHeadings = {
+    "Symbol",  "&nbsp;Quote&nbsp;", "&nbsp;&nbsp;Date&nbsp;&nbsp;",
+    "Advance", "Decline",           "Buy",
+    "Sell",    "Bullish",           "Bearish",
+    "Candle"};
+
+SummaryPage::SummaryPage(const std::string& title) : page_(PageHead(title)) {
+  AppendFirstTableHeader(page_);
+}
+
+void SummaryPage::AddSummaryRow(const std::string& number, const SummaryRow& row) {
+  std::array<std::string, 2 + SummaryRow::kFigures + SummaryRow::kIndicators> cells;
+  std::size_t i = 0;
+  cells[i++] = number;
+  for (const std::string& figure : row.figures) cells[i++] = FallingInRed(figure);
+  cells[i - 1] += "&nbsp;";  // after the candle
+  cells[i++] = "";
+  for (const std::string& indicator : row.indicators) cells[i++] = FallingWordsInRed(indicator);
+  AppendDataRow(page_, cells.data(), i, ++rows_ % 2 == 0, false);
+}
+
+void SummaryPage::StartTable(const std::string& heading, const char* width,
+                             const std::vector<std::string>& headings) {
+  page_ += kTableEnd;
+  page_ += "<br><font color=\"#0000FF\">" + heading +
+           "</font><div align=\"center\">  <center>  <table border=\"1\" cellpadding=\"0\" "
+           "cellspacing=\"0\" width=\"" +
+           width +
+           "\" bgcolor=\"#F2F9FF\" bordercolorlight=\"#679689\" "
+           "bordercolordark=\"#679689\">    <tr>";
+  for (const std::string& text : headings) AppendHeadCell(page_, text.c_str(), Span::None);
+  page_ += "    </tr>";
+  rows_ = 0;
+}
+
+void SummaryPage::AddRow(const std::vector<std::string>& cells) {
+  std::vector<std::string> shown;
+  shown.reserve(cells.size());
+  for (const std::string& cell : cells) shown.push_back(FallingInRed(cell));
+  AppendDataRow(page_, shown.data(), shown.size(), ++rows_ % 2 == 0, true);
+}
+
+std::string SummaryPage::Finish() {
+  page_ += kTableEnd;
+  page_ += kClosing;
+  return std::move(page_);
+}
+
 void TASummaryPane::Prepare() {
+  for (int r = 0; r < kKeys; ++r) ClearRow(r);
+}
+
+void TASummaryPane::ClearRow(int r) {
+  if (r < 0 || r >= kKeys) return;
   for (auto* grid : {&summary, &buyMarks, &sellMarks})
-    for (auto& cell : *grid) cell.clear();
-  for (auto& key : sortKeys) key.clear();
-  rowIndex.fill(kNoRow);
+    for (int c = 0; c < kColumns; ++c) {
+      (*grid)[At(Main(r, c))].clear();
+      (*grid)[At(Extra(r, c))].clear();
+    }
+  sortKeys[At(r)].clear();
+  rowIndex[At(r)] = kNoRow;
 }
 
 void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
@@ -213,12 +297,7 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
 }
 
 void TASummaryPane::Sort() {
-  for (int i = 0; i < kSlots; ++i)
-    for (int j = i + 1; j < kSlots; ++j)
-      if (sortKeys[At(i)] < sortKeys[At(j)]) {
-        std::swap(sortKeys[At(i)], sortKeys[At(j)]);
-        std::swap(rowIndex[At(i)], rowIndex[At(j)]);
-      }
+  ExchangeSortHighestFirst(sortKeys, rowIndex, kSlots);
 }
 
 int TASummaryPane::RowCount(const CZorvanDoc& doc) const {
@@ -229,56 +308,38 @@ int TASummaryPane::RowCount(const CZorvanDoc& doc) const {
   return n;
 }
 
-void TASummaryPane::MarkFallingWords() {
-  const std::string red = std::string("<font color=\"#ff0000\">") + kTrendDown + "</font>";
-  for (auto& cell : summary)
-    if (cell == kTrendDown) cell = red;
+SummaryRow TASummaryPane::Row(int r) const {
+  SummaryRow row;
+  if (r < 0 || r >= kKeys) return row;
+  for (int f = 0; f < SummaryRow::kFigures; ++f)
+    row.figures[At(f)] = summary[At(Main(r, kFigureColumns[At(f)]))];
+  for (std::size_t k = 0; k < kSummaryOrder.size(); ++k) {
+    const IndicatorId id = kSummaryOrder[k];
+    const int cell = Main(r, RowOf(id).summaryColumn);
+    std::string& shown = row.indicators[k];
+    shown = buyMarks[At(cell)] + summary[At(cell)] + sellMarks[At(cell)];
+    // RSI, CCI, WMS and MFI are framed by their level marks.
+    if (const int upper = UpperMarkCell(id); upper != 0)
+      shown = sellMarks[At(Extra(r, upper))] + shown + sellMarks[At(Extra(r, upper + 1))];
+    row.gains[k] = summary[At(Extra(r, SummaryRowOf(id)))];
+  }
+  row.parameters = summary[At(Extra(r, kLabelCell))];
+  return row;
 }
 
 std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
   const bool multiLength = doc.m_multiAioMode == 1;
   const int n = std::min(RowCount(doc), kSlots);
-  static const std::string kNone;
-  // Row `m` (from 1) shows the grid row its position holds after the sort.
-  auto rowOf = [&](int m) { return rowIndex[At(m - 1)]; };
-  auto cell = [&](const std::array<std::string, kCells>& grid, int row,
-                  int index) -> const std::string& {
-    return (row >= 0 && row < kKeys) ? grid[At(index)] : kNone;
-  };
-  // The symbol and the date come from lists, files and answers: they show only as text.
-  auto shownAsText = [&](int row, int index) {
-    std::string text;
-    AppendHtmlEscaped(text, cell(summary, row, index));
-    return text;
-  };
+  // Row `m` (from 1) shows the grid row its position holds after the sort; its number is m, or
+  // the bar count of its run on a multi-length page.
   auto number = [&](int m) {
     return Format("%2u", static_cast<unsigned>(multiLength ? quoteCounts[At(m - 1)] : m));
   };
+  std::vector<SummaryRow> rows;
+  for (int m = 1; m <= n; ++m) rows.push_back(ShownAsText(Row(rowIndex[At(m - 1)])));
 
-  std::string page = kPageHead;
-  AppendFirstTableHeader(page);
-  std::array<std::string, 28> cells;
-  for (int m = 1; m <= n; ++m) {
-    const int r = rowOf(m);
-    auto main = [&](int c) { return cell(summary, r, Main(r, c)); };
-    auto indicatorCell = [&](IndicatorId id) {
-      const int c = RowOf(id).summaryColumn;
-      const std::string marked =
-          cell(buyMarks, r, Main(r, c)) + main(c) + cell(sellMarks, r, Main(r, c));
-      const int upper = UpperMarkCell(id);
-      if (upper == 0) return marked;
-      return cell(sellMarks, r, Extra(r, upper)) + marked + cell(sellMarks, r, Extra(r, upper + 1));
-    };
-    std::size_t i = 0;
-    cells[i++] = number(m);
-    for (int c : {kSymbolColumn, kQuoteColumn, kDateColumn, kAdvanceColumn, kDeclineColumn,
-                  kBuyColumn, kSellColumn, kBullishColumn, kBearishColumn})
-      cells[i++] = c == kSymbolColumn || c == kDateColumn ? shownAsText(r, Main(r, c)) : main(c);
-    cells[i++] = main(kCandleColumn) + "&nbsp;";
-    cells[i++] = "";
-    for (IndicatorId id : kSummaryOrder) cells[i++] = indicatorCell(id);
-    AppendDataRow(page, cells.data(), i, m % 2 == 0, false);
-  }
+  SummaryPage page("TA Summary");
+  for (int m = 1; m <= n; ++m) page.AddSummaryRow(number(m), rows[At(m - 1)]);
 
   std::string quotesText;
   if (multiLength) {
@@ -287,31 +348,32 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
   } else {
     quotesText = doc.m_btHeaderQuotes;
   }
-  page +=
-      "  </table>  </center></div><br><font color=\"#0000FF\">Back-testing: Total Gain % "
-      "(Number of Quotes:&nbsp; " +
-      quotesText + ";&nbsp; Buy/Sell Price:&nbsp; " + doc.m_btHeaderPrice + ";&nbsp; " +
-      doc.m_btHeaderSide + ")</font>" + kSecondTableStart;
-  AppendSecondTableHeader(page);
+  page.StartTable(BackTestHeading(quotesText, doc.m_btHeaderPrice, doc.m_btHeaderSide), "1400",
+                  WithIndicatorHeadings({".", "Symbol", "Parameters"}));
   for (int m = 1; m <= n; ++m) {
-    const int r = rowOf(m);
-    std::size_t i = 0;
-    cells[i++] = number(m);
-    cells[i++] = shownAsText(r, Main(r, kSymbolColumn));
-    cells[i++] = cell(summary, r, Extra(r, kLabelCell));
-    for (int k = 0; k < kGainCells; ++k)
-      if (k != kEquiVolumeRow) cells[i++] = cell(summary, r, Extra(r, k));  // not back-tested
-    AppendDataRow(page, cells.data(), i, m % 2 == 0, true);
+    const SummaryRow& row = rows[At(m - 1)];
+    std::vector<std::string> cells = {number(m), row.figures[SummaryRow::kSymbol], row.parameters};
+    cells.insert(cells.end(), row.gains.begin(), row.gains.end());
+    page.AddRow(cells);
   }
-  page += kClosing;
-  return page;
+  return page.Finish();
 }
 
-std::string TASummaryPane::WritePage(const CZorvanDoc& doc, const std::string& fileName) {
-  MarkFallingWords();
+std::string TASummaryPane::WritePage(const CZorvanDoc& doc, const std::string& fileName) const {
   const std::string path = ResolveDataPath(doc.dataFolder(), fileName);
   if (!WriteFileAtomic(path, Utf8ToGbk(PageText(doc)))) return {};
   return path;
+}
+
+std::vector<std::string> WithIndicatorHeadings(std::vector<std::string> headings) {
+  for (IndicatorId id : kSummaryOrder) headings.push_back(RowOf(id).summaryHead);
+  return headings;
+}
+
+std::string BackTestHeading(const std::string& quotes, const std::string& price,
+                            const std::string& side) {
+  return "Back-testing: Total Gain % (Number of Quotes:&nbsp; " + quotes +
+         ";&nbsp; Buy/Sell Price:&nbsp; " + price + ";&nbsp; " + side + ")";
 }
 
 }  // namespace tarvex

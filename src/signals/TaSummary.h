@@ -1,10 +1,94 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include "core/IndicatorTable.h"
 
 namespace tarvex {
 
 class CZorvanDoc;
+
+// One row of the summary as its page shows it, before any markup. The same row is written by
+// the list's TA summary and by the scan of a whole market.
+struct SummaryRow {
+  // One indicator cell and gain per indicator of the table's summary order (BBI, MA, ITA, ...).
+  static constexpr int kIndicators = kBackTestedIndicators;
+
+  // Symbol, Quote, Date, Advance, Decline, Buy, Sell, Bullish, Bearish, Candle.
+  enum Figure {
+    kSymbol,
+    kQuote,
+    kDate,
+    kAdvance,
+    kDecline,
+    kBuy,
+    kSell,
+    kBullish,
+    kBearish,
+    kCandle,
+    kFigures
+  };
+  static const std::array<const char*, kFigures> kFigureHeadings;
+  std::array<std::string, kFigures> figures;
+  // One cell per indicator in the summary order: the buy marker, the trend word and the sell
+  // marker run together, framed by the level marks of RSI, CCI, WMS and MFI.
+  std::array<std::string, kIndicators> indicators;
+  // The parameter-set label and the back-test total gain of each indicator in the summary
+  // order.
+  std::string parameters;
+  std::array<std::string, kIndicators> gains;
+};
+
+// The summary page in pieces: its head and first table of summary rows, then further tables in
+// the style of its back-testing table. Falling words are shown red.
+class SummaryPage {
+ public:
+  // The page head with `title` as title and heading, and the first table's header.
+  explicit SummaryPage(const std::string& title);
+  // A row of the first table; `number` is its first cell. Rows alternate plain and shaded.
+  void AddSummaryRow(const std::string& number, const SummaryRow& row);
+  // Ends the table before and starts another under a blue `heading` (markup allowed), `width`
+  // wide, with a header row of `headings`.
+  void StartTable(const std::string& heading, const char* width,
+                  const std::vector<std::string>& headings);
+  // A row of the table last started.
+  void AddRow(const std::vector<std::string>& cells);
+  // Closes the page and hands its text (UTF-8) over.
+  std::string Finish();
+
+ private:
+  std::string page_;
+  int rows_ = 0;  // rows of the current table
+};
+
+// `headings` followed by the indicators' column heads in the summary order.
+std::vector<std::string> WithIndicatorHeadings(std::vector<std::string> headings);
+
+// The heading of the back-testing table: the number of quotes, the buy/sell price and the side
+// texts of the back-test.
+std::string BackTestHeading(const std::string& quotes, const std::string& price,
+                            const std::string& side);
+
+// The exchange sort of the summary: for every position i and every later position j, the two
+// exchange places (keys and rows alike) when key i is lower than key j. The highest key comes
+// first; the sort is not stable, and every table ranked like the TA summary is ranked by it.
+template <class Keys, class Rows>
+void ExchangeSortHighestFirst(Keys& keys, Rows& rows, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    // Key i held apart, so the comparisons of a long table need not read it back after every
+    // exchange of rows.
+    auto held = keys[i];
+    for (std::size_t j = i + 1; j < count; ++j)
+      if (held < keys[j]) {
+        std::swap(keys[i], keys[j]);
+        std::swap(rows[i], rows[j]);
+        held = keys[i];
+      }
+  }
+}
 
 // The TA summary page of a list: one row per list slot with its quote, date, Advance and
 // Decline, signal and trend counts, the candle direction and a signal-and-trend cell per
@@ -41,6 +125,8 @@ class TASummaryPane {
 
   // Clears the three grids and the sort keys; every row index becomes "no row".
   void Prepare();
+  // Clears row `row` of the three grids (main and extra cells), its sort key and row index.
+  void ClearRow(int row);
   // Takes the results of the analysis just run into row `row` (a list slot, 0 to 39). Does
   // nothing when no history was loaded for the symbol.
   void CollectRow(const CZorvanDoc& doc, int row);
@@ -49,14 +135,13 @@ class TASummaryPane {
   void Sort();
   // Rows the page shows: the collected rows with a price, or always 8 on a multi-length page.
   int RowCount(const CZorvanDoc& doc) const;
-  // Wraps every falling word of the summary grid in a red font tag (done once before writing).
-  void MarkFallingWords();
+  // Grid row `row` as the page shows it (empty outside the grids).
+  SummaryRow Row(int row) const;
   // The page text (UTF-8) of the grids as they are.
   std::string PageText(const CZorvanDoc& doc) const;
-  // Marks the falling words and writes the page (GBK) as `fileName` in the data folder,
-  // replacing it atomically. Returns the full path, or an empty text when it could not be
-  // written.
-  std::string WritePage(const CZorvanDoc& doc, const std::string& fileName);
+  // Writes the page (GBK) as `fileName` in the data folder, replacing it atomically. Returns
+  // the full path, or an empty text when it could not be written.
+  std::string WritePage(const CZorvanDoc& doc, const std::string& fileName) const;
 };
 
 inline constexpr const char* kTaSummaryPage = "\\TAsummary.html";

@@ -67,6 +67,42 @@ TEST(Text, CaseSplittingAndFormatting) {
   EXPECT_EQ(Format("%s|%3u", std::string(600, 'z').c_str(), 7u), std::string(600, 'z') + "|  7");
 }
 
+TEST(Text, CsvFieldsRoundTripAndBrokenQuotesAreRefused) {
+  using Records = std::vector<std::vector<std::string>>;
+  std::string text;
+  for (const std::vector<std::string>& record :
+       Records{{"plain", "with, comma", "say \"hi\"", ""}, {"two\nlines", "\r", "x"}}) {
+    for (std::size_t i = 0; i < record.size(); ++i) {
+      if (i > 0) text += ',';
+      AppendCsvField(text, record[i]);
+    }
+    text += '\n';
+  }
+  EXPECT_EQ(text, "plain,\"with, comma\",\"say \"\"hi\"\"\",\n\"two\nlines\",\"\r\",x\n");
+  Records records;
+  ASSERT_TRUE(ParseCsvRecords(text, records));
+  EXPECT_EQ(records,
+            (Records{{"plain", "with, comma", "say \"hi\"", ""}, {"two\nlines", "\r", "x"}}));
+
+  const struct {
+    const char* text;
+    bool ok;
+    Records records;
+  } cases[] = {
+      {"a,b\r\nc,\r\n", true, {{"a", "b"}, {"c", ""}}},
+      {"a,\"b\"\r\n\n,", true, {{"a", "b"}, {""}, {"", ""}}},
+      {"last without end", true, {{"last without end"}}},
+      {"\"open", false, {}},
+      {"\"closed\"then", false, {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseCsvRecords(c.text, records), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(records, c.records) << c.text;
+    }
+  }
+}
+
 TEST(Clock, IsoDates) {
   LocalDateTime d;
   ASSERT_TRUE(ParseIsoDate("2006-03-03", d));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <thread>
 
 #include "platform/Files.h"
 #include "settings/SettingsFile.h"
@@ -135,6 +136,42 @@ TEST(SettingsFile, ResolveCreatesFolderAndEmptyFile) {
   std::array<std::string, 1> fields{"keep"};
   EXPECT_FALSE(ReadSettingsFields(path, 1, 0, fields));
   EXPECT_EQ(fields[0], "keep");
+}
+
+// Within the scope a file is read once per thread (another thread reads it afresh); after it,
+// and after an inner scope has ended, the reads are as before.
+TEST(SettingsFile, ReadOnceKeepsTheFirstReadOfEachFileUntilItsScopeEnds) {
+  test::TempDataFolder folder;
+  const std::string path = ResolveDataPath(folder.data(), "\Options450.txt");
+  auto write = [&](const std::string& value) {
+    ASSERT_TRUE(WriteSettingsRecord(path, std::array<std::string, 1>{value}));
+  };
+  auto read = [&] {
+    std::array<std::string, 1> fields{"none"};
+    ReadSettingsFields(path, 1, 0, fields);
+    return fields[0];
+  };
+  write("first");
+  {
+    SettingsReadOnce outer;
+    EXPECT_EQ(read(), "first");
+    write("second");
+    {
+      SettingsReadOnce inner;
+      EXPECT_EQ(read(), "first");
+    }
+    EXPECT_EQ(read(), "first");
+    std::string elsewhere;
+    std::thread([&] { elsewhere = read(); }).join();
+    EXPECT_EQ(elsewhere, "second");
+    // A file that was missing stays missing in the scope.
+    const std::string other = folder.File("other.txt");
+    std::array<std::string, 1> fields;
+    EXPECT_FALSE(ReadSettingsFields(other, 1, 0, fields));
+    WriteSettingsRecord(other, std::array<std::string, 1>{"late"});
+    EXPECT_FALSE(ReadSettingsFields(other, 1, 0, fields));
+  }
+  EXPECT_EQ(read(), "second");
 }
 
 }  // namespace

@@ -1,0 +1,308 @@
+#include "commands/Scan.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+
+#include "core/CZorvanDoc.h"
+#include "optimize/BackTest.h"
+#include "optimize/ParameterOptimiser.h"
+#include "platform/Files.h"
+#include "platform/HttpClient.h"
+#include "platform/Text.h"
+#include "platform/UserInterface.h"
+#include "quotes/HistoryFileLoader.h"
+#include "settings/COptionsDlg.h"
+#include "settings/FilePaths.h"
+#include "settings/SettingsFile.h"
+
+namespace tarvex {
+
+namespace {
+
+constexpr int kHistoricalFileSource = 6;
+
+// The back-test values and indicator selection every symbol of a scan starts from: those saved
+// in the data folder, or a new document's where none are saved. Every symbol starts from them
+// again, because a back-test cuts the document's number of quotes to the symbol's bars.
+struct ScanSettings {
+  int quoteCount = 0;
+  int priceMode = 0;
+  int sideMode = 0;
+  int indicator = 0;
+  int performanceMode = 0;
+  std::array<int, kBackTestedIndicators> optimiseFlags{};
+
+  static ScanSettings Of(const CZorvanDoc& doc) {
+    return {doc.m_btQuoteCount, doc.m_btPriceMode,       doc.m_btSideMode,
+            doc.m_btIndicator,  doc.m_btPerformanceMode, doc.m_optimiseFlags};
+  }
+  void ApplyTo(CZorvanDoc& doc) const {
+    doc.m_btQuoteCount = quoteCount;
+    doc.m_btPriceMode = priceMode;
+    doc.m_btSideMode = sideMode;
+    doc.m_btIndicator = indicator;
+    doc.m_btPerformanceMode = performanceMode;
+    doc.m_optimiseFlags = optimiseFlags;
+  }
+  ScanBackTest Heading() const {
+    return {quoteCount, BackTestPriceText(priceMode), BackTestSideText(sideMode)};
+  }
+};
+
+// The saved settings, as a new document starts with them (the back-test's) and as the
+// optimisation's dialog would offer them (the indicator selection).
+ScanSettings ReadScanSettings(CZorvanDoc& fresh) {
+  ScanSettings settings = ScanSettings::Of(fresh);
+  settings.optimiseFlags = SavedOptimiseFlags(fresh);
+  return settings;
+}
+
+// The user interface of a worker's document: it keeps the last message as the reason a symbol
+// could not be read, and shows nothing (the scan shows its own progress).
+class WorkerInterface : public SilentUserInterface {
+ public:
+  explicit WorkerInterface(const std::atomic<bool>& stop) : stop_(stop) {}
+  void Message(const std::string& text) override { lastMessage = text; }
+  // A cancelled scan also ends the optimisation in progress at its next indicator.
+  bool Cancelled() const override { return stop_; }
+
+  std::string lastMessage;
+
+ private:
+  const std::atomic<bool>& stop_;
+};
+
+// The optimised parameters of back-test summary row `row`, as the optimal-parameter table holds
+// them (cells 150 + row, 200 + row, 250 + row, 300 + row), joined by "/".
+std::string OptimisedParameters(const ParameterOptimiser& optimiser, int row) {
+  std::string text;
+  for (int k = 0; k < 4; ++k) {
+    const std::string& cell = optimiser.resultTable[static_cast<std::size_t>(150 + 50 * k + row)];
+    if (cell.empty()) continue;
+    if (!text.empty()) text += '/';
+    text += cell;
+  }
+  return text;
+}
+
+// One worker: a document of its own, in which it analyses one symbol after another. Nothing of
+// one symbol reaches the next: every result a row reads is computed anew or reset first.
+class ScanWorker {
+ public:
+  ScanWorker(const CZorvanDoc& origin, bool optimise, const std::atomic<bool>& stop)
+      : optimise_(optimise), ui_(stop) {
+    doc_ = std::make_unique<CZorvanDoc>(
+        DocumentServices{ui_, origin.clock(), http_, origin.dataFolder()});
+    doc_->m_batchRun = 1;
+    doc_->m_scanRun = 1;
+    settings_ = ReadScanSettings(*doc_);
+  }
+
+  CZorvanDoc& doc() { return *doc_; }
+  ScanBackTest Heading() const { return settings_.Heading(); }
+
+  ScanEntry Analyse(int position, const std::string& symbol) {
+    CZorvanDoc& doc = *doc_;
+    StartSymbol(symbol);
+    RunAnalysis(doc);
+    if (optimise_ && doc.quotes.barCount > 2) OptimiseSelectedIndicators(doc);
+    TASummaryPane& summary = doc.taSummary;
+    summary.ClearRow(0);
+    summary.CollectRow(doc, 0);
+
+    ScanEntry entry;
+    entry.position = position;
+    entry.reason = ReasonForNoRow();
+    if (entry.reason.empty()) {
+      entry.row = summary.Row(0);
+      if (optimise_)
+        for (std::size_t k = 0; k < kSummaryOrder.size(); ++k)
+          entry.optimisedParameters[k] =
+              OptimisedParameters(doc.optimiser, SummaryRowOf(kSummaryOrder[k]));
+    }
+    entry.row.figures[SummaryRow::kSymbol] = symbol;
+    return entry;
+  }
+
+ private:
+  void StartSymbol(const std::string& symbol) {
+    CZorvanDoc& doc = *doc_;
+    settings_.ApplyTo(doc);
+    doc.eodReader.m_historyLoaded = 0;
+    for (auto& row : doc.m_btSummary)
+      for (auto& text : row) text.clear();
+    for (auto& cell : doc.optimiser.resultTable) cell.clear();
+    doc.optimiser.optimised.fill(false);
+    doc.m_entryLabel = doc.m_entryCode = doc.m_symbol = symbol;
+    doc.m_quoteSource = kHistoricalFileSource;
+    ui_.lastMessage.clear();
+  }
+
+  // Why the symbol just analysed has no row in the table; empty when it has one.
+  std::string ReasonForNoRow() {
+    CZorvanDoc& doc = *doc_;
+    const TASummaryPane& summary = doc.taSummary;
+    if (summary.sortKeys[0] > "0") return {};
+    if (!ui_.lastMessage.empty()) return ui_.lastMessage;
+    const int bars = doc.quotes.barCount;
+    if (bars == 0) {
+      const std::string path = HistoricalFilePath(doc);
+      return path.empty() || !FileExists(path) ? "no history file" : "no bars in its history file";
+    }
+    if (doc.eodReader.m_historyLoaded != 1) return Format("only %d bars", bars);
+    if (doc.quotes.adjClose[0] <= 0) return "no price on the newest bar";
+    return "Advance " + summary.sortKeys[0] + " is not ranked";
+  }
+
+  bool optimise_;
+  WorkerInterface ui_;
+  OfflineHttpClient http_;
+  std::unique_ptr<CZorvanDoc> doc_;
+  ScanSettings settings_;
+};
+
+// Positions (from 1) of the request's slice among `count` symbols.
+std::vector<int> SlicePositions(std::size_t count, int shard, int shards) {
+  std::vector<int> positions;
+  for (std::size_t p = static_cast<std::size_t>(std::max(shard, 1)); p <= count;
+       p += static_cast<std::size_t>(std::max(shards, 1)))
+    positions.push_back(static_cast<int>(p));
+  return positions;
+}
+
+// The work of a scan shared by its threads: the symbols, a counter that hands them out, and
+// the entries each worker fills in at its symbol's place.
+class ScanJob {
+ public:
+  ScanJob(const std::vector<std::string>& symbols, std::vector<int> positions)
+      : symbols_(symbols), positions_(std::move(positions)), entries_(positions_.size()) {}
+
+  void Work(ScanWorker& worker) {
+    for (std::size_t k; !stop_ && (k = next_++) < positions_.size();) {
+      const int position = positions_[k];
+      entries_[k] = worker.Analyse(position, symbols_[static_cast<std::size_t>(position - 1)]);
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++done_;
+      changed_.notify_all();
+    }
+  }
+
+  // Waits up to `wait` for more symbols to be done; returns how many are done.
+  std::size_t WaitForProgress(std::size_t seen, std::chrono::milliseconds wait) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait_for(lock, wait, [&] { return done_ != seen; });
+    return done_;
+  }
+
+  void Stop() { stop_ = true; }
+  const std::atomic<bool>& StopFlag() const { return stop_; }
+  std::size_t Size() const { return positions_.size(); }
+  std::vector<ScanEntry> TakeEntries() { return std::move(entries_); }
+
+ private:
+  const std::vector<std::string>& symbols_;
+  const std::vector<int> positions_;
+  std::vector<ScanEntry> entries_;
+  std::atomic<std::size_t> next_{0};
+  std::atomic<bool> stop_{false};
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t done_ = 0;
+};
+
+}  // namespace
+
+bool ReadSymbolList(const std::string& path, std::vector<std::string>& symbols) {
+  constexpr std::size_t kMaxListBytes = 64 * 1024 * 1024;
+  std::string text;
+  if (!ReadWholeFile(path, kMaxListBytes, text)) return false;
+  symbols.clear();
+  std::string symbol;
+  for (char c : text + '\n') {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == ',' || c == ';') {
+      if (!symbol.empty()) symbols.push_back(std::move(symbol));
+      symbol.clear();
+    } else {
+      symbol += c;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> ScanSymbols(CZorvanDoc& origin, const ScanRequest& request) {
+  if (request.symbols.empty()) {
+    LoadOptions(origin);
+    return HistoricalFolderSymbols(origin);
+  }
+  std::vector<std::string> symbols;
+  std::set<std::string> seen;
+  for (const std::string& symbol : request.symbols)
+    if (seen.insert(symbol).second) symbols.push_back(symbol);
+  return symbols;
+}
+
+ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request) {
+  const std::vector<std::string> symbols = ScanSymbols(origin, request);
+  ScanJob job(symbols, SlicePositions(symbols.size(), request.shard, request.shards));
+  const int threadCount =
+      std::clamp(request.threads, 1, static_cast<int>(std::max<std::size_t>(job.Size(), 1)));
+  std::vector<std::unique_ptr<ScanWorker>> workers;
+  for (int t = 0; t < threadCount; ++t)
+    workers.push_back(std::make_unique<ScanWorker>(origin, request.optimise, job.StopFlag()));
+
+  UserInterface& ui = origin.ui();
+  ui.SetProgressRange(static_cast<int>(job.Size()));
+  std::vector<std::thread> threads;
+  for (auto& worker : workers)
+    threads.emplace_back([&job, &worker, &request] {
+      // Every symbol's analysis reads the same settings files; a plain scan writes none of
+      // them, so each thread reads them once. (The optimisation is left to read as it does.)
+      std::optional<SettingsReadOnce> readOnce;
+      if (!request.optimise) readOnce.emplace();
+      job.Work(*worker);
+    });
+  ScanResult result;
+  result.symbols = job.Size();
+  // The progress steps once a symbol; a cancel stops the workers after the symbols they are
+  // analysing.
+  while (result.done < job.Size()) {
+    if ((result.cancelled = ui.Cancelled())) {
+      job.Stop();
+      break;
+    }
+    const std::size_t done = job.WaitForProgress(result.done, std::chrono::milliseconds(50));
+    for (; result.done < done && !ui.Cancelled(); ++result.done) ui.StepProgress();
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (!result.cancelled)
+    result.table = RankScanEntries(job.TakeEntries(), request.optimise, workers[0]->Heading());
+  return result;
+}
+
+std::string ScanImportedSymbolsCommand(CZorvanDoc& doc, bool optimise) {
+  ScanRequest request;
+  request.optimise = optimise;
+  request.threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const ScanResult result = RunScan(doc, request);
+  if (result.cancelled) {
+    doc.ui().ShowStatus("The scan was cancelled after " + std::to_string(result.done) + " of " +
+                        std::to_string(result.symbols) + " symbols; no page was written.");
+    return {};
+  }
+  const std::string path = ResolveDataPath(doc.dataFolder(), kScanPage);
+  if (!WriteScanTable(result.table, path)) {
+    doc.ui().Message("The scan page could not be written.");
+    return {};
+  }
+  doc.ui().OpenDocument(path);
+  return path;
+}
+
+}  // namespace tarvex

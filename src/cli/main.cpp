@@ -260,19 +260,12 @@ bool ParseArguments(int argc, char** argv, Options& o) {
 
 // A user interface that notes every dialog it is shown and answers it with OK as it stands, so
 // that a command's later dialogs are reached too.
-class DialogCollector : public UserInterface {
+class DialogCollector : public SilentUserInterface {
  public:
-  void Message(const std::string&) override {}
-  void ShowStatus(const std::string&) override {}
-  void SetProgressRange(int) override {}
-  void StepProgress() override {}
-  void OpenDocument(const std::string&) override {}
   bool RunDialog(DialogModel& model) override {
     dialogs.push_back(model);
     return true;
   }
-  void ShowView(ViewKind) override {}
-  void UpdateAllViews() override {}
   std::vector<DialogModel> dialogs;
 };
 

@@ -19,12 +19,14 @@ CommandRun BatchOverList(int source) {
 
 void AddBatchCommands(std::vector<Command>& t) {
   AddCommand(t, 32982, "batch-eod-files", "Analyze 40 stocks(quotes from EOD quote files)",
-             BatchOverList(1));
+             BatchOverList(kEndOfDaySource));
   AddCommand(t, 32981, "batch-intraday-files", "Analyze 40 stocks(quotes from intraday quote file)",
-             BatchOverList(8));
+             BatchOverList(kIntradaySource));
   AddCommand(t, 32983, "batch-historical-files",
-             "Analyze 40 stocks(quotes from historical quote file)", BatchOverList(6));
-  AddCommand(t, 32893, "batch-web", "Analyze up to 40 stocks (quotes from web)", BatchOverList(2));
+             "Analyze 40 stocks(quotes from historical quote file)",
+             BatchOverList(kHistoricalFileSource));
+  AddCommand(t, 32893, "batch-web", "Analyze up to 40 stocks (quotes from web)",
+             BatchOverList(kWebDownloadSource));
   // The scan of every imported symbol, plain (analysis menu) and optimised (optimisation menu,
   // under the same title); the page opens in the browser view.
   for (const bool optimise : {false, true})

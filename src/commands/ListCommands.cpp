@@ -20,7 +20,7 @@ void AnalyseNextListSymbol(CommandContext& c) {
   doc.m_entryLabel = doc.lists.m_slotLabels[slot];
   doc.m_entryCode = doc.lists.m_slotRows[slot][0];
   doc.m_symbol = doc.m_entryCode;
-  doc.m_quoteSource = 2;
+  doc.m_quoteSource = kWebDownloadSource;
   doc.m_displayMode = -1;
   c.EnsureChartView();
   RunAnalysis(doc);

@@ -26,8 +26,6 @@ namespace tarvex {
 
 namespace {
 
-constexpr int kHistoricalFileSource = 6;
-
 // The back-test values and indicator selection every symbol of a scan starts from: those saved
 // in the data folder, or a new document's where none are saved. Every symbol starts from them
 // again, because a back-test cuts the document's number of quotes to the symbol's bars.

@@ -40,6 +40,13 @@ struct DocumentServices {
   const DataFolder& dataFolder;
 };
 
+// The quote sources a run loads from, as `m_quoteSource` holds them.
+inline constexpr int kEndOfDaySource = 1;
+inline constexpr int kWebDownloadSource = 2;
+inline constexpr int kHistoricalFileSource = 6;
+inline constexpr int kIntradaySource = 8;
+inline constexpr int kCurrencySource = 9;
+
 // The analysis document: the settings that say which symbol is analysed, from which source and
 // with which parameters; the quote series; and every analysis component as a member. Nothing is
 // shared between documents. Construct it on the heap: it holds every fixed-size array.
@@ -77,7 +84,7 @@ class CZorvanDoc {
   std::string m_paramSetName = "Set 1";
   std::string m_webUrlLoaded = "0";
   int m_barsMode = 1;
-  int m_quoteSource = 0;
+  int m_quoteSource = 0;  // one of the quote source codes below
   int m_displayMode = -1;
   int m_runStamp = 0;
   int m_listCursor = 0;

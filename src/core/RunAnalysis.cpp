@@ -31,11 +31,11 @@ struct QuoteSource {
 };
 
 constexpr QuoteSource kQuoteSources[] = {
-    {1, "end-of-day files", [](CZorvanDoc& doc) { doc.eodReader.Load(doc); }},
-    {2, "web download", [](CZorvanDoc& doc) { doc.downloader.Load(doc); }},
-    {6, "historical quote file", LoadHistoricalFile},
-    {8, "intraday file", [](CZorvanDoc& doc) { doc.intradayReader.Load(doc); }},
-    {9, "currency file", [](CZorvanDoc& doc) { doc.currencyLoader.Load(doc); }},
+    {kEndOfDaySource, "end-of-day files", [](CZorvanDoc& doc) { doc.eodReader.Load(doc); }},
+    {kWebDownloadSource, "web download", [](CZorvanDoc& doc) { doc.downloader.Load(doc); }},
+    {kHistoricalFileSource, "historical quote file", LoadHistoricalFile},
+    {kIntradaySource, "intraday file", [](CZorvanDoc& doc) { doc.intradayReader.Load(doc); }},
+    {kCurrencySource, "currency file", [](CZorvanDoc& doc) { doc.currencyLoader.Load(doc); }},
 };
 
 const QuoteSource* FindQuoteSource(int code) {

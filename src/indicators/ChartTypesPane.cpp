@@ -12,7 +12,6 @@ namespace tarvex {
 
 namespace {
 
-constexpr int kIntradaySource = 8;
 constexpr const char* kMonthNames[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kMonthNumbers[12] = {"1", "2", "3", "4",  "5",  "6",

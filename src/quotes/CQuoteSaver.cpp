@@ -223,7 +223,7 @@ bool CQuoteSaver::SaveQuotes(CZorvanDoc& doc) {
 }
 
 void CQuoteSaver::SaveListQuotes(CZorvanDoc& doc, std::span<const SaveSlot> slots) {
-  doc.m_quoteSource = 2;
+  doc.m_quoteSource = kWebDownloadSource;
   doc.m_displayMode = -1;
   m_saving = 1;
   PrepareSave(doc);

@@ -18,7 +18,6 @@ namespace tarvex {
 namespace {
 
 constexpr const char* kNoList = "Please choose a List, for example, 'Portfolios/List 1'";
-constexpr int kCurrencySource = 9;
 
 std::size_t Occurrences(const std::string& text, const std::string& what) {
   std::size_t n = 0;

@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,35 +11,12 @@
 #include "settings/QuoteHosts.h"
 #include "support/HistoryLayouts.h"
 #include "support/LoopbackServer.h"
+#include "support/SilentListener.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
 namespace {
-
-// A loopback port that takes connections and never answers: the kernel completes the TCP
-// handshake, nobody reads.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd_, 4) != 0 ||
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-      throw std::runtime_error("no silent port");
-    port_ = ntohs(address.sin_port);
-  }
-  ~SilentPort() { ::close(fd_); }
-  int port() const { return port_; }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
 
 // The specified history source of a Shanghai symbol, over HTTPS from servers on loopback whose
 // certificates the test makes; the client's time-outs leave a loaded machine (a sanitizer build
@@ -155,9 +128,8 @@ TEST_F(SpecifiedHttps, AnyOtherCertificateIsRefusedWithAClearMessage) {
 }
 
 TEST_F(SpecifiedHttps, ASilentServerTimesOut) {
-  const SilentPort silent;
-  const AnalysisPane& q =
-      Load("https://127.0.0.1:" + std::to_string(silent.port()) + "/hist/", folder_.File("ca.pem"));
+  const test::SilentLoopbackListener silent;
+  const AnalysisPane& q = Load("https://" + silent.host() + "/hist/", folder_.File("ca.pem"));
   EXPECT_EQ(q.barCount, 0);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_NE(ui_.messages[0].find(": the server did not answer in time ("), std::string::npos)

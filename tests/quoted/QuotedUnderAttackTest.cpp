@@ -100,6 +100,8 @@ class SlowClient {
 
 class QuotedUnderAttack : public ::testing::Test {
  protected:
+  static constexpr std::chrono::seconds kServedWithin{30};
+
   void SetUp() override {
     fs::create_directories(folder_.File("quotes"));
     fs::copy_file(fs::path(tarvex::test::QuotesDir()) / "000001.SS.csv",
@@ -113,11 +115,13 @@ class QuotedUnderAttack : public ::testing::Test {
     ASSERT_GT(process_->port(), 0);
   }
 
-  // A whole history table, as the program asks for it, within a few seconds.
+  // A whole history table, as the program asks for it. The limit only guards against a client
+  // that is never served: 64 tables at once take about a second on an idle 2-core machine and
+  // several times that beside a parallel test run, so it is generous.
   bool ServesTheTable() {
     httplib::Client client("127.0.0.1", process_->port());
-    client.set_connection_timeout(std::chrono::seconds(5));
-    client.set_read_timeout(std::chrono::seconds(5));
+    client.set_connection_timeout(kServedWithin);
+    client.set_read_timeout(kServedWithin);
     const auto res =
         client.Get("/table.csv?s=000001.SS&d=03&e=03&f=06&g=d&a=11&b=03&c=02&ignore=.csv");
     return res && res->status == 200 && res->body.find("3-Mar-06,") != std::string::npos;

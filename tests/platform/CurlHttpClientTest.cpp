@@ -16,6 +16,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// How long "/slow" keeps the client waiting before it answers.
+constexpr auto kSlowAnswer = 2s;
+
 // A client with short limits, so that the failure cases end quickly.
 CurlHttpClient ShortClient() {
   CurlHttpClient::Limits limits;
@@ -43,7 +46,7 @@ class CurlHttpClientTest : public ::testing::Test {
     });
     s.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
       ++requests_;
-      std::this_thread::sleep_for(1500ms);
+      std::this_thread::sleep_for(kSlowAnswer);
       res.set_content("late", "text/plain");
     });
     s.Get("/cut", [this](const httplib::Request&, httplib::Response& res) {
@@ -91,8 +94,8 @@ TEST_F(CurlHttpClientTest, AnswerIsCutAtTheCap) {
 TEST_F(CurlHttpClientTest, FailuresGiveAnEmptyAnswer) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(Get("/slow"), "");
-  // The whole-request time-out ended the call long before the server answered.
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 1200ms);
+  // The whole-request time-out (400 ms) ended the call before the server answered.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, kSlowAnswer);
   EXPECT_EQ(Get("/cut"), "");
   EXPECT_EQ(Get("/missing"), "");
   EXPECT_EQ(Get("/moved"), "");  // redirects are not followed

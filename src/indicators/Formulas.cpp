@@ -1,6 +1,7 @@
 #include "indicators/Formulas.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tarvex {
 
@@ -102,29 +103,89 @@ void ClampedStochastic(int s, int w, const Line& x, WindowExtremes& extremes, Li
   for (int i = s; i >= 0; --i) y[static_cast<std::size_t>(i)] += 50.0;
 }
 
+namespace {
+
+// The first bar an ITA filters: the older of the smoothed stochastic's and the confirmation's
+// first bars.
+int FirstFilteredBar(int n, int t, int u, int v) {
+  return std::min(std::max(n - t - u, n - v), kMaxBars - 1);
+}
+
+// One bar of the ITA: the value held after a bar whose smoothed stochastic is `now` (`older` on
+// the bar before) and whose confirmation is `c`. Held while the confirmation or the direction of
+// the move contradicts it (evaluated without branches: the bars' outcomes are unpredictable).
+// V is a double, or a vector of doubles for several windows at once.
+template <class V>
+V ItaHeld(V held, V now, V older, V c) {
+  const auto below = now<held, above = now> held;
+  const auto hold = (below & ((c > kItaConfirmLevel) | (now > older))) |
+                    (above & ((c < -kItaConfirmLevel) | (now < older)));
+  return hold ? held : now;
+}
+
+// Two lanes of ITA windows (also their first bars, as doubles, which compare in one instruction).
+using LanePair = double __attribute__((vector_size(16)));
+constexpr std::size_t kLanePairs = kItaLanes / 2;
+static_assert(kItaLanes % 2 == 0);
+
+LanePair PairAt(const std::array<double, kItaLanes>& lanes, std::size_t pair) {
+  LanePair v;
+  std::memcpy(&v, lanes.data() + 2 * pair, sizeof v);
+  return v;
+}
+
+void StorePair(std::array<Line, kItaLanes>& lines, std::size_t pair, std::size_t bar, LanePair v) {
+  lines[2 * pair][bar] = v[0];
+  lines[2 * pair + 1][bar] = v[1];
+}
+
+}  // namespace
+
 void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confirm, Line& filtered,
                Line& ita) {
   filtered.fill(0.0);
-  const int f = std::min(std::max(n - t - u, n - v), kMaxBars - 1);
+  const int f = FirstFilteredBar(n, t, u, v);
   // The bar before the first one filtered is still 0 (or lies past the line and reads 0).
   double held = 0.0;
-  double older = ValueAt(smooth, f + 1);
   for (int i = f; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
-    const double now = smooth[b];
-    const double c = confirm[b];
-    // Held while the confirmation or the direction of the move contradicts it (evaluated
-    // without branches: the bars' outcomes are unpredictable).
-    const bool below = now<held, above = now> held;
-    const bool hold = (below & ((c > kItaConfirmLevel) | (now > older))) |
-                      (above & ((c < -kItaConfirmLevel) | (now < older)));
-    held = hold ? held : now;
+    held = ItaHeld(held, smooth[b], ValueAt(smooth, i + 1), confirm[b]);
     filtered[b] = held;
-    older = now;
   }
   const auto shown = static_cast<std::size_t>(std::clamp(n, 0, kMaxBars));
   std::copy_n(filtered.begin(), shown, ita.begin());
   std::fill(ita.begin() + static_cast<std::ptrdiff_t>(shown), ita.end(), 0.0);
+}
+
+// A lane holds 0 until its window's first filtered bar, as ItaFilter's line does; the lanes run
+// together, two to a vector, so that a bar's steps of all windows take a few instructions. Only
+// the bars older than some lane's first bar need to tell the lanes apart.
+void ItaFilters(int n, int t, int u, const std::array<int, kItaLanes>& windows, const Line& smooth,
+                const ItaLanes& confirm, std::array<Line, kItaLanes>& ita) {
+  std::array<LanePair, kLanePairs> first{};
+  int oldest = -1, newest = kMaxBars - 1;
+  for (std::size_t k = 0; k < kItaLanes; ++k) {
+    const int bar = windows[k] < 1 ? -1 : FirstFilteredBar(n, t, u, windows[k]);
+    first[k / 2][k % 2] = bar;
+    oldest = std::max(oldest, bar);
+    if (windows[k] >= 1) newest = std::min(newest, bar);
+  }
+  for (Line& line : ita) line.fill(0.0);
+  std::array<LanePair, kLanePairs> held{};
+  const auto step = [&](int i, auto keep) {
+    const auto b = static_cast<std::size_t>(i);
+    const LanePair now = LanePair{} + smooth[b], older = LanePair{} + ValueAt(smooth, i + 1);
+    for (std::size_t p = 0; p < kLanePairs; ++p) {
+      held[p] = keep(p, ItaHeld(held[p], now, older, PairAt(confirm[b], p)));
+      StorePair(ita, p, b, held[p]);
+    }
+  };
+  int i = oldest;
+  for (; i >= 0 && i > newest; --i) {
+    const LanePair bar = LanePair{} + i;
+    step(i, [&](std::size_t p, LanePair next) { return bar <= first[p] ? next : held[p]; });
+  }
+  for (; i >= 0; --i) step(i, [](std::size_t, LanePair next) { return next; });
 }
 
 TxiGains DecodeTxiGains(int codedAlpha, int codedBeta, double codedGamma) {

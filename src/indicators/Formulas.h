@@ -66,6 +66,14 @@ void ClampedStochastic(int s, int w, const Line& x, WindowExtremes& extremes, Li
 void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confirm, Line& filtered,
                Line& ita);
 
+// The ITA lines of up to kItaLanes confirmation windows over one smoothed stochastic, filtered
+// side by side in one pass over the bars. Lane k holds window windows[k] (0: an unused lane);
+// confirm[b][k] is its confirmation on bar b, and ita[k] receives the line ItaFilter gives it.
+inline constexpr int kItaLanes = 16;
+using ItaLanes = std::array<std::array<double, kItaLanes>, kMaxBars>;
+void ItaFilters(int n, int t, int u, const std::array<int, kItaLanes>& windows, const Line& smooth,
+                const ItaLanes& confirm, std::array<Line, kItaLanes>& ita);
+
 // ---- TXI tracking filter ----
 
 // The filter gains, stored coded as whole numbers in the parameter set.

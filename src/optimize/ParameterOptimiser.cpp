@@ -27,11 +27,14 @@ struct OptimiserWork {
   int key1 = -1, key2 = -1;
   // MA lines by period, up to the longest period of the MA grid.
   std::array<Line, 43> maByPeriod{};
-  // ITA: T3 of the price (by T3 period), its smoothed stochastic (by T3 period and window) and
-  // the confirmation stochastic by window.
+  // ITA: T3 of the price (by T3 period), its smoothed stochastic (by T3 period and window), the
+  // grid's confirmation windows with their confirmation stochastics, and the ITA line of each
+  // window for the T3 period and window of the current candidate.
   Line itaT3{}, itaSmooth{};
-  std::array<Line, 31> itaConfirm{};
-  std::array<bool, 31> itaConfirmReady{};
+  int itaLanes = 0;
+  std::array<int, kItaLanes> itaWindows{};
+  ItaLanes itaConfirm{};
+  std::array<Line, kItaLanes> itaLines{};
   // Stochastic: the raw stochastic of the window and whether the window was flat.
   Line soRaw{};
   FlatBars soFlat{};
@@ -41,10 +44,18 @@ struct OptimiserWork {
   // TXI: whether the input average (which no searched gain changes) is computed.
   bool txiInputReady = false;
 
+  // The lane of an ITA confirmation window, or -1.
+  int ItaLaneOf(int window) const {
+    for (int k = 0; k < itaLanes; ++k)
+      if (itaWindows[static_cast<std::size_t>(k)] == window) return k;
+    return -1;
+  }
+
   // Forgets every cached line: a new grid starts.
   void Forget() {
     key1 = key2 = -1;
-    itaConfirmReady.fill(false);
+    itaLanes = 0;
+    itaWindows.fill(0);
     txiInputReady = false;
   }
 };
@@ -74,8 +85,20 @@ void FastMa(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   av.ma[1] = w.maByPeriod[static_cast<std::size_t>(c[1])];
 }
 
-// The T3 depends on the first parameter only, its stochastic on the first two, the
-// confirmation on the third.
+// Every confirmation window of the grid gets a lane with its confirmation stochastic.
+void PrepareIta(const CZorvanDoc& doc, OptimiserWork& w) {
+  ForEachCandidate(RowOf(IndicatorId::Ita).grid, [&](const Candidate& c) {
+    if (w.ItaLaneOf(c[2]) >= 0 || w.itaLanes == kItaLanes) return;
+    const auto lane = static_cast<std::size_t>(w.itaLanes++);
+    w.itaWindows[lane] = c[2];
+    Line confirm;
+    ClampedStochastic(Bars(doc) - c[2], c[2], doc.quotes.adjClose, w.extremes, confirm);
+    for (std::size_t b = 0; b < confirm.size(); ++b) w.itaConfirm[b][lane] = confirm[b];
+  });
+}
+
+// The T3 depends on the first parameter only, its stochastic on the first two; the ITA lines of
+// every confirmation window (the third) are filtered together once the first two are known.
 void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   const AnalysisPane& q = doc.quotes;
   const int n = Bars(doc);
@@ -84,17 +107,21 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, w.itaT3);
     w.key2 = -1;
   }
-  if (t != w.key1 || u != w.key2)
+  if (t != w.key1 || u != w.key2) {
     StochasticSmoother(n - t - u, u, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
+    ItaFilters(n, t, u, w.itaWindows, w.itaSmooth, w.itaConfirm, w.itaLines);
+  }
   w.key1 = t;
   w.key2 = u;
-  const auto window = static_cast<std::size_t>(v);
-  if (!w.itaConfirmReady[window]) {
-    ClampedStochastic(n - v, v, q.adjClose, w.extremes, w.itaConfirm[window]);
-    w.itaConfirmReady[window] = true;
-  }
   CompositesPane& co = doc.composites;
-  ItaFilter(n, t, u, v, w.itaSmooth, w.itaConfirm[window], co.itaFiltered, co.ita);
+  const int lane = w.ItaLaneOf(v);
+  if (lane >= 0) {
+    co.ita = w.itaLines[static_cast<std::size_t>(lane)];
+    return;
+  }
+  // A window without a lane (more windows than lanes) is filtered on its own.
+  ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
+  ItaFilter(n, t, u, v, w.itaSmooth, co.itaConfirm, co.itaFiltered, co.ita);
 }
 
 // The raw stochastic depends on the window only, %K on the window and its smoothing.
@@ -184,7 +211,7 @@ struct FastPath {
 
 // The indicators whose candidates can reuse lines; the others are recomputed whole.
 constexpr FastPath kFastPaths[] = {
-    {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, nullptr},
+    {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, PrepareIta},
     {IndicatorId::So, FastSo, nullptr},   {IndicatorId::Rsi, FastRsi, nullptr},
     {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, nullptr},
     {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CZorvanDoc.h"
+#include "indicators/Formulas.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimiseFixture.h"
 #include "optimize/ParameterOptimiser.h"
@@ -108,6 +111,41 @@ struct GridCase {
   std::size_t candidates;
   std::vector<Param> fields;
 };
+
+// The optimiser filters the ITA of all confirmation windows side by side; each lane must hold
+// the very line the filter of its window alone gives, also for lanes that start later than
+// others, windows longer than the series and unused lanes.
+TEST(ParameterOptimiser, ItaWindowsFilteredTogetherEqualEachFilteredAlone) {
+  const std::array<int, kItaLanes> windows = {4,  5,  6,  7,  8, 10, 12, 14,
+                                              16, 20, 24, 30, 0, 45, 2,  0};
+  for (int count : {400, 48, 20}) {
+    for (const auto& [t, u] : std::vector<std::pair<int, int>>{{1, 3}, {5, 12}, {38, 40}}) {
+      SCOPED_TRACE(testing::Message() << count << " bars, t " << t << ", u " << u);
+      TestDocument d;
+      CZorvanDoc& doc = *d.doc;
+      ASSERT_EQ(LoadRealHistory(doc, "601318.SS.csv", count), count);
+      const Line& price = doc.quotes.adjClose;
+      const int n = UsableBars(doc.quotes.barCount);
+      WindowExtremes extremes;
+      Line t3{}, smooth{};
+      T3Filter(n - t, t, kItaVolumeFactor, price, t3);
+      StochasticSmoother(n - t - u, u, kItaSmootherWeight, t3, extremes, smooth);
+      auto confirm = std::make_unique<ItaLanes>();
+      std::array<Line, kItaLanes> alone{};
+      for (std::size_t k = 0; k < windows.size(); ++k) {
+        if (windows[k] == 0) continue;
+        Line line{}, filtered{};
+        ClampedStochastic(n - windows[k], windows[k], price, extremes, line);
+        for (std::size_t b = 0; b < line.size(); ++b) (*confirm)[b][k] = line[b];
+        ItaFilter(n, t, u, windows[k], smooth, line, filtered, alone[k]);
+      }
+      auto together = std::make_unique<std::array<Line, kItaLanes>>();
+      ItaFilters(n, t, u, windows, smooth, *confirm, *together);
+      for (std::size_t k = 0; k < windows.size(); ++k)
+        if (windows[k] != 0) EXPECT_EQ((*together)[k], alone[k]) << "window " << windows[k];
+    }
+  }
+}
 
 TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   TempDataFolder folder;

@@ -13,6 +13,33 @@ constexpr double kAlphaOffset = 900.0, kAlphaScale = 1000.0;
 constexpr double kBetaOffset = 400.0, kBetaScale = 10000.0;
 constexpr double kGammaOffset = 700.0, kGammaScale = 1000000.0;
 
+// Two lanes (also the bars where lanes start, as doubles, which compare in one instruction).
+using LanePair = double __attribute__((vector_size(16)));
+constexpr std::size_t kLanePairs = kLanes / 2;
+static_assert(kLanes % 2 == 0);
+
+LanePair Broadcast(double x) {
+  return LanePair{x, x};
+}
+
+LanePair PairAt(const std::array<double, kLanes>& lanes, std::size_t pair) {
+  LanePair v;
+  std::memcpy(&v, lanes.data() + 2 * pair, sizeof v);
+  return v;
+}
+
+void StorePair(LaneLines& lines, std::size_t pair, std::size_t bar, LanePair v) {
+  lines[2 * pair][bar] = v[0];
+  lines[2 * pair + 1][bar] = v[1];
+}
+
+// One step of an exponential average: `previous` moves towards `value` by `alpha`. V is a
+// double or a LanePair.
+template <class V>
+V ExponentialStep(V previous, V value, V alpha) {
+  return (value - previous) * alpha + previous;
+}
+
 }  // namespace
 
 void MovingAverageLine(const Line& price, int n, int p, bool simple, Line& out) {
@@ -51,7 +78,7 @@ void SmoothStochasticK(long long seed, double alphaK, const Line& raw, const Fla
   if (seed < kMaxBars) k[static_cast<std::size_t>(seed)] = kStochasticSeed;
   for (long long i = std::min<long long>(seed, kMaxBars) - 1; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
-    if (!flat[b]) previousK = (raw[b] - previousK) * alphaK + previousK;
+    if (!flat[b]) previousK = ExponentialStep(previousK, raw[b], alphaK);
     k[b] = previousK;
   }
 }
@@ -65,9 +92,31 @@ void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatB
   if (seed < kMaxBars) d[static_cast<std::size_t>(seed)] = kStochasticSeed;
   for (long long i = std::min<long long>(seed, kMaxBars) - 1; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
-    if (!flat[b]) previousD = (k[b] - previousD) * alphaD + previousD;
+    if (!flat[b]) previousD = ExponentialStep(previousD, k[b], alphaD);
     d[b] = previousD;
     j[b] = 3 * k[b] - 2 * previousD;
+  }
+}
+
+void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, const Line& k,
+                        const FlatBars& flat, LaneLines& d) {
+  for (Line& line : d) line.fill(0.0);
+  if (seed < 0) return;
+  std::array<LanePair, kLanePairs> previous, alpha;
+  for (std::size_t p = 0; p < kLanePairs; ++p) {
+    previous[p] = Broadcast(kStochasticSeed);
+    alpha[p] = PairAt(alphas, p);
+  }
+  if (seed < kMaxBars)
+    for (Line& line : d) line[static_cast<std::size_t>(seed)] = kStochasticSeed;
+  for (long long i = std::min<long long>(seed, kMaxBars) - 1; i >= 0; --i) {
+    const auto b = static_cast<std::size_t>(i);
+    if (!flat[b]) {
+      const LanePair value = Broadcast(k[b]);
+      for (std::size_t p = 0; p < kLanePairs; ++p)
+        previous[p] = ExponentialStep(previous[p], value, alpha[p]);
+    }
+    for (std::size_t p = 0; p < kLanePairs; ++p) StorePair(d, p, b, previous[p]);
   }
 }
 
@@ -123,22 +172,6 @@ V ItaHeld(V held, V now, V older, V c) {
   return hold ? held : now;
 }
 
-// Two lanes of ITA windows (also their first bars, as doubles, which compare in one instruction).
-using LanePair = double __attribute__((vector_size(16)));
-constexpr std::size_t kLanePairs = kItaLanes / 2;
-static_assert(kItaLanes % 2 == 0);
-
-LanePair PairAt(const std::array<double, kItaLanes>& lanes, std::size_t pair) {
-  LanePair v;
-  std::memcpy(&v, lanes.data() + 2 * pair, sizeof v);
-  return v;
-}
-
-void StorePair(std::array<Line, kItaLanes>& lines, std::size_t pair, std::size_t bar, LanePair v) {
-  lines[2 * pair][bar] = v[0];
-  lines[2 * pair + 1][bar] = v[1];
-}
-
 }  // namespace
 
 void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confirm, Line& filtered,
@@ -160,11 +193,11 @@ void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confi
 // A lane holds 0 until its window's first filtered bar, as ItaFilter's line does; the lanes run
 // together, two to a vector, so that a bar's steps of all windows take a few instructions. Only
 // the bars older than some lane's first bar need to tell the lanes apart.
-void ItaFilters(int n, int t, int u, const std::array<int, kItaLanes>& windows, const Line& smooth,
-                const ItaLanes& confirm, std::array<Line, kItaLanes>& ita) {
+void ItaFilters(int n, int t, int u, const std::array<int, kLanes>& windows, const Line& smooth,
+                const BarLanes& confirm, LaneLines& ita) {
   std::array<LanePair, kLanePairs> first{};
   int oldest = -1, newest = kMaxBars - 1;
-  for (std::size_t k = 0; k < kItaLanes; ++k) {
+  for (std::size_t k = 0; k < kLanes; ++k) {
     const int bar = windows[k] < 1 ? -1 : FirstFilteredBar(n, t, u, windows[k]);
     first[k / 2][k % 2] = bar;
     oldest = std::max(oldest, bar);
@@ -174,7 +207,7 @@ void ItaFilters(int n, int t, int u, const std::array<int, kItaLanes>& windows, 
   std::array<LanePair, kLanePairs> held{};
   const auto step = [&](int i, auto keep) {
     const auto b = static_cast<std::size_t>(i);
-    const LanePair now = LanePair{} + smooth[b], older = LanePair{} + ValueAt(smooth, i + 1);
+    const LanePair now = Broadcast(smooth[b]), older = Broadcast(ValueAt(smooth, i + 1));
     for (std::size_t p = 0; p < kLanePairs; ++p) {
       held[p] = keep(p, ItaHeld(held[p], now, older, PairAt(confirm[b], p)));
       StorePair(ita, p, b, held[p]);
@@ -182,7 +215,7 @@ void ItaFilters(int n, int t, int u, const std::array<int, kItaLanes>& windows, 
   };
   int i = oldest;
   for (; i >= 0 && i > newest; --i) {
-    const LanePair bar = LanePair{} + i;
+    const LanePair bar = Broadcast(i);
     step(i, [&](std::size_t p, LanePair next) { return bar <= first[p] ? next : held[p]; });
   }
   for (; i >= 0; --i) step(i, [](std::size_t, LanePair next) { return next; });

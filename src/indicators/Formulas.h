@@ -12,6 +12,12 @@ namespace tarvex {
 // allocates; each clears its output lines first, except RawStochastic, which writes the bars
 // it covers.
 
+// Formulas run for several parameter values at once keep one lane per value: the lanes run side
+// by side, two to a vector, so that a bar's step for all of them takes a few instructions. Every
+// lane gives exactly the line the formula gives for its value alone.
+inline constexpr int kLanes = 16;
+using LaneLines = std::array<Line, kLanes>;
+
 // ---- moving averages ----
 
 // A price moving average of period p: the simple average of the positive prices, or the seeded
@@ -42,6 +48,9 @@ void SmoothStochasticK(long long seed, double alphaK, const Line& raw, const Fla
                        Line& k);
 void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatBars& flat, Line& d,
                        Line& j);
+// %D for the smoothings alphas[0..kLanes-1] side by side (without %J).
+void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, const Line& k,
+                        const FlatBars& flat, LaneLines& d);
 
 // ---- ITA ----
 
@@ -66,13 +75,12 @@ void ClampedStochastic(int s, int w, const Line& x, WindowExtremes& extremes, Li
 void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confirm, Line& filtered,
                Line& ita);
 
-// The ITA lines of up to kItaLanes confirmation windows over one smoothed stochastic, filtered
-// side by side in one pass over the bars. Lane k holds window windows[k] (0: an unused lane);
-// confirm[b][k] is its confirmation on bar b, and ita[k] receives the line ItaFilter gives it.
-inline constexpr int kItaLanes = 16;
-using ItaLanes = std::array<std::array<double, kItaLanes>, kMaxBars>;
-void ItaFilters(int n, int t, int u, const std::array<int, kItaLanes>& windows, const Line& smooth,
-                const ItaLanes& confirm, std::array<Line, kItaLanes>& ita);
+// The ITA lines of up to kLanes confirmation windows over one smoothed stochastic, side by side.
+// Lane k holds window windows[k] (0: an unused lane); confirm[b][k] is its confirmation on bar b,
+// and ita[k] receives the line ItaFilter gives it.
+using BarLanes = std::array<std::array<double, kLanes>, kMaxBars>;
+void ItaFilters(int n, int t, int u, const std::array<int, kLanes>& windows, const Line& smooth,
+                const BarLanes& confirm, LaneLines& ita);
 
 // ---- TXI tracking filter ----
 

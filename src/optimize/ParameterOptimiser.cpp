@@ -19,6 +19,29 @@ namespace tarvex {
 
 // ---- the fast path ----
 
+// The values of a grid's third parameter, one lane each, for the formulas that compute all of
+// them at once (an unused lane holds 0).
+struct ThirdAxisLanes {
+  int count = 0;
+  std::array<int, kLanes> values{};
+
+  // The lane of a value, or -1.
+  int Of(int value) const {
+    for (int k = 0; k < count; ++k)
+      if (values[static_cast<std::size_t>(k)] == value) return k;
+    return -1;
+  }
+
+  // Takes the first kLanes values of the grid's third parameter.
+  void Collect(const Grid& grid) {
+    count = 0;
+    values.fill(0);
+    ForEachCandidate(grid, [&](const Candidate& c) {
+      if (Of(c[2]) < 0 && count < kLanes) values[static_cast<std::size_t>(count++)] = c[2];
+    });
+  }
+};
+
 // Lines and keys kept between the candidates of one grid, allocated once with the optimiser.
 struct OptimiserWork {
   BackTestContext context;
@@ -31,31 +54,25 @@ struct OptimiserWork {
   // grid's confirmation windows with their confirmation stochastics, and the ITA line of each
   // window for the T3 period and window of the current candidate.
   Line itaT3{}, itaSmooth{};
-  int itaLanes = 0;
-  std::array<int, kItaLanes> itaWindows{};
-  ItaLanes itaConfirm{};
-  std::array<Line, kItaLanes> itaLines{};
-  // Stochastic: the raw stochastic of the window and whether the window was flat.
+  ThirdAxisLanes itaWindows;
+  BarLanes itaConfirm{};
+  LaneLines itaLines{};
+  // Stochastic: the raw stochastic of the window and whether the window was flat, the grid's %D
+  // smoothings and the %D of each for the window and %K smoothing of the current candidate.
   Line soRaw{};
   FlatBars soFlat{};
+  ThirdAxisLanes soSmoothings;
+  std::array<double, kLanes> soAlphas{};
+  LaneLines soD{};
   WindowExtremes extremes;
   // RSI, CCI, ROC and MFI: the window sums of the line of the kept period.
   WindowSums sums;
   // TXI: whether the input average (which no searched gain changes) is computed.
   bool txiInputReady = false;
 
-  // The lane of an ITA confirmation window, or -1.
-  int ItaLaneOf(int window) const {
-    for (int k = 0; k < itaLanes; ++k)
-      if (itaWindows[static_cast<std::size_t>(k)] == window) return k;
-    return -1;
-  }
-
   // Forgets every cached line: a new grid starts.
   void Forget() {
     key1 = key2 = -1;
-    itaLanes = 0;
-    itaWindows.fill(0);
     txiInputReady = false;
   }
 };
@@ -87,14 +104,13 @@ void FastMa(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
 
 // Every confirmation window of the grid gets a lane with its confirmation stochastic.
 void PrepareIta(const CZorvanDoc& doc, OptimiserWork& w) {
-  ForEachCandidate(RowOf(IndicatorId::Ita).grid, [&](const Candidate& c) {
-    if (w.ItaLaneOf(c[2]) >= 0 || w.itaLanes == kItaLanes) return;
-    const auto lane = static_cast<std::size_t>(w.itaLanes++);
-    w.itaWindows[lane] = c[2];
-    Line confirm;
-    ClampedStochastic(Bars(doc) - c[2], c[2], doc.quotes.adjClose, w.extremes, confirm);
-    for (std::size_t b = 0; b < confirm.size(); ++b) w.itaConfirm[b][lane] = confirm[b];
-  });
+  w.itaWindows.Collect(RowOf(IndicatorId::Ita).grid);
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    const int v = w.itaWindows.values[k];
+    Line confirm{};
+    if (v > 0) ClampedStochastic(Bars(doc) - v, v, doc.quotes.adjClose, w.extremes, confirm);
+    for (std::size_t b = 0; b < confirm.size(); ++b) w.itaConfirm[b][k] = confirm[b];
+  }
 }
 
 // The T3 depends on the first parameter only, its stochastic on the first two; the ITA lines of
@@ -109,12 +125,12 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   }
   if (t != w.key1 || u != w.key2) {
     StochasticSmoother(n - t - u, u, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
-    ItaFilters(n, t, u, w.itaWindows, w.itaSmooth, w.itaConfirm, w.itaLines);
+    ItaFilters(n, t, u, w.itaWindows.values, w.itaSmooth, w.itaConfirm, w.itaLines);
   }
   w.key1 = t;
   w.key2 = u;
   CompositesPane& co = doc.composites;
-  const int lane = w.ItaLaneOf(v);
+  const int lane = w.itaWindows.Of(v);
   if (lane >= 0) {
     co.ita = w.itaLines[static_cast<std::size_t>(lane)];
     return;
@@ -124,7 +140,15 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   ItaFilter(n, t, u, v, w.itaSmooth, co.itaConfirm, co.itaFiltered, co.ita);
 }
 
-// The raw stochastic depends on the window only, %K on the window and its smoothing.
+// Every %D smoothing of the grid gets a lane.
+void PrepareSo(const CZorvanDoc&, OptimiserWork& w) {
+  w.soSmoothings.Collect(RowOf(IndicatorId::So).grid);
+  for (std::size_t k = 0; k < kLanes; ++k) w.soAlphas[k] = EmaAlpha(w.soSmoothings.values[k]);
+}
+
+// The raw stochastic depends on the window only, %K on the window and its smoothing; the %D of
+// every smoothing (the third parameter) is computed together once %K is known. %J is not
+// scanned: the last candidate's recomputation leaves it.
 void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
   const int seed = Bars(doc) - c[0] + 1;
@@ -132,11 +156,17 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     RawStochastic(doc.quotes.adjClose, c[0], seed - 1, w.extremes, w.soRaw, w.soFlat);
     w.key2 = -1;
   }
-  if (c[0] != w.key1 || c[1] != w.key2)
+  if (c[0] != w.key1 || c[1] != w.key2) {
     SmoothStochasticK(seed, EmaAlpha(c[1]), w.soRaw, w.soFlat, os.stochK);
+    SmoothStochasticDs(seed, w.soAlphas, os.stochK, w.soFlat, w.soD);
+  }
   w.key1 = c[0];
   w.key2 = c[1];
-  SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
+  const int lane = w.soSmoothings.Of(c[2]);
+  if (lane >= 0)
+    os.stochD = w.soD[static_cast<std::size_t>(lane)];
+  else  // a smoothing without a lane (more smoothings than lanes) is computed on its own
+    SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
 }
 
 // RSI, CCI, ROC and MFI: the line depends on its period (the first parameter) only. A new
@@ -212,7 +242,7 @@ struct FastPath {
 // The indicators whose candidates can reuse lines; the others are recomputed whole.
 constexpr FastPath kFastPaths[] = {
     {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, PrepareIta},
-    {IndicatorId::So, FastSo, nullptr},   {IndicatorId::Rsi, FastRsi, nullptr},
+    {IndicatorId::So, FastSo, PrepareSo}, {IndicatorId::Rsi, FastRsi, nullptr},
     {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, nullptr},
     {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},
     {IndicatorId::Wms, FastWms, nullptr},

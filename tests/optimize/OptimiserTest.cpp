@@ -116,8 +116,7 @@ struct GridCase {
 // the very line the filter of its window alone gives, also for lanes that start later than
 // others, windows longer than the series and unused lanes.
 TEST(ParameterOptimiser, ItaWindowsFilteredTogetherEqualEachFilteredAlone) {
-  const std::array<int, kItaLanes> windows = {4,  5,  6,  7,  8, 10, 12, 14,
-                                              16, 20, 24, 30, 0, 45, 2,  0};
+  const std::array<int, kLanes> windows = {4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 30, 0, 45, 2, 0};
   for (int count : {400, 48, 20}) {
     for (const auto& [t, u] : std::vector<std::pair<int, int>>{{1, 3}, {5, 12}, {38, 40}}) {
       SCOPED_TRACE(testing::Message() << count << " bars, t " << t << ", u " << u);
@@ -130,8 +129,8 @@ TEST(ParameterOptimiser, ItaWindowsFilteredTogetherEqualEachFilteredAlone) {
       Line t3{}, smooth{};
       T3Filter(n - t, t, kItaVolumeFactor, price, t3);
       StochasticSmoother(n - t - u, u, kItaSmootherWeight, t3, extremes, smooth);
-      auto confirm = std::make_unique<ItaLanes>();
-      std::array<Line, kItaLanes> alone{};
+      auto confirm = std::make_unique<BarLanes>();
+      LaneLines alone{};
       for (std::size_t k = 0; k < windows.size(); ++k) {
         if (windows[k] == 0) continue;
         Line line{}, filtered{};
@@ -139,10 +138,36 @@ TEST(ParameterOptimiser, ItaWindowsFilteredTogetherEqualEachFilteredAlone) {
         for (std::size_t b = 0; b < line.size(); ++b) (*confirm)[b][k] = line[b];
         ItaFilter(n, t, u, windows[k], smooth, line, filtered, alone[k]);
       }
-      auto together = std::make_unique<std::array<Line, kItaLanes>>();
+      auto together = std::make_unique<LaneLines>();
       ItaFilters(n, t, u, windows, smooth, *confirm, *together);
       for (std::size_t k = 0; k < windows.size(); ++k)
         if (windows[k] != 0) EXPECT_EQ((*together)[k], alone[k]) << "window " << windows[k];
+    }
+  }
+}
+
+// The stochastic's %D of all smoothings side by side: each lane holds the line %D of its
+// smoothing alone gives, for seed bars before, inside and past the line, with flat windows.
+TEST(ParameterOptimiser, StochasticDOfAllSmoothingsTogetherEqualsEachAlone) {
+  TestDocument d;
+  ASSERT_EQ(LoadRealHistory(*d.doc, "000858.SZ.csv"), 400);
+  const Line& price = d.doc->quotes.adjClose;
+  std::array<double, kLanes> alphas{};
+  for (std::size_t k = 0; k < kLanes; ++k) alphas[k] = EmaAlpha(static_cast<int>(k) + 1);
+  WindowExtremes extremes;
+  Line raw{}, k{};
+  FlatBars flat{};
+  RawStochastic(price, 2, kMaxBars - 1, extremes, raw, flat);
+  flat[7] = flat[8] = true;
+  for (long long seed : {-1LL, 0LL, 5LL, 397LL, 400LL, 450LL}) {
+    SCOPED_TRACE(seed);
+    SmoothStochasticK(seed, EmaAlpha(3), raw, flat, k);
+    auto together = std::make_unique<LaneLines>();
+    SmoothStochasticDs(seed, alphas, k, flat, *together);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      Line alone{}, j{};
+      SmoothStochasticD(seed, alphas[lane], k, flat, alone, j);
+      EXPECT_EQ((*together)[lane], alone) << "lane " << lane;
     }
   }
 }

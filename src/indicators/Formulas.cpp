@@ -226,21 +226,63 @@ TxiGains DecodeTxiGains(int codedAlpha, int codedBeta, double codedGamma) {
           (codedGamma - kGammaOffset) / kGammaScale};
 }
 
+namespace {
+
+// The state of the tracking filter. V is a double or a LanePair.
+template <class V>
+struct TrackingState {
+  V level, velocity, acceleration;
+};
+
+// One bar of the tracking filter: the state after the bar's input x, and its forecast one bar
+// ahead.
+template <class V>
+V TrackingStep(TrackingState<V>& s, V alpha, V beta, V gamma, V x) {
+  const V predictedLevel = s.level + s.velocity + s.acceleration / 2.0;
+  const V predictedVelocity = s.velocity + s.acceleration;
+  const V residual = x - predictedLevel;
+  s.level = predictedLevel + alpha * residual;
+  s.velocity = predictedVelocity + beta * residual;
+  s.acceleration = s.acceleration + 2.0 * gamma * residual;
+  return s.level + s.velocity + s.acceleration / 2.0;
+}
+
+// The bar the filter starts on (it starts at rest on the bar before): bars past the line read
+// 0.0, so a start beyond them begins at rest on zeros, the same as starting at the oldest bar of
+// the line from a zero state.
+long long TrackingStart(long long t) {
+  return std::min<long long>(t, kMaxBars - 1);
+}
+
+}  // namespace
+
 void TrackingFilter(long long t, const TxiGains& gains, const Line& input, Line& out) {
   out.fill(0.0);
   if (t + 1 < 0) return;  // the seed bar would lie before bar 0
-  // Bars past the line read 0.0, so a start beyond them begins at rest on zeros: the same as
-  // starting at the oldest bar of the line from a zero state.
-  const long long start = std::min<long long>(t, kMaxBars - 1);
-  double level = ValueAt(input, start + 1), velocity = 0.0, acceleration = 0.0;
+  const long long start = TrackingStart(t);
+  TrackingState<double> state{ValueAt(input, start + 1), 0.0, 0.0};
+  for (long long i = start; i >= 0; --i)
+    out[static_cast<std::size_t>(i)] =
+        TrackingStep(state, gains.alpha, gains.beta, gains.gamma, ValueAt(input, i));
+}
+
+void TrackingFilters(long long t, const TxiGains& gains, const std::array<double, kLanes>& gammas,
+                     const Line& input, LaneLines& out) {
+  for (Line& line : out) line.fill(0.0);
+  if (t + 1 < 0) return;
+  const long long start = TrackingStart(t);
+  std::array<TrackingState<LanePair>, kLanePairs> state;
+  std::array<LanePair, kLanePairs> gamma;
+  for (std::size_t p = 0; p < kLanePairs; ++p) {
+    state[p] = {Broadcast(ValueAt(input, start + 1)), Broadcast(0.0), Broadcast(0.0)};
+    gamma[p] = PairAt(gammas, p);
+  }
+  const LanePair alpha = Broadcast(gains.alpha), beta = Broadcast(gains.beta);
   for (long long i = start; i >= 0; --i) {
-    const double predictedLevel = level + velocity + acceleration / 2;
-    const double predictedVelocity = velocity + acceleration;
-    const double residual = ValueAt(input, i) - predictedLevel;
-    level = predictedLevel + gains.alpha * residual;
-    velocity = predictedVelocity + gains.beta * residual;
-    acceleration = acceleration + 2 * gains.gamma * residual;
-    out[static_cast<std::size_t>(i)] = level + velocity + acceleration / 2;  // one bar ahead
+    const auto b = static_cast<std::size_t>(i);
+    const LanePair x = Broadcast(ValueAt(input, i));
+    for (std::size_t p = 0; p < kLanePairs; ++p)
+      StorePair(out, p, b, TrackingStep(state[p], alpha, beta, gamma[p], x));
   }
 }
 

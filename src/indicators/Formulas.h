@@ -95,5 +95,9 @@ TxiGains DecodeTxiGains(int codedAlpha, int codedBeta, double codedGamma);
 // The tracking filter over `input` from bar t down to 0, starting at rest on input[t+1]: its
 // one-bar-ahead forecast into `out`. Nothing when t+1 lies before bar 0.
 void TrackingFilter(long long t, const TxiGains& gains, const Line& input, Line& out);
+// The filter for the third gains gammas[0..kLanes-1] side by side, with the first two gains of
+// `gains` (its third is not read).
+void TrackingFilters(long long t, const TxiGains& gains, const std::array<double, kLanes>& gammas,
+                     const Line& input, LaneLines& out);
 
 }  // namespace tarvex

@@ -250,11 +250,12 @@ void OscillatorsPane::ComputeTxi(const CZorvanDoc& doc) {
   FilterTxiInput(doc);
 }
 
+long long TxiFilterStart(const CZorvanDoc& doc) {
+  return Index{UsableBars(doc.quotes.barCount)} - RealPeriod(doc, Param::TxiInputPeriod) - 3;
+}
+
 void OscillatorsPane::FilterTxiInput(const CZorvanDoc& doc) {
-  // The filter starts two bars newer than the input average.
-  const Index t =
-      Index{UsableBars(doc.quotes.barCount)} - RealPeriod(doc, Param::TxiInputPeriod) - 3;
-  TrackingFilter(t, TxiGainsOf(doc), txiInput, txi);
+  TrackingFilter(TxiFilterStart(doc), TxiGainsOf(doc), txiInput, txi);
 }
 
 void OscillatorsPane::ScanTxi(const CZorvanDoc& doc) {

@@ -67,8 +67,12 @@ struct OptimiserWork {
   WindowExtremes extremes;
   // RSI, CCI, ROC and MFI: the window sums of the line of the kept period.
   WindowSums sums;
-  // TXI: whether the input average (which no searched gain changes) is computed.
+  // TXI: whether the input average (which no searched gain changes) is computed, the grid's
+  // third gains and the filter of each for the first two gains of the current candidate.
   bool txiInputReady = false;
+  ThirdAxisLanes txiGammas;
+  std::array<double, kLanes> txiGammaGains{};
+  LaneLines txiLines{};
 
   // Forgets every cached line: a new grid starts.
   void Forget() {
@@ -81,6 +85,21 @@ namespace {
 
 int Bars(const CZorvanDoc& doc) {
   return UsableBars(doc.quotes.barCount);
+}
+
+// The lanes of the grid's third parameter were computed for the first two parameters of the
+// last candidate: takes the candidate's lane into `line`, or lets `alone` compute the line of a
+// value without a lane (a grid with more values than lanes).
+template <class Alone>
+void TakeLane(OptimiserWork& w, const Candidate& c, const ThirdAxisLanes& lanes,
+              const LaneLines& lines, Line& line, Alone alone) {
+  w.key1 = c[0];
+  w.key2 = c[1];
+  const int lane = lanes.Of(c[2]);
+  if (lane >= 0)
+    line = lines[static_cast<std::size_t>(lane)];
+  else
+    alone();
 }
 
 // Each fast step recomputes one indicator's lines for a candidate already written into the
@@ -127,17 +146,11 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     StochasticSmoother(n - t - u, u, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
     ItaFilters(n, t, u, w.itaWindows.values, w.itaSmooth, w.itaConfirm, w.itaLines);
   }
-  w.key1 = t;
-  w.key2 = u;
   CompositesPane& co = doc.composites;
-  const int lane = w.itaWindows.Of(v);
-  if (lane >= 0) {
-    co.ita = w.itaLines[static_cast<std::size_t>(lane)];
-    return;
-  }
-  // A window without a lane (more windows than lanes) is filtered on its own.
-  ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
-  ItaFilter(n, t, u, v, w.itaSmooth, co.itaConfirm, co.itaFiltered, co.ita);
+  TakeLane(w, c, w.itaWindows, w.itaLines, co.ita, [&] {
+    ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
+    ItaFilter(n, t, u, v, w.itaSmooth, co.itaConfirm, co.itaFiltered, co.ita);
+  });
 }
 
 // Every %D smoothing of the grid gets a lane.
@@ -160,13 +173,9 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     SmoothStochasticK(seed, EmaAlpha(c[1]), w.soRaw, w.soFlat, os.stochK);
     SmoothStochasticDs(seed, w.soAlphas, os.stochK, w.soFlat, w.soD);
   }
-  w.key1 = c[0];
-  w.key2 = c[1];
-  const int lane = w.soSmoothings.Of(c[2]);
-  if (lane >= 0)
-    os.stochD = w.soD[static_cast<std::size_t>(lane)];
-  else  // a smoothing without a lane (more smoothings than lanes) is computed on its own
+  TakeLane(w, c, w.soSmoothings, w.soD, os.stochD, [&] {
     SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
+  });
 }
 
 // RSI, CCI, ROC and MFI: the line depends on its period (the first parameter) only. A new
@@ -199,15 +208,24 @@ void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
       [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa, &w.sums); });
 }
 
-// The input average depends on none of the searched gains: computed once.
-void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate&) {
+// Every third gain of the grid gets a lane.
+void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
+  w.txiGammas.Collect(RowOf(IndicatorId::Txi).grid);
+  for (std::size_t k = 0; k < kLanes; ++k)
+    w.txiGammaGains[k] = DecodeTxiGains(0, 0, w.txiGammas.values[k]).gamma;
+}
+
+// The input average depends on none of the searched gains: computed once. The filters of every
+// third gain are run together once the first two gains are known.
+void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
   if (!w.txiInputReady) {
     os.ComputeTxi(doc);
     w.txiInputReady = true;
-  } else {
-    os.FilterTxiInput(doc);
   }
+  if (c[0] != w.key1 || c[1] != w.key2)
+    TrackingFilters(TxiFilterStart(doc), TxiGainsOf(doc), w.txiGammaGains, os.txiInput, w.txiLines);
+  TakeLane(w, c, w.txiGammas, w.txiLines, os.txi, [&] { os.FilterTxiInput(doc); });
 }
 
 void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
@@ -243,7 +261,7 @@ struct FastPath {
 constexpr FastPath kFastPaths[] = {
     {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, PrepareIta},
     {IndicatorId::So, FastSo, PrepareSo}, {IndicatorId::Rsi, FastRsi, nullptr},
-    {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, nullptr},
+    {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, PrepareTxi},
     {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},
     {IndicatorId::Wms, FastWms, nullptr},
 };

@@ -172,6 +172,28 @@ TEST(ParameterOptimiser, StochasticDOfAllSmoothingsTogetherEqualsEachAlone) {
   }
 }
 
+// The TXI filter of all third gains side by side: each lane holds the line the filter with that
+// gain alone gives, for starts before, inside and past the line.
+TEST(ParameterOptimiser, TxiFilterOfAllThirdGainsTogetherEqualsEachAlone) {
+  TestDocument d;
+  ASSERT_EQ(LoadRealHistory(*d.doc, "399001.SZ.csv"), 400);
+  const Line& input = d.doc->quotes.adjClose;
+  std::array<double, kLanes> gammas{};
+  for (std::size_t k = 0; k < kLanes; ++k)
+    gammas[k] = DecodeTxiGains(0, 0, 1200 + 500 * static_cast<int>(k)).gamma;
+  const TxiGains gains = DecodeTxiGains(1030, 1400, 0);
+  for (long long t : {-2LL, -1LL, 0LL, 200LL, 398LL, 399LL, 420LL}) {
+    SCOPED_TRACE(t);
+    auto together = std::make_unique<LaneLines>();
+    TrackingFilters(t, gains, gammas, input, *together);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      Line alone{};
+      TrackingFilter(t, {gains.alpha, gains.beta, gammas[lane]}, input, alone);
+      EXPECT_EQ((*together)[lane], alone) << "lane " << lane;
+    }
+  }
+}
+
 TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   TempDataFolder folder;
   TestDocument t;

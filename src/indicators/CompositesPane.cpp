@@ -299,13 +299,8 @@ void CompositesPane::ComputePpo(CZorvanDoc& doc) {
 
   SeededEma(n - 1 - fast, fast, q.adjClose, ppoFast_);
   SeededEma(n - 1 - slow, slow, q.adjClose, ppoSlow_);
-  for (int i = n - 1 - slow; i >= 0; --i) {
-    // Bars without a slow average are skipped.
-    if (ppoSlow_[i] != 0.0) ppo[i] = (ppoFast_[i] - ppoSlow_[i]) * 100.0 / ppoSlow_[i];
-  }
-  const int start = n - 3 - slow - signal;
-  SeededEma(start, signal, ppo, ppoSignal);
-  for (int i = start; i >= 0; --i) ppoHist[i] = ppo[i] - ppoSignal[i];
+  PpoLine(n, slow, ppoFast_, ppoSlow_, ppo);
+  PpoSignalLine(n, slow, signal, ppo, ppoSignal, ppoHist);
 }
 
 void CompositesPane::ScanPpo(CZorvanDoc& doc) {

@@ -67,6 +67,9 @@ struct OptimiserWork {
   WindowExtremes extremes;
   // RSI, CCI, ROC and MFI: the window sums of the line of the kept period.
   WindowSums sums;
+  // PPO: the exponential average of the price by period (fast and slow periods alike), up to
+  // the longest period of the PPO grid.
+  std::array<Line, 20> priceEmaByPeriod{};
   // TXI: whether the input average (which no searched gain changes) is computed, the grid's
   // third gains and the filter of each for the first two gains of the current candidate.
   bool txiInputReady = false;
@@ -208,6 +211,35 @@ void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
       [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa, &w.sums); });
 }
 
+// Every exponential average of the price the PPO grid's periods need, computed once per grid.
+void PreparePpo(const CZorvanDoc& doc, OptimiserWork& w) {
+  for (std::size_t p = 1; p < w.priceEmaByPeriod.size(); ++p) {
+    Line& average = w.priceEmaByPeriod[p];
+    average.fill(0.0);
+    const int period = static_cast<int>(p);
+    SeededEma(Bars(doc) - 1 - period, period, doc.quotes.adjClose, average);
+  }
+}
+
+// The PPO line depends on the fast and slow periods (the first two parameters), its signal line
+// on all three.
+void FastPpo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  CompositesPane& co = doc.composites;
+  const int n = Bars(doc);
+  const auto cached = static_cast<int>(w.priceEmaByPeriod.size());
+  if (c[0] >= cached || c[1] >= cached) {  // a period past the cached averages
+    co.ComputePpo(doc);
+    w.key1 = w.key2 = -1;
+    return;
+  }
+  if (c[0] != w.key1 || c[1] != w.key2)
+    PpoLine(n, c[1], w.priceEmaByPeriod[static_cast<std::size_t>(c[0])],
+            w.priceEmaByPeriod[static_cast<std::size_t>(c[1])], co.ppo);
+  w.key1 = c[0];
+  w.key2 = c[1];
+  PpoSignalLine(n, c[1], c[2], co.ppo, co.ppoSignal, co.ppoHist);
+}
+
 // Every third gain of the grid gets a lane.
 void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
   w.txiGammas.Collect(RowOf(IndicatorId::Txi).grid);
@@ -263,7 +295,7 @@ constexpr FastPath kFastPaths[] = {
     {IndicatorId::So, FastSo, PrepareSo}, {IndicatorId::Rsi, FastRsi, nullptr},
     {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, PrepareTxi},
     {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},
-    {IndicatorId::Wms, FastWms, nullptr},
+    {IndicatorId::Wms, FastWms, nullptr}, {IndicatorId::Ppo, FastPpo, PreparePpo},
 };
 
 // Scans a signal list for walks over `window` bars while it lives.

@@ -28,6 +28,11 @@ LanePair PairAt(const std::array<double, kLanes>& lanes, std::size_t pair) {
   return v;
 }
 
+// The pairs that hold the first `lanes` lanes.
+std::size_t PairsOf(int lanes) {
+  return static_cast<std::size_t>(std::clamp(lanes, 0, kLanes) + 1) / 2;
+}
+
 void StorePair(LaneLines& lines, std::size_t pair, std::size_t bar, LanePair v) {
   lines[2 * pair][bar] = v[0];
   lines[2 * pair + 1][bar] = v[1];
@@ -98,25 +103,27 @@ void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatB
   }
 }
 
-void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, const Line& k,
-                        const FlatBars& flat, LaneLines& d) {
-  for (Line& line : d) line.fill(0.0);
+void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, int lanes,
+                        const Line& k, const FlatBars& flat, LaneLines& d) {
+  const std::size_t pairs = PairsOf(lanes);
+  for (std::size_t lane = 0; lane < 2 * pairs; ++lane) d[lane].fill(0.0);
   if (seed < 0) return;
   std::array<LanePair, kLanePairs> previous, alpha;
-  for (std::size_t p = 0; p < kLanePairs; ++p) {
+  for (std::size_t p = 0; p < pairs; ++p) {
     previous[p] = Broadcast(kStochasticSeed);
     alpha[p] = PairAt(alphas, p);
   }
   if (seed < kMaxBars)
-    for (Line& line : d) line[static_cast<std::size_t>(seed)] = kStochasticSeed;
+    for (std::size_t lane = 0; lane < 2 * pairs; ++lane)
+      d[lane][static_cast<std::size_t>(seed)] = kStochasticSeed;
   for (long long i = std::min<long long>(seed, kMaxBars) - 1; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
     if (!flat[b]) {
       const LanePair value = Broadcast(k[b]);
-      for (std::size_t p = 0; p < kLanePairs; ++p)
+      for (std::size_t p = 0; p < pairs; ++p)
         previous[p] = ExponentialStep(previous[p], value, alpha[p]);
     }
-    for (std::size_t p = 0; p < kLanePairs; ++p) StorePair(d, p, b, previous[p]);
+    for (std::size_t p = 0; p < pairs; ++p) StorePair(d, p, b, previous[p]);
   }
 }
 
@@ -287,13 +294,14 @@ void TrackingFilter(long long t, const TxiGains& gains, const Line& input, Line&
 }
 
 void TrackingFilters(long long t, const TxiGains& gains, const std::array<double, kLanes>& gammas,
-                     const Line& input, LaneLines& out) {
-  for (Line& line : out) line.fill(0.0);
+                     int lanes, const Line& input, LaneLines& out) {
+  const std::size_t pairs = PairsOf(lanes);
+  for (std::size_t lane = 0; lane < 2 * pairs; ++lane) out[lane].fill(0.0);
   if (t + 1 < 0) return;
   const long long start = TrackingStart(t);
   std::array<TrackingState<LanePair>, kLanePairs> state;
   std::array<LanePair, kLanePairs> gamma;
-  for (std::size_t p = 0; p < kLanePairs; ++p) {
+  for (std::size_t p = 0; p < pairs; ++p) {
     state[p] = {Broadcast(ValueAt(input, start + 1)), Broadcast(0.0), Broadcast(0.0)};
     gamma[p] = PairAt(gammas, p);
   }
@@ -301,7 +309,7 @@ void TrackingFilters(long long t, const TxiGains& gains, const std::array<double
   for (long long i = start; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
     const LanePair x = Broadcast(ValueAt(input, i));
-    for (std::size_t p = 0; p < kLanePairs; ++p)
+    for (std::size_t p = 0; p < pairs; ++p)
       StorePair(out, p, b, TrackingStep(state[p], alpha, beta, gamma[p], x));
   }
 }

@@ -17,6 +17,7 @@ namespace tarvex {
 // lane gives exactly the line the formula gives for its value alone.
 inline constexpr int kLanes = 16;
 using LaneLines = std::array<Line, kLanes>;
+// Lanes past the used ones are not computed (they may hold anything).
 
 // ---- moving averages ----
 
@@ -48,9 +49,9 @@ void SmoothStochasticK(long long seed, double alphaK, const Line& raw, const Fla
                        Line& k);
 void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatBars& flat, Line& d,
                        Line& j);
-// %D for the smoothings alphas[0..kLanes-1] side by side (without %J).
-void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, const Line& k,
-                        const FlatBars& flat, LaneLines& d);
+// %D for the smoothings alphas[0..lanes-1] side by side (without %J).
+void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, int lanes,
+                        const Line& k, const FlatBars& flat, LaneLines& d);
 
 // ---- ITA ----
 
@@ -104,9 +105,9 @@ TxiGains DecodeTxiGains(int codedAlpha, int codedBeta, double codedGamma);
 // The tracking filter over `input` from bar t down to 0, starting at rest on input[t+1]: its
 // one-bar-ahead forecast into `out`. Nothing when t+1 lies before bar 0.
 void TrackingFilter(long long t, const TxiGains& gains, const Line& input, Line& out);
-// The filter for the third gains gammas[0..kLanes-1] side by side, with the first two gains of
+// The filter for the third gains gammas[0..lanes-1] side by side, with the first two gains of
 // `gains` (its third is not read).
 void TrackingFilters(long long t, const TxiGains& gains, const std::array<double, kLanes>& gammas,
-                     const Line& input, LaneLines& out);
+                     int lanes, const Line& input, LaneLines& out);
 
 }  // namespace tarvex

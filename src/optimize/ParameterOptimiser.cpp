@@ -174,7 +174,7 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   }
   if (c[0] != w.key1 || c[1] != w.key2) {
     SmoothStochasticK(seed, EmaAlpha(c[1]), w.soRaw, w.soFlat, os.stochK);
-    SmoothStochasticDs(seed, w.soAlphas, os.stochK, w.soFlat, w.soD);
+    SmoothStochasticDs(seed, w.soAlphas, w.soSmoothings.count, os.stochK, w.soFlat, w.soD);
   }
   TakeLane(w, c, w.soSmoothings, w.soD, os.stochD, [&] {
     SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
@@ -256,7 +256,8 @@ void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     w.txiInputReady = true;
   }
   if (c[0] != w.key1 || c[1] != w.key2)
-    TrackingFilters(TxiFilterStart(doc), TxiGainsOf(doc), w.txiGammaGains, os.txiInput, w.txiLines);
+    TrackingFilters(TxiFilterStart(doc), TxiGainsOf(doc), w.txiGammaGains, w.txiGammas.count,
+                    os.txiInput, w.txiLines);
   TakeLane(w, c, w.txiGammas, w.txiLines, os.txi, [&] { os.FilterTxiInput(doc); });
 }
 

@@ -163,7 +163,7 @@ TEST(ParameterOptimiser, StochasticDOfAllSmoothingsTogetherEqualsEachAlone) {
     SCOPED_TRACE(seed);
     SmoothStochasticK(seed, EmaAlpha(3), raw, flat, k);
     auto together = std::make_unique<LaneLines>();
-    SmoothStochasticDs(seed, alphas, k, flat, *together);
+    SmoothStochasticDs(seed, alphas, kLanes, k, flat, *together);
     for (std::size_t lane = 0; lane < kLanes; ++lane) {
       Line alone{}, j{};
       SmoothStochasticD(seed, alphas[lane], k, flat, alone, j);
@@ -172,8 +172,8 @@ TEST(ParameterOptimiser, StochasticDOfAllSmoothingsTogetherEqualsEachAlone) {
   }
 }
 
-// The TXI filter of all third gains side by side: each lane holds the line the filter with that
-// gain alone gives, for starts before, inside and past the line.
+// The TXI filter of the third gains side by side (an odd number of them): each lane holds the
+// line the filter with that gain alone gives, for starts before, inside and past the line.
 TEST(ParameterOptimiser, TxiFilterOfAllThirdGainsTogetherEqualsEachAlone) {
   TestDocument d;
   ASSERT_EQ(LoadRealHistory(*d.doc, "399001.SZ.csv"), 400);
@@ -185,8 +185,8 @@ TEST(ParameterOptimiser, TxiFilterOfAllThirdGainsTogetherEqualsEachAlone) {
   for (long long t : {-2LL, -1LL, 0LL, 200LL, 398LL, 399LL, 420LL}) {
     SCOPED_TRACE(t);
     auto together = std::make_unique<LaneLines>();
-    TrackingFilters(t, gains, gammas, input, *together);
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+    TrackingFilters(t, gains, gammas, kLanes - 1, input, *together);
+    for (std::size_t lane = 0; lane + 1 < kLanes; ++lane) {
       Line alone{};
       TrackingFilter(t, {gains.alpha, gains.beta, gammas[lane]}, input, alone);
       EXPECT_EQ((*together)[lane], alone) << "lane " << lane;

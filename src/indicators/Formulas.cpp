@@ -127,11 +127,20 @@ void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas
   }
 }
 
+bool StochasticSmootherRuns(int s, int w) {
+  return s + 1 >= 0 && s + 1 < kMaxBars && w >= 1;
+}
+
 void StochasticSmoother(int s, int w, double k, const Line& x, WindowExtremes& extremes, Line& y) {
+  if (StochasticSmootherRuns(s, w)) extremes.Find(x, w, s);
+  StochasticSmootherOver(s, w, k, x, extremes, y);
+}
+
+void StochasticSmootherOver(int s, int w, double k, const Line& x, const WindowExtremes& extremes,
+                            Line& y) {
   y.fill(0.0);
-  if (s + 1 < 0 || s + 1 >= kMaxBars || w < 1) return;
+  if (!StochasticSmootherRuns(s, w)) return;
   y[static_cast<std::size_t>(s + 1)] = 50.0;
-  extremes.Find(x, w, s);
   for (int i = s; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
     const double highest = extremes.highest[b], lowest = extremes.lowest[b];

@@ -65,6 +65,11 @@ inline constexpr double kItaConfirmLevel = 20.0;
 // value, started from 50 at bar s+1 and centred on 0 (range -50..+50). Nothing when s+1 lies
 // outside the line.
 void StochasticSmoother(int s, int w, double k, const Line& x, WindowExtremes& extremes, Line& y);
+// The same over the extremes of x's windows of w bars, found for bars 0..s or more.
+void StochasticSmootherOver(int s, int w, double k, const Line& x, const WindowExtremes& extremes,
+                            Line& y);
+// Whether the smoother computes anything (its start bar s+1 lies on the line and w >= 1).
+bool StochasticSmootherRuns(int s, int w);
 
 // Where x stands in its w-bar range for bars s..0: +50 at the window high, -50 at the window
 // low; a flat window gives 50.

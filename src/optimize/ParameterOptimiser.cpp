@@ -54,6 +54,7 @@ struct OptimiserWork {
   // grid's confirmation windows with their confirmation stochastics, and the ITA line of each
   // window for the T3 period and window of the current candidate.
   Line itaT3{}, itaSmooth{};
+  WindowExtremes itaT3Extremes;
   ThirdAxisLanes itaWindows;
   BarLanes itaConfirm{};
   LaneLines itaLines{};
@@ -143,10 +144,13 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   const int t = c[0], u = c[1], v = c[2];
   if (t != w.key1) {
     T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, w.itaT3);
+    w.itaT3Extremes.Forget();
     w.key2 = -1;
   }
   if (t != w.key1 || u != w.key2) {
-    StochasticSmoother(n - t - u, u, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
+    // The windows grow with the grid's smoothing windows: their extremes are widened.
+    if (StochasticSmootherRuns(n - t - u, u)) w.itaT3Extremes.FindWider(w.itaT3, u, n - t - u);
+    StochasticSmootherOver(n - t - u, u, kItaSmootherWeight, w.itaT3, w.itaT3Extremes, w.itaSmooth);
     ItaFilters(n, t, u, w.itaWindows.values, w.itaSmooth, w.itaConfirm, w.itaLines);
   }
   CompositesPane& co = doc.composites;

@@ -33,6 +33,13 @@ std::size_t PairsOf(int lanes) {
   return static_cast<std::size_t>(std::clamp(lanes, 0, kLanes) + 1) / 2;
 }
 
+// Clears the first `count` lanes from bar `from` on: the lane loops write every bar below it.
+void ClearLanesFrom(LaneLines& lines, std::size_t count, long long from) {
+  const auto first = static_cast<std::ptrdiff_t>(std::clamp<long long>(from, 0, kMaxBars));
+  for (std::size_t lane = 0; lane < count; ++lane)
+    std::fill(lines[lane].begin() + first, lines[lane].end(), 0.0);
+}
+
 void StorePair(LaneLines& lines, std::size_t pair, std::size_t bar, LanePair v) {
   lines[2 * pair][bar] = v[0];
   lines[2 * pair + 1][bar] = v[1];
@@ -106,7 +113,7 @@ void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatB
 void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, int lanes,
                         const Line& k, const FlatBars& flat, LaneLines& d) {
   const std::size_t pairs = PairsOf(lanes);
-  for (std::size_t lane = 0; lane < 2 * pairs; ++lane) d[lane].fill(0.0);
+  ClearLanesFrom(d, 2 * pairs, seed < 0 ? 0 : seed);
   if (seed < 0) return;
   std::array<LanePair, kLanePairs> previous, alpha;
   for (std::size_t p = 0; p < pairs; ++p) {
@@ -219,7 +226,7 @@ void ItaFilters(int n, int t, int u, const std::array<int, kLanes>& windows, con
     oldest = std::max(oldest, bar);
     if (windows[k] >= 1) newest = std::min(newest, bar);
   }
-  for (Line& line : ita) line.fill(0.0);
+  ClearLanesFrom(ita, kLanes, oldest + 1);
   std::array<LanePair, kLanePairs> held{};
   const auto step = [&](int i, auto keep) {
     const auto b = static_cast<std::size_t>(i);
@@ -305,9 +312,12 @@ void TrackingFilter(long long t, const TxiGains& gains, const Line& input, Line&
 void TrackingFilters(long long t, const TxiGains& gains, const std::array<double, kLanes>& gammas,
                      int lanes, const Line& input, LaneLines& out) {
   const std::size_t pairs = PairsOf(lanes);
-  for (std::size_t lane = 0; lane < 2 * pairs; ++lane) out[lane].fill(0.0);
-  if (t + 1 < 0) return;
+  if (t + 1 < 0) {
+    ClearLanesFrom(out, 2 * pairs, 0);
+    return;
+  }
   const long long start = TrackingStart(t);
+  ClearLanesFrom(out, 2 * pairs, start + 1);
   std::array<TrackingState<LanePair>, kLanePairs> state;
   std::array<LanePair, kLanePairs> gamma;
   for (std::size_t p = 0; p < pairs; ++p) {

@@ -181,12 +181,18 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
 
 void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::SoWindow));
-  for (Index i = 0; i < end && !soSignals.BuysSettled(); ++i)
-    if (CrossesUp(stochK, stochD, i, Touch::Newer))
+  // Both sides in one pass; each side stops where it is settled, as a pass of its own would.
+  bool buys = !soSignals.BuysSettled(), sells = !soSignals.SellsSettled();
+  for (Index i = 0; i < end && (buys || sells); ++i) {
+    if (buys && CrossesUp(stochK, stochD, i, Touch::Newer)) {
       soSignals.AddBuy(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
-  for (Index i = 0; i < end && !soSignals.SellsSettled(); ++i)
-    if (CrossesDown(stochK, stochD, i, Touch::Newer))
+      buys = !soSignals.BuysSettled();
+    }
+    if (sells && CrossesDown(stochK, stochD, i, Touch::Newer)) {
       soSignals.AddSell(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
+      sells = !soSignals.SellsSettled();
+    }
+  }
 }
 
 void OscillatorsPane::SetStochasticTrend() {

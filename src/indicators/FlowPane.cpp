@@ -97,9 +97,11 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
     for (int j = i; j < i + p; ++j) {
       const double tp = ValueAt(typical, j);
       const double older = ValueAt(typical, j + 1);
-      // Equal typical prices count on neither side.
-      if (tp > older) positive += tp * ValueAt(q.volume, j);
-      if (tp < older) negative += tp * ValueAt(q.volume, j);
+      // Equal typical prices count on neither side. Without branches (the bars' directions are
+      // unpredictable): the other side adds 0.0, which leaves its sum as it is.
+      const double flow = tp * ValueAt(q.volume, j);
+      positive += tp > older ? flow : 0.0;
+      negative += tp < older ? flow : 0.0;
     }
     if (negative != 0.0) {
       const double ratio = positive / negative;

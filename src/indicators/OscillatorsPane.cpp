@@ -121,15 +121,15 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
   for (Index i = 0; i <= last; ++i) {
     double up = 0.0, down = 0.0;
     int upBars = 0, downBars = 0;
+    // Without branches (the bars' directions are unpredictable): a bar of the other direction
+    // adds 0.0, which leaves a sum as it is.
     for (Index j = i; j <= WindowLast(i, p); ++j) {
       const double now = ValueAt(price, j), before = ValueAt(price, j + 1);
-      if (now > before) {
-        up += now - before;
-        ++upBars;
-      } else if (now < before) {
-        down += before - now;
-        ++downBars;
-      }
+      const bool rising = now > before, falling = now < before;
+      up += rising ? now - before : 0.0;
+      upBars += rising;
+      down += falling ? before - now : 0.0;
+      downBars += falling;
     }
     double value;
     if (upBars > 0 && downBars > 0) {

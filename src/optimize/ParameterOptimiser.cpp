@@ -42,10 +42,40 @@ struct ThirdAxisLanes {
   }
 };
 
+// The signals of the last walk and what it gave. The walk is a function of the context and the
+// signal bars only, so a candidate whose bars equal them (neighbours in a grid often find the
+// same signals) scores what the last walk gave without walking again.
+struct LastWalk {
+  bool valid = false;
+  int buyCount = 0, sellCount = 0;
+  std::array<int, SignalList::kCapacity> buyBar{}, sellBar{};
+  double totalGain = 0.0;
+  int tradeCount = 0;
+
+  static int Used(int count) { return std::clamp(count, 0, SignalList::kCapacity); }
+
+  bool Same(const SignalList& list) const {
+    return valid && list.buyCount == buyCount && list.sellCount == sellCount &&
+           std::equal(buyBar.begin(), buyBar.begin() + Used(buyCount), list.buyBar.begin()) &&
+           std::equal(sellBar.begin(), sellBar.begin() + Used(sellCount), list.sellBar.begin());
+  }
+
+  void Keep(const SignalList& list, const TradeLedger& ledger) {
+    valid = true;
+    buyCount = list.buyCount;
+    sellCount = list.sellCount;
+    std::copy_n(list.buyBar.begin(), Used(buyCount), buyBar.begin());
+    std::copy_n(list.sellBar.begin(), Used(sellCount), sellBar.begin());
+    totalGain = ledger.totalGain;
+    tradeCount = ledger.tradeCount;
+  }
+};
+
 // Lines and keys kept between the candidates of one grid, allocated once with the optimiser.
 struct OptimiserWork {
   BackTestContext context;
   TradeLedger ledger;
+  LastWalk lastWalk;
   // Keys of what the cached lines were computed for (-1: nothing yet).
   int key1 = -1, key2 = -1;
   // MA lines by period, up to the longest period of the MA grid.
@@ -334,11 +364,20 @@ const FastPath* FastPathOf(IndicatorId id) {
 ParameterOptimiser::ParameterOptimiser() : work_(std::make_unique<OptimiserWork>()) {}
 ParameterOptimiser::~ParameterOptimiser() = default;
 
+void ParameterOptimiser::Prepare(CZorvanDoc& doc) {
+  PrepareBackTest(doc, work_->context);
+  work_->lastWalk.valid = false;  // a new context walks anew
+}
+
 void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4) {
-  TradeLedger& ledger = work_->ledger;
-  WalkTrades(work_->context, RowOf(id).signals(doc), ledger);
-  const double gain = ledger.totalGain;
-  const int trades = ledger.tradeCount;
+  LastWalk& last = work_->lastWalk;
+  const SignalList& signals = RowOf(id).signals(doc);
+  if (!last.Same(signals)) {
+    WalkTrades(work_->context, signals, work_->ledger);
+    last.Keep(signals, work_->ledger);
+  }
+  const double gain = last.totalGain;
+  const int trades = last.tradeCount;
   const double score = (doc.m_btPerformanceMode == 0 || trades == 0) ? gain : gain / trades;
   if (scoreTrace) scoreTrace->push_back(score);
   if (score > bestScore) {
@@ -352,7 +391,7 @@ void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, 
 
 void ParameterOptimiser::EvaluateCandidate(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3,
                                            int p4) {
-  PrepareBackTest(doc, work_->context);
+  Prepare(doc);
   Score(doc, id, p1, p2, p3, p4);
 }
 
@@ -395,7 +434,7 @@ void ParameterOptimiser::OptimiseIndicator(CZorvanDoc& doc, IndicatorId id,
   const IndicatorRow& row = RowOf(id);
   if (row.grid.axisCount == 0) return;  // not an optimised indicator
   bestScore = row.grid.startScore;
-  PrepareBackTest(doc, work_->context);
+  Prepare(doc);
   EvaluateGrid(doc, id, how);
   if (how == CandidateEvaluation::Fast) {
     // Leave the lines and signals exactly as the components compute the last candidate: the

@@ -194,6 +194,35 @@ TEST(ParameterOptimiser, TxiFilterOfAllThirdGainsTogetherEqualsEachAlone) {
   }
 }
 
+// A grid's candidates reuse the last walk when their signals equal its signals: every score must
+// still be what a walk of its own gives. The %R grid's levels often leave the signals as they
+// were, and often not.
+TEST(ParameterOptimiser, ScoresEqualWalksOfTheirOwn) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  ASSERT_EQ(LoadRealHistory(doc, "600519.SS.csv"), 400);
+  doc.m_btQuoteCount = 120;
+  std::vector<double> scores;
+  doc.optimiser.scoreTrace = &scores;
+  doc.optimiser.OptimiseIndicator(doc, IndicatorId::Wms, CandidateEvaluation::Fast);
+  std::vector<double> own;
+  ForEachCandidate(RowOf(IndicatorId::Wms).grid, [&](const Candidate& c) {
+    WriteCandidate(doc, IndicatorId::Wms, c);
+    Recompute(doc, IndicatorId::Wms);
+    ParameterOptimiser fresh;
+    fresh.scoreTrace = &own;
+    fresh.EvaluateCandidate(doc, IndicatorId::Wms, c[0], c[1], c[2], 0);
+  });
+  ASSERT_EQ(scores.size(), 336u);
+  EXPECT_EQ(scores, own);
+  // Some neighbours found the same signals and some did not, or the reuse went untried.
+  std::size_t repeats = 0;
+  for (std::size_t k = 1; k < own.size(); ++k) repeats += own[k] == own[k - 1];
+  EXPECT_GT(repeats, 0u);
+  EXPECT_LT(repeats, own.size() - 1);
+}
+
 TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   TempDataFolder folder;
   TestDocument t;

@@ -260,17 +260,21 @@ void CompositesPane::ComputeIta(CZorvanDoc& doc) {
 void CompositesPane::ScanIta(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::ItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
-  for (int i = 0; i < end && !itaSignals.Settled(); ++i) {
+  // Only a recorded turn can settle the list, so that is where the scan asks.
+  for (int i = 0; i < end; ++i) {
     const double newer = ita[i], turn = ita[i + 1], older = ValueAt(ita, i + 2);
+    const bool trough = newer > turn && turn <= older, peak = newer < turn && turn >= older;
+    if (!trough && !peak) continue;
     // ITA signals carry no score: a signal today only counts for today.
-    if (newer > turn && turn <= older) {
+    if (trough) {
       if (!RecordTurn(itaSignals, true, last == kBuy, i, turn)) return;
       last = kBuy;
     }
-    if (newer < turn && turn >= older) {
+    if (peak) {
       if (!RecordTurn(itaSignals, false, last == kSell, i, turn)) return;
       last = kSell;
     }
+    if (itaSignals.Settled()) break;
   }
   // At the top of its range the oscillator reads rising, at the bottom falling; any other
   // flat end leaves the trend as it was.
@@ -295,13 +299,8 @@ void CompositesPane::ComputePpo(CZorvanDoc& doc) {
 
   SeededEma(n - 1 - fast, fast, q.adjClose, ppoFast_);
   SeededEma(n - 1 - slow, slow, q.adjClose, ppoSlow_);
-  for (int i = n - 1 - slow; i >= 0; --i) {
-    // Bars without a slow average are skipped.
-    if (ppoSlow_[i] != 0.0) ppo[i] = (ppoFast_[i] - ppoSlow_[i]) * 100.0 / ppoSlow_[i];
-  }
-  const int start = n - 3 - slow - signal;
-  SeededEma(start, signal, ppo, ppoSignal);
-  for (int i = start; i >= 0; --i) ppoHist[i] = ppo[i] - ppoSignal[i];
+  PpoLine(n, slow, ppoFast_, ppoSlow_, ppo);
+  PpoSignalLine(n, slow, signal, ppo, ppoSignal, ppoHist);
 }
 
 void CompositesPane::ScanPpo(CZorvanDoc& doc) {

@@ -127,9 +127,30 @@ void T3Filter(int s, int p, double a, const Line& in, Line& out) {
     out[k] = c1 * e6[k] + c2 * e5[k] + c3 * e4[k] + c4 * e3[k];
 }
 
+void WindowExtremes::FindWider(const Line& x, int w, int last) {
+  last = std::min(last, kMaxBars - 1);
+  if (width < 1 || w <= width || last < 0 || last > lastBar) {
+    Find(x, w, last);
+    return;
+  }
+  for (int added = width; added < w; ++added) {
+    for (int i = 0; i <= last; ++i) {
+      const auto b = static_cast<std::size_t>(i);
+      const double older = ValueAt(x, i + added);
+      highest[b] = older > highest[b] ? older : highest[b];
+      lowest[b] = older < lowest[b] ? older : lowest[b];
+    }
+  }
+  width = w;
+  lastBar = last;
+}
+
 void WindowExtremes::Find(const Line& x, int w, int last) {
   last = std::min(last, kMaxBars - 1);
+  width = 0;
   if (last < 0 || w < 1) return;
+  width = w;
+  lastBar = last;
   const int first = last + w - 1;
   if (first + 1 > static_cast<int>(maxQueue.size())) {
     // A window wider than the queues: searched window by window.

@@ -73,8 +73,18 @@ struct WindowExtremes {
   std::array<int, 1024> maxQueue{};
   std::array<int, 1024> minQueue{};
 
+  // The window and the last bar of the last search (0: none since Forget).
+  int width = 0;
+  int lastBar = -1;
+
   // Fills `highest` and `lowest` for bars 0..min(last, 399); nothing when w < 1 or last < 0.
   void Find(const Line& x, int w, int last);
+  // As Find, over the line the last search was over, unchanged since (Forget when it changes):
+  // a wider window over no more bars widens the windows found, each extreme meeting only the
+  // older entries the wider window adds (the same extremes, and of equal entries the same
+  // newest one); any other search is made anew.
+  void FindWider(const Line& x, int w, int last);
+  void Forget() { width = 0; }
 };
 
 // Which bar of a crossing may touch the other line: a rule crosses when line A lies strictly

@@ -29,6 +29,14 @@ inline double TypicalPrice(const AnalysisPane& q, int i) {
   return (ValueAt(q.high, i) + ValueAt(q.low, i) + ValueAt(q.adjClose, i)) / 3.0;
 }
 
+// The typical price of every bar, computed once for the windows that read each bar many times
+// (bars past the line read 0.0, as TypicalPrice gives there).
+Line TypicalPrices(const AnalysisPane& q) {
+  Line typical;
+  for (int i = 0; i < kMaxBars; ++i) typical[static_cast<std::size_t>(i)] = TypicalPrice(q, i);
+  return typical;
+}
+
 }  // namespace
 
 void AverageMfi(int n, int period, int average, const Line& mfi, Line& mfiMa, WindowSums* sums) {
@@ -82,15 +90,18 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
   // A window of no bars has no money flow; such a period computes nothing.
   if (p < 1) return;
 
+  const Line typical = TypicalPrices(q);
   for (int i = 0; i <= n - p - 1; ++i) {
     double positive = 0.0;
     double negative = 0.0;
     for (int j = i; j < i + p; ++j) {
-      const double tp = TypicalPrice(q, j);
-      const double older = TypicalPrice(q, j + 1);
-      // Equal typical prices count on neither side.
-      if (tp > older) positive += tp * ValueAt(q.volume, j);
-      if (tp < older) negative += tp * ValueAt(q.volume, j);
+      const double tp = ValueAt(typical, j);
+      const double older = ValueAt(typical, j + 1);
+      // Equal typical prices count on neither side. Without branches (the bars' directions are
+      // unpredictable): the other side adds 0.0, which leaves its sum as it is.
+      const double flow = tp * ValueAt(q.volume, j);
+      positive += tp > older ? flow : 0.0;
+      negative += tp < older ? flow : 0.0;
     }
     if (negative != 0.0) {
       const double ratio = positive / negative;
@@ -266,18 +277,20 @@ void FlowPane::ComputeCci(CZorvanDoc& doc) {
   // An average over no bars is meaningless; such a period computes nothing.
   if (p < 1) return;
 
+  const Line typical = TypicalPrices(q);
   for (int i = n - p; i >= 0; --i) {
     double sum = 0.0;
-    for (int j = i; j < i + p; ++j) sum += TypicalPrice(q, j);
+    for (int j = i; j < i + p; ++j) sum += ValueAt(typical, j);
     Set(typicalAverage_, i, sum / p);
   }
   for (int i = n - 2 * p - 1; i >= 0; --i) {
     // Each bar's typical price is measured against that bar's own average.
     double deviation = 0.0;
-    for (int j = i; j < i + p; ++j) deviation += std::fabs(typicalAverage_[j] - TypicalPrice(q, j));
+    for (int j = i; j < i + p; ++j)
+      deviation += std::fabs(typicalAverage_[j] - ValueAt(typical, j));
     deviation /= p;
     if (deviation != 0.0) {
-      cci[i] = (TypicalPrice(q, i) - typicalAverage_[i]) / 0.015 / deviation;
+      cci[i] = (ValueAt(typical, i) - typicalAverage_[i]) / 0.015 / deviation;
     }
   }
   AverageCci(n, p, a, cci, cciMa);

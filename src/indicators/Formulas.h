@@ -12,6 +12,13 @@ namespace tarvex {
 // allocates; each clears its output lines first, except RawStochastic, which writes the bars
 // it covers.
 
+// Formulas run for several parameter values at once keep one lane per value: the lanes run side
+// by side, two to a vector, so that a bar's step for all of them takes a few instructions. Every
+// lane gives exactly the line the formula gives for its value alone.
+inline constexpr int kLanes = 16;
+using LaneLines = std::array<Line, kLanes>;
+// Lanes past the used ones are not computed (they may hold anything).
+
 // ---- moving averages ----
 
 // A price moving average of period p: the simple average of the positive prices, or the seeded
@@ -42,6 +49,9 @@ void SmoothStochasticK(long long seed, double alphaK, const Line& raw, const Fla
                        Line& k);
 void SmoothStochasticD(long long seed, double alphaD, const Line& k, const FlatBars& flat, Line& d,
                        Line& j);
+// %D for the smoothings alphas[0..lanes-1] side by side (without %J).
+void SmoothStochasticDs(long long seed, const std::array<double, kLanes>& alphas, int lanes,
+                        const Line& k, const FlatBars& flat, LaneLines& d);
 
 // ---- ITA ----
 
@@ -55,6 +65,11 @@ inline constexpr double kItaConfirmLevel = 20.0;
 // value, started from 50 at bar s+1 and centred on 0 (range -50..+50). Nothing when s+1 lies
 // outside the line.
 void StochasticSmoother(int s, int w, double k, const Line& x, WindowExtremes& extremes, Line& y);
+// The same over the extremes of x's windows of w bars, found for bars 0..s or more.
+void StochasticSmootherOver(int s, int w, double k, const Line& x, const WindowExtremes& extremes,
+                            Line& y);
+// Whether the smoother computes anything (its start bar s+1 lies on the line and w >= 1).
+bool StochasticSmootherRuns(int s, int w);
 
 // Where x stands in its w-bar range for bars s..0: +50 at the window high, -50 at the window
 // low; a flat window gives 50.
@@ -65,6 +80,22 @@ void ClampedStochastic(int s, int w, const Line& x, WindowExtremes& extremes, Li
 // contradicts a move, or while a move has not yet passed the held value.
 void ItaFilter(int n, int t, int u, int v, const Line& smooth, const Line& confirm, Line& filtered,
                Line& ita);
+
+// The ITA lines of up to kLanes confirmation windows over one smoothed stochastic, side by side.
+// Lane k holds window windows[k] (0: an unused lane); confirm[b][k] is its confirmation on bar b,
+// and ita[k] receives the line ItaFilter gives it.
+using BarLanes = std::array<std::array<double, kLanes>, kMaxBars>;
+void ItaFilters(int n, int t, int u, const std::array<int, kLanes>& windows, const Line& smooth,
+                const BarLanes& confirm, LaneLines& ita);
+
+// ---- PPO ----
+
+// The PPO of n bars from the exponential averages of its fast and slow periods: their
+// difference in percent of the slow one, on bars n-1-slow..0 (0 where the slow average is 0).
+void PpoLine(int n, int slow, const Line& fastAverage, const Line& slowAverage, Line& ppo);
+// Its signal line (the average of the PPO over `signal` bars) and the histogram, the PPO less
+// its signal.
+void PpoSignalLine(int n, int slow, int signal, const Line& ppo, Line& ppoSignal, Line& ppoHist);
 
 // ---- TXI tracking filter ----
 
@@ -79,5 +110,9 @@ TxiGains DecodeTxiGains(int codedAlpha, int codedBeta, double codedGamma);
 // The tracking filter over `input` from bar t down to 0, starting at rest on input[t+1]: its
 // one-bar-ahead forecast into `out`. Nothing when t+1 lies before bar 0.
 void TrackingFilter(long long t, const TxiGains& gains, const Line& input, Line& out);
+// The filter for the third gains gammas[0..lanes-1] side by side, with the first two gains of
+// `gains` (its third is not read).
+void TrackingFilters(long long t, const TxiGains& gains, const std::array<double, kLanes>& gammas,
+                     int lanes, const Line& input, LaneLines& out);
 
 }  // namespace tarvex

@@ -121,15 +121,15 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
   for (Index i = 0; i <= last; ++i) {
     double up = 0.0, down = 0.0;
     int upBars = 0, downBars = 0;
+    // Without branches (the bars' directions are unpredictable): a bar of the other direction
+    // adds 0.0, which leaves a sum as it is.
     for (Index j = i; j <= WindowLast(i, p); ++j) {
       const double now = ValueAt(price, j), before = ValueAt(price, j + 1);
-      if (now > before) {
-        up += now - before;
-        ++upBars;
-      } else if (now < before) {
-        down += before - now;
-        ++downBars;
-      }
+      const bool rising = now > before, falling = now < before;
+      up += rising ? now - before : 0.0;
+      upBars += rising;
+      down += falling ? before - now : 0.0;
+      downBars += falling;
     }
     double value;
     if (upBars > 0 && downBars > 0) {
@@ -181,12 +181,18 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
 
 void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::SoWindow));
-  for (Index i = 0; i < end && !soSignals.BuysSettled(); ++i)
-    if (CrossesUp(stochK, stochD, i, Touch::Newer))
+  // Both sides in one pass; each side stops where it is settled, as a pass of its own would.
+  bool buys = !soSignals.BuysSettled(), sells = !soSignals.SellsSettled();
+  for (Index i = 0; i < end && (buys || sells); ++i) {
+    if (buys && CrossesUp(stochK, stochD, i, Touch::Newer)) {
       soSignals.AddBuy(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
-  for (Index i = 0; i < end && !soSignals.SellsSettled(); ++i)
-    if (CrossesDown(stochK, stochD, i, Touch::Newer))
+      buys = !soSignals.BuysSettled();
+    }
+    if (sells && CrossesDown(stochK, stochD, i, Touch::Newer)) {
       soSignals.AddSell(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
+      sells = !soSignals.SellsSettled();
+    }
+  }
 }
 
 void OscillatorsPane::SetStochasticTrend() {
@@ -250,11 +256,12 @@ void OscillatorsPane::ComputeTxi(const CZorvanDoc& doc) {
   FilterTxiInput(doc);
 }
 
+long long TxiFilterStart(const CZorvanDoc& doc) {
+  return Index{UsableBars(doc.quotes.barCount)} - RealPeriod(doc, Param::TxiInputPeriod) - 3;
+}
+
 void OscillatorsPane::FilterTxiInput(const CZorvanDoc& doc) {
-  // The filter starts two bars newer than the input average.
-  const Index t =
-      Index{UsableBars(doc.quotes.barCount)} - RealPeriod(doc, Param::TxiInputPeriod) - 3;
-  TrackingFilter(t, TxiGainsOf(doc), txiInput, txi);
+  TrackingFilter(TxiFilterStart(doc), TxiGainsOf(doc), txiInput, txi);
 }
 
 void OscillatorsPane::ScanTxi(const CZorvanDoc& doc) {

@@ -10,6 +10,8 @@ class CZorvanDoc;
 
 // The TXI filter gains of the active parameter set.
 TxiGains TxiGainsOf(const CZorvanDoc& doc);
+// The bar the TXI tracking filter starts from: two bars newer than the input average.
+long long TxiFilterStart(const CZorvanDoc& doc);
 // The ROC average: rocMa[i] is the mean of roc[i..i+average-1] for bars 0..n-period-average-1.
 void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa,
                 WindowSums* sums = nullptr);

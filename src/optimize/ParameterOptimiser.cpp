@@ -19,32 +19,98 @@ namespace tarvex {
 
 // ---- the fast path ----
 
+// The values of a grid's third parameter, one lane each, for the formulas that compute all of
+// them at once (an unused lane holds 0).
+struct ThirdAxisLanes {
+  int count = 0;
+  std::array<int, kLanes> values{};
+
+  // The lane of a value, or -1.
+  int Of(int value) const {
+    for (int k = 0; k < count; ++k)
+      if (values[static_cast<std::size_t>(k)] == value) return k;
+    return -1;
+  }
+
+  // Takes the first kLanes values of the grid's third parameter.
+  void Collect(const Grid& grid) {
+    count = 0;
+    values.fill(0);
+    ForEachCandidate(grid, [&](const Candidate& c) {
+      if (Of(c[2]) < 0 && count < kLanes) values[static_cast<std::size_t>(count++)] = c[2];
+    });
+  }
+};
+
+// The signals of the last walk and what it gave. The walk is a function of the context and the
+// signal bars only, so a candidate whose bars equal them (neighbours in a grid often find the
+// same signals) scores what the last walk gave without walking again.
+struct LastWalk {
+  bool valid = false;
+  int buyCount = 0, sellCount = 0;
+  std::array<int, SignalList::kCapacity> buyBar{}, sellBar{};
+  double totalGain = 0.0;
+  int tradeCount = 0;
+
+  static int Used(int count) { return std::clamp(count, 0, SignalList::kCapacity); }
+
+  bool Same(const SignalList& list) const {
+    return valid && list.buyCount == buyCount && list.sellCount == sellCount &&
+           std::equal(buyBar.begin(), buyBar.begin() + Used(buyCount), list.buyBar.begin()) &&
+           std::equal(sellBar.begin(), sellBar.begin() + Used(sellCount), list.sellBar.begin());
+  }
+
+  void Keep(const SignalList& list, const TradeLedger& ledger) {
+    valid = true;
+    buyCount = list.buyCount;
+    sellCount = list.sellCount;
+    std::copy_n(list.buyBar.begin(), Used(buyCount), buyBar.begin());
+    std::copy_n(list.sellBar.begin(), Used(sellCount), sellBar.begin());
+    totalGain = ledger.totalGain;
+    tradeCount = ledger.tradeCount;
+  }
+};
+
 // Lines and keys kept between the candidates of one grid, allocated once with the optimiser.
 struct OptimiserWork {
   BackTestContext context;
   TradeLedger ledger;
+  LastWalk lastWalk;
   // Keys of what the cached lines were computed for (-1: nothing yet).
   int key1 = -1, key2 = -1;
   // MA lines by period, up to the longest period of the MA grid.
   std::array<Line, 43> maByPeriod{};
-  // ITA: T3 of the price (by T3 period), its smoothed stochastic (by T3 period and window) and
-  // the confirmation stochastic by window.
+  // ITA: T3 of the price (by T3 period), its smoothed stochastic (by T3 period and window), the
+  // grid's confirmation windows with their confirmation stochastics, and the ITA line of each
+  // window for the T3 period and window of the current candidate.
   Line itaT3{}, itaSmooth{};
-  std::array<Line, 31> itaConfirm{};
-  std::array<bool, 31> itaConfirmReady{};
-  // Stochastic: the raw stochastic of the window and whether the window was flat.
+  WindowExtremes itaT3Extremes;
+  ThirdAxisLanes itaWindows;
+  BarLanes itaConfirm{};
+  LaneLines itaLines{};
+  // Stochastic: the raw stochastic of the window and whether the window was flat, the grid's %D
+  // smoothings and the %D of each for the window and %K smoothing of the current candidate.
   Line soRaw{};
   FlatBars soFlat{};
+  ThirdAxisLanes soSmoothings;
+  std::array<double, kLanes> soAlphas{};
+  LaneLines soD{};
   WindowExtremes extremes;
   // RSI, CCI, ROC and MFI: the window sums of the line of the kept period.
   WindowSums sums;
-  // TXI: whether the input average (which no searched gain changes) is computed.
+  // PPO: the exponential average of the price by period (fast and slow periods alike), up to
+  // the longest period of the PPO grid.
+  std::array<Line, 20> priceEmaByPeriod{};
+  // TXI: whether the input average (which no searched gain changes) is computed, the grid's
+  // third gains and the filter of each for the first two gains of the current candidate.
   bool txiInputReady = false;
+  ThirdAxisLanes txiGammas;
+  std::array<double, kLanes> txiGammaGains{};
+  LaneLines txiLines{};
 
   // Forgets every cached line: a new grid starts.
   void Forget() {
     key1 = key2 = -1;
-    itaConfirmReady.fill(false);
     txiInputReady = false;
   }
 };
@@ -53,6 +119,21 @@ namespace {
 
 int Bars(const CZorvanDoc& doc) {
   return UsableBars(doc.quotes.barCount);
+}
+
+// The lanes of the grid's third parameter were computed for the first two parameters of the
+// last candidate: takes the candidate's lane into `line`, or lets `alone` compute the line of a
+// value without a lane (a grid with more values than lanes).
+template <class Alone>
+void TakeLane(OptimiserWork& w, const Candidate& c, const ThirdAxisLanes& lanes,
+              const LaneLines& lines, Line& line, Alone alone) {
+  w.key1 = c[0];
+  w.key2 = c[1];
+  const int lane = lanes.Of(c[2]);
+  if (lane >= 0)
+    line = lines[static_cast<std::size_t>(lane)];
+  else
+    alone();
 }
 
 // Each fast step recomputes one indicator's lines for a candidate already written into the
@@ -74,30 +155,50 @@ void FastMa(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   av.ma[1] = w.maByPeriod[static_cast<std::size_t>(c[1])];
 }
 
-// The T3 depends on the first parameter only, its stochastic on the first two, the
-// confirmation on the third.
+// Every confirmation window of the grid gets a lane with its confirmation stochastic.
+void PrepareIta(const CZorvanDoc& doc, OptimiserWork& w) {
+  w.itaWindows.Collect(RowOf(IndicatorId::Ita).grid);
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    const int v = w.itaWindows.values[k];
+    Line confirm{};
+    if (v > 0) ClampedStochastic(Bars(doc) - v, v, doc.quotes.adjClose, w.extremes, confirm);
+    for (std::size_t b = 0; b < confirm.size(); ++b) w.itaConfirm[b][k] = confirm[b];
+  }
+}
+
+// The T3 depends on the first parameter only, its stochastic on the first two; the ITA lines of
+// every confirmation window (the third) are filtered together once the first two are known.
 void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   const AnalysisPane& q = doc.quotes;
   const int n = Bars(doc);
   const int t = c[0], u = c[1], v = c[2];
   if (t != w.key1) {
     T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, w.itaT3);
+    w.itaT3Extremes.Forget();
     w.key2 = -1;
   }
-  if (t != w.key1 || u != w.key2)
-    StochasticSmoother(n - t - u, u, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
-  w.key1 = t;
-  w.key2 = u;
-  const auto window = static_cast<std::size_t>(v);
-  if (!w.itaConfirmReady[window]) {
-    ClampedStochastic(n - v, v, q.adjClose, w.extremes, w.itaConfirm[window]);
-    w.itaConfirmReady[window] = true;
+  if (t != w.key1 || u != w.key2) {
+    // The windows grow with the grid's smoothing windows: their extremes are widened.
+    if (StochasticSmootherRuns(n - t - u, u)) w.itaT3Extremes.FindWider(w.itaT3, u, n - t - u);
+    StochasticSmootherOver(n - t - u, u, kItaSmootherWeight, w.itaT3, w.itaT3Extremes, w.itaSmooth);
+    ItaFilters(n, t, u, w.itaWindows.values, w.itaSmooth, w.itaConfirm, w.itaLines);
   }
   CompositesPane& co = doc.composites;
-  ItaFilter(n, t, u, v, w.itaSmooth, w.itaConfirm[window], co.itaFiltered, co.ita);
+  TakeLane(w, c, w.itaWindows, w.itaLines, co.ita, [&] {
+    ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
+    ItaFilter(n, t, u, v, w.itaSmooth, co.itaConfirm, co.itaFiltered, co.ita);
+  });
 }
 
-// The raw stochastic depends on the window only, %K on the window and its smoothing.
+// Every %D smoothing of the grid gets a lane.
+void PrepareSo(const CZorvanDoc&, OptimiserWork& w) {
+  w.soSmoothings.Collect(RowOf(IndicatorId::So).grid);
+  for (std::size_t k = 0; k < kLanes; ++k) w.soAlphas[k] = EmaAlpha(w.soSmoothings.values[k]);
+}
+
+// The raw stochastic depends on the window only, %K on the window and its smoothing; the %D of
+// every smoothing (the third parameter) is computed together once %K is known. %J is not
+// scanned: the last candidate's recomputation leaves it.
 void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
   const int seed = Bars(doc) - c[0] + 1;
@@ -105,11 +206,13 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     RawStochastic(doc.quotes.adjClose, c[0], seed - 1, w.extremes, w.soRaw, w.soFlat);
     w.key2 = -1;
   }
-  if (c[0] != w.key1 || c[1] != w.key2)
+  if (c[0] != w.key1 || c[1] != w.key2) {
     SmoothStochasticK(seed, EmaAlpha(c[1]), w.soRaw, w.soFlat, os.stochK);
-  w.key1 = c[0];
-  w.key2 = c[1];
-  SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
+    SmoothStochasticDs(seed, w.soAlphas, w.soSmoothings.count, os.stochK, w.soFlat, w.soD);
+  }
+  TakeLane(w, c, w.soSmoothings, w.soD, os.stochD, [&] {
+    SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
+  });
 }
 
 // RSI, CCI, ROC and MFI: the line depends on its period (the first parameter) only. A new
@@ -142,15 +245,54 @@ void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
       [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa, &w.sums); });
 }
 
-// The input average depends on none of the searched gains: computed once.
-void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate&) {
+// Every exponential average of the price the PPO grid's periods need, computed once per grid.
+void PreparePpo(const CZorvanDoc& doc, OptimiserWork& w) {
+  for (std::size_t p = 1; p < w.priceEmaByPeriod.size(); ++p) {
+    Line& average = w.priceEmaByPeriod[p];
+    average.fill(0.0);
+    const int period = static_cast<int>(p);
+    SeededEma(Bars(doc) - 1 - period, period, doc.quotes.adjClose, average);
+  }
+}
+
+// The PPO line depends on the fast and slow periods (the first two parameters), its signal line
+// on all three.
+void FastPpo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  CompositesPane& co = doc.composites;
+  const int n = Bars(doc);
+  const auto cached = static_cast<int>(w.priceEmaByPeriod.size());
+  if (c[0] >= cached || c[1] >= cached) {  // a period past the cached averages
+    co.ComputePpo(doc);
+    w.key1 = w.key2 = -1;
+    return;
+  }
+  if (c[0] != w.key1 || c[1] != w.key2)
+    PpoLine(n, c[1], w.priceEmaByPeriod[static_cast<std::size_t>(c[0])],
+            w.priceEmaByPeriod[static_cast<std::size_t>(c[1])], co.ppo);
+  w.key1 = c[0];
+  w.key2 = c[1];
+  PpoSignalLine(n, c[1], c[2], co.ppo, co.ppoSignal, co.ppoHist);
+}
+
+// Every third gain of the grid gets a lane.
+void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
+  w.txiGammas.Collect(RowOf(IndicatorId::Txi).grid);
+  for (std::size_t k = 0; k < kLanes; ++k)
+    w.txiGammaGains[k] = DecodeTxiGains(0, 0, w.txiGammas.values[k]).gamma;
+}
+
+// The input average depends on none of the searched gains: computed once. The filters of every
+// third gain are run together once the first two gains are known.
+void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
   if (!w.txiInputReady) {
     os.ComputeTxi(doc);
     w.txiInputReady = true;
-  } else {
-    os.FilterTxiInput(doc);
   }
+  if (c[0] != w.key1 || c[1] != w.key2)
+    TrackingFilters(TxiFilterStart(doc), TxiGainsOf(doc), w.txiGammaGains, w.txiGammas.count,
+                    os.txiInput, w.txiLines);
+  TakeLane(w, c, w.txiGammas, w.txiLines, os.txi, [&] { os.FilterTxiInput(doc); });
 }
 
 void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
@@ -184,11 +326,11 @@ struct FastPath {
 
 // The indicators whose candidates can reuse lines; the others are recomputed whole.
 constexpr FastPath kFastPaths[] = {
-    {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, nullptr},
-    {IndicatorId::So, FastSo, nullptr},   {IndicatorId::Rsi, FastRsi, nullptr},
-    {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, nullptr},
+    {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, PrepareIta},
+    {IndicatorId::So, FastSo, PrepareSo}, {IndicatorId::Rsi, FastRsi, nullptr},
+    {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, PrepareTxi},
     {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},
-    {IndicatorId::Wms, FastWms, nullptr},
+    {IndicatorId::Wms, FastWms, nullptr}, {IndicatorId::Ppo, FastPpo, PreparePpo},
 };
 
 // Scans a signal list for walks over `window` bars while it lives.
@@ -222,11 +364,20 @@ const FastPath* FastPathOf(IndicatorId id) {
 ParameterOptimiser::ParameterOptimiser() : work_(std::make_unique<OptimiserWork>()) {}
 ParameterOptimiser::~ParameterOptimiser() = default;
 
+void ParameterOptimiser::Prepare(CZorvanDoc& doc) {
+  PrepareBackTest(doc, work_->context);
+  work_->lastWalk.valid = false;  // a new context walks anew
+}
+
 void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4) {
-  TradeLedger& ledger = work_->ledger;
-  WalkTrades(work_->context, RowOf(id).signals(doc), ledger);
-  const double gain = ledger.totalGain;
-  const int trades = ledger.tradeCount;
+  LastWalk& last = work_->lastWalk;
+  const SignalList& signals = RowOf(id).signals(doc);
+  if (!last.Same(signals)) {
+    WalkTrades(work_->context, signals, work_->ledger);
+    last.Keep(signals, work_->ledger);
+  }
+  const double gain = last.totalGain;
+  const int trades = last.tradeCount;
   const double score = (doc.m_btPerformanceMode == 0 || trades == 0) ? gain : gain / trades;
   if (scoreTrace) scoreTrace->push_back(score);
   if (score > bestScore) {
@@ -240,7 +391,7 @@ void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, 
 
 void ParameterOptimiser::EvaluateCandidate(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3,
                                            int p4) {
-  PrepareBackTest(doc, work_->context);
+  Prepare(doc);
   Score(doc, id, p1, p2, p3, p4);
 }
 
@@ -283,7 +434,7 @@ void ParameterOptimiser::OptimiseIndicator(CZorvanDoc& doc, IndicatorId id,
   const IndicatorRow& row = RowOf(id);
   if (row.grid.axisCount == 0) return;  // not an optimised indicator
   bestScore = row.grid.startScore;
-  PrepareBackTest(doc, work_->context);
+  Prepare(doc);
   EvaluateGrid(doc, id, how);
   if (how == CandidateEvaluation::Fast) {
     // Leave the lines and signals exactly as the components compute the last candidate: the

@@ -74,6 +74,8 @@ class ParameterOptimiser {
 
  private:
   void EvaluateGrid(CZorvanDoc& doc, IndicatorId id, CandidateEvaluation how);
+  // Prepares the back-test context the walks of the following candidates share.
+  void Prepare(CZorvanDoc& doc);
   void Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4);
 
   std::unique_ptr<OptimiserWork> work_;

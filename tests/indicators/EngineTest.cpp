@@ -2,7 +2,9 @@
 
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "indicators/Engine.h"
 
@@ -155,6 +157,34 @@ TEST(T3Filter, TooFewBarsGivesZeroLineInPlace) {
   Line line = Constant(3.0);
   T3Filter(2, 5, 0.618, line, line);
   for (double v : line) ASSERT_EQ(v, 0.0);
+}
+
+// Widened windows hold the very extremes a new search finds, bit for bit (of equal entries,
+// +0.0 and -0.0 among them, the newest), for windows reaching past the line too; a narrower
+// window or more bars than the last search are searched anew.
+TEST(WindowExtremes, WideningFindsWhatANewSearchFinds) {
+  Line x{};
+  for (int i = 0; i < kMaxBars; ++i) x[i] = std::sin(i * 0.37) * ((i / 7) % 3);
+  x[10] = -0.0;
+  x[11] = 0.0;
+  x[30] = x[33] = 2.0;
+  const auto same = [](const WindowExtremes& a, const WindowExtremes& b, int last) {
+    const auto bytes = sizeof(double) * static_cast<std::size_t>(last + 1);
+    return std::memcmp(a.highest.data(), b.highest.data(), bytes) == 0 &&
+           std::memcmp(a.lowest.data(), b.lowest.data(), bytes) == 0;
+  };
+  struct Search {
+    int w, last;
+  };
+  WindowExtremes widened, found;
+  for (const Search& s : std::vector<Search>{
+           {1, 399}, {3, 397}, {4, 397}, {9, 390}, {40, 360}, {2, 380}, {6, 385}, {60, 399}}) {
+    SCOPED_TRACE(testing::Message() << "window " << s.w << ", last bar " << s.last);
+    widened.FindWider(x, s.w, s.last);
+    found.Find(x, s.w, s.last);
+    EXPECT_TRUE(same(widened, found, s.last));
+    EXPECT_EQ(widened.width, s.w);
+  }
 }
 
 TEST(Parameters, LimitAndTruncate) {

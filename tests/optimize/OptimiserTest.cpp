@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CZorvanDoc.h"
+#include "indicators/Formulas.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimiseFixture.h"
 #include "optimize/ParameterOptimiser.h"
@@ -108,6 +111,117 @@ struct GridCase {
   std::size_t candidates;
   std::vector<Param> fields;
 };
+
+// The optimiser filters the ITA of all confirmation windows side by side; each lane must hold
+// the very line the filter of its window alone gives, also for lanes that start later than
+// others, windows longer than the series and unused lanes.
+TEST(ParameterOptimiser, ItaWindowsFilteredTogetherEqualEachFilteredAlone) {
+  const std::array<int, kLanes> windows = {4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 30, 0, 45, 2, 0};
+  for (int count : {400, 48, 20}) {
+    for (const auto& [t, u] : std::vector<std::pair<int, int>>{{1, 3}, {5, 12}, {38, 40}}) {
+      SCOPED_TRACE(testing::Message() << count << " bars, t " << t << ", u " << u);
+      TestDocument d;
+      CZorvanDoc& doc = *d.doc;
+      ASSERT_EQ(LoadRealHistory(doc, "601318.SS.csv", count), count);
+      const Line& price = doc.quotes.adjClose;
+      const int n = UsableBars(doc.quotes.barCount);
+      WindowExtremes extremes;
+      Line t3{}, smooth{};
+      T3Filter(n - t, t, kItaVolumeFactor, price, t3);
+      StochasticSmoother(n - t - u, u, kItaSmootherWeight, t3, extremes, smooth);
+      auto confirm = std::make_unique<BarLanes>();
+      LaneLines alone{};
+      for (std::size_t k = 0; k < windows.size(); ++k) {
+        if (windows[k] == 0) continue;
+        Line line{}, filtered{};
+        ClampedStochastic(n - windows[k], windows[k], price, extremes, line);
+        for (std::size_t b = 0; b < line.size(); ++b) (*confirm)[b][k] = line[b];
+        ItaFilter(n, t, u, windows[k], smooth, line, filtered, alone[k]);
+      }
+      auto together = std::make_unique<LaneLines>();
+      ItaFilters(n, t, u, windows, smooth, *confirm, *together);
+      for (std::size_t k = 0; k < windows.size(); ++k)
+        if (windows[k] != 0) EXPECT_EQ((*together)[k], alone[k]) << "window " << windows[k];
+    }
+  }
+}
+
+// The stochastic's %D of all smoothings side by side: each lane holds the line %D of its
+// smoothing alone gives, for seed bars before, inside and past the line, with flat windows.
+TEST(ParameterOptimiser, StochasticDOfAllSmoothingsTogetherEqualsEachAlone) {
+  TestDocument d;
+  ASSERT_EQ(LoadRealHistory(*d.doc, "000858.SZ.csv"), 400);
+  const Line& price = d.doc->quotes.adjClose;
+  std::array<double, kLanes> alphas{};
+  for (std::size_t k = 0; k < kLanes; ++k) alphas[k] = EmaAlpha(static_cast<int>(k) + 1);
+  WindowExtremes extremes;
+  Line raw{}, k{};
+  FlatBars flat{};
+  RawStochastic(price, 2, kMaxBars - 1, extremes, raw, flat);
+  flat[7] = flat[8] = true;
+  for (long long seed : {-1LL, 0LL, 5LL, 397LL, 400LL, 450LL}) {
+    SCOPED_TRACE(seed);
+    SmoothStochasticK(seed, EmaAlpha(3), raw, flat, k);
+    auto together = std::make_unique<LaneLines>();
+    SmoothStochasticDs(seed, alphas, kLanes, k, flat, *together);
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+      Line alone{}, j{};
+      SmoothStochasticD(seed, alphas[lane], k, flat, alone, j);
+      EXPECT_EQ((*together)[lane], alone) << "lane " << lane;
+    }
+  }
+}
+
+// The TXI filter of the third gains side by side (an odd number of them): each lane holds the
+// line the filter with that gain alone gives, for starts before, inside and past the line.
+TEST(ParameterOptimiser, TxiFilterOfAllThirdGainsTogetherEqualsEachAlone) {
+  TestDocument d;
+  ASSERT_EQ(LoadRealHistory(*d.doc, "399001.SZ.csv"), 400);
+  const Line& input = d.doc->quotes.adjClose;
+  std::array<double, kLanes> gammas{};
+  for (std::size_t k = 0; k < kLanes; ++k)
+    gammas[k] = DecodeTxiGains(0, 0, 1200 + 500 * static_cast<int>(k)).gamma;
+  const TxiGains gains = DecodeTxiGains(1030, 1400, 0);
+  for (long long t : {-2LL, -1LL, 0LL, 200LL, 398LL, 399LL, 420LL}) {
+    SCOPED_TRACE(t);
+    auto together = std::make_unique<LaneLines>();
+    TrackingFilters(t, gains, gammas, kLanes - 1, input, *together);
+    for (std::size_t lane = 0; lane + 1 < kLanes; ++lane) {
+      Line alone{};
+      TrackingFilter(t, {gains.alpha, gains.beta, gammas[lane]}, input, alone);
+      EXPECT_EQ((*together)[lane], alone) << "lane " << lane;
+    }
+  }
+}
+
+// A grid's candidates reuse the last walk when their signals equal its signals: every score must
+// still be what a walk of its own gives. The %R grid's levels often leave the signals as they
+// were, and often not.
+TEST(ParameterOptimiser, ScoresEqualWalksOfTheirOwn) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  ASSERT_EQ(LoadRealHistory(doc, "600519.SS.csv"), 400);
+  doc.m_btQuoteCount = 120;
+  std::vector<double> scores;
+  doc.optimiser.scoreTrace = &scores;
+  doc.optimiser.OptimiseIndicator(doc, IndicatorId::Wms, CandidateEvaluation::Fast);
+  std::vector<double> own;
+  ForEachCandidate(RowOf(IndicatorId::Wms).grid, [&](const Candidate& c) {
+    WriteCandidate(doc, IndicatorId::Wms, c);
+    Recompute(doc, IndicatorId::Wms);
+    ParameterOptimiser fresh;
+    fresh.scoreTrace = &own;
+    fresh.EvaluateCandidate(doc, IndicatorId::Wms, c[0], c[1], c[2], 0);
+  });
+  ASSERT_EQ(scores.size(), 336u);
+  EXPECT_EQ(scores, own);
+  // Some neighbours found the same signals and some did not, or the reuse went untried.
+  std::size_t repeats = 0;
+  for (std::size_t k = 1; k < own.size(); ++k) repeats += own[k] == own[k - 1];
+  EXPECT_GT(repeats, 0u);
+  EXPECT_LT(repeats, own.size() - 1);
+}
 
 TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   TempDataFolder folder;

@@ -141,7 +141,9 @@ TEST(ParameterOptimiser, ItaWindowsFilteredTogetherEqualEachFilteredAlone) {
       auto together = std::make_unique<LaneLines>();
       ItaFilters(n, t, u, windows, smooth, *confirm, *together);
       for (std::size_t k = 0; k < windows.size(); ++k)
-        if (windows[k] != 0) EXPECT_EQ((*together)[k], alone[k]) << "window " << windows[k];
+        if (windows[k] != 0) {
+          EXPECT_EQ((*together)[k], alone[k]) << "window " << windows[k];
+        }
     }
   }
 }

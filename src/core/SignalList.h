@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <climits>
 
@@ -31,15 +32,22 @@ struct SignalListN {
   // stops there (one that overwrites only when both sides are settled). Reset leaves the window.
   int walkWindow = kWholeSeries;
 
-  // Zeroes the four arrays and the counts, and sets both scores to 0.5.
+  // Zeroes the four arrays and the counts, and sets both scores to 0.5. A side is written only
+  // at its last entry or appended to, and its count falls only here, so the entries past the
+  // count are still zero: clearing the counted ones zeroes the arrays (a scan resets its list
+  // once per candidate of an optimisation, mostly holding a few entries).
   void Reset() {
-    buyBar.fill(0);
-    buyPrice.fill(0.0);
-    sellBar.fill(0);
-    sellPrice.fill(0.0);
+    const int buys = Used(buyCount), sells = Used(sellCount);
+    std::fill_n(buyBar.begin(), buys, 0);
+    std::fill_n(buyPrice.begin(), buys, 0.0);
+    std::fill_n(sellBar.begin(), sells, 0);
+    std::fill_n(sellPrice.begin(), sells, 0.0);
     buyCount = buyTodayCount = sellCount = sellTodayCount = 0;
     buyScore = sellScore = 0.5;
   }
+
+  // The entries a count covers.
+  static int Used(int count) { return std::clamp(count, 0, kCapacity); }
 
   // Records a buy on `bar` at `price`; a buy on bar 0 counts for today and adds the rule's
   // score increment. A full side records nothing more: no rule may write past the capacity.

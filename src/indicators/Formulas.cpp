@@ -45,6 +45,10 @@ void StorePair(LaneLines& lines, std::size_t pair, std::size_t bar, LanePair v) 
   lines[2 * pair + 1][bar] = v[1];
 }
 
+LanePair LoadPair(const LaneLines& lines, std::size_t pair, std::size_t bar) {
+  return LanePair{lines[2 * pair][bar], lines[2 * pair + 1][bar]};
+}
+
 // One step of an exponential average: `previous` moves towards `value` by `alpha`. V is a
 // double or a LanePair.
 template <class V>
@@ -138,6 +142,25 @@ bool StochasticSmootherRuns(int s, int w) {
   return s + 1 >= 0 && s + 1 < kMaxBars && w >= 1;
 }
 
+namespace {
+
+// Where x stands between the lowest and the highest entry of its window, 0 to 100 (the window
+// has a range).
+double WhereInRange(double x, double lowest, double highest) {
+  return (x - lowest) * 100.0 / (highest - lowest);
+}
+
+// One step of the stochastic smoother: the previous value weighs k of 6 against the bar's raw
+// stochastic. V is a double or a LanePair.
+template <class V>
+V SmootherStep(V previous, V raw, V k) {
+  return (k * previous + (6.0 - k) * raw) / 6.0;
+}
+
+constexpr double kSmootherStart = 50.0;
+
+}  // namespace
+
 void StochasticSmoother(int s, int w, double k, const Line& x, WindowExtremes& extremes, Line& y) {
   if (StochasticSmootherRuns(s, w)) extremes.Find(x, w, s);
   StochasticSmootherOver(s, w, k, x, extremes, y);
@@ -147,18 +170,65 @@ void StochasticSmootherOver(int s, int w, double k, const Line& x, const WindowE
                             Line& y) {
   y.fill(0.0);
   if (!StochasticSmootherRuns(s, w)) return;
-  y[static_cast<std::size_t>(s + 1)] = 50.0;
+  y[static_cast<std::size_t>(s + 1)] = kSmootherStart;
   for (int i = s; i >= 0; --i) {
     const auto b = static_cast<std::size_t>(i);
     const double highest = extremes.highest[b], lowest = extremes.lowest[b];
-    if (highest != lowest) {
-      const double raw = (x[b] - lowest) * 100.0 / (highest - lowest);
-      y[b] = (k * y[b + 1] + (6.0 - k) * raw) / 6.0;
-    } else {
+    if (highest != lowest)
+      y[b] = SmootherStep(y[b + 1], WhereInRange(x[b], lowest, highest), k);
+    else
       y[b] = y[b + 1];
+  }
+  for (int i = s; i >= 0; --i) y[static_cast<std::size_t>(i)] -= kSmootherStart;
+}
+
+// Each lane's raw stochastic is written into its own line first (its window's extremes are
+// found one window at a time), then the recurrences of all lanes run side by side, so that the
+// latency of one lane's step is hidden behind the others'. A lane that has not started, or a
+// flat window, keeps its value; lanes start from kSmootherStart at their own start bars.
+void StochasticSmoothers(int s, const std::array<int, kLanes>& windows, int lanes, double k,
+                         const Line& x, WindowExtremes& extremes, LaneLines& y) {
+  const std::size_t pairs = PairsOf(lanes);
+  // A lane's start bar, which may be -1 (it only sets bar 0); a lane that does not run starts
+  // past every bar.
+  constexpr double kNeverStarts = -2.0;
+  std::array<LanePair, kLanePairs> start{};
+  std::array<std::array<bool, kLanes>, kMaxBars> flat{};
+  int oldest = -1;
+  for (std::size_t lane = 0; lane < 2 * pairs; ++lane) {
+    const int w = windows[lane], first = s - w;
+    const bool runs = StochasticSmootherRuns(first, w);
+    start[lane / 2][lane % 2] = runs ? first : kNeverStarts;
+    if (!runs) continue;
+    oldest = std::max(oldest, first);
+    extremes.FindWider(x, w, first);
+    for (int i = first; i >= 0; --i) {
+      const auto b = static_cast<std::size_t>(i);
+      const double highest = extremes.highest[b], lowest = extremes.lowest[b];
+      flat[b][lane] = highest == lowest;
+      if (!flat[b][lane]) y[lane][b] = WhereInRange(x[b], lowest, highest);
     }
   }
-  for (int i = s; i >= 0; --i) y[static_cast<std::size_t>(i)] -= 50.0;
+  ClearLanesFrom(y, 2 * pairs, oldest + 1);
+  using LaneMask = decltype(LanePair{} < LanePair{});
+  const LanePair weight = Broadcast(k);
+  std::array<LanePair, kLanePairs> previous;
+  previous.fill(Broadcast(kSmootherStart));
+  for (int i = oldest; i >= 0; --i) {
+    const auto b = static_cast<std::size_t>(i);
+    const LanePair bar = Broadcast(i);
+    for (std::size_t p = 0; p < pairs; ++p) {
+      const LaneMask flatPair = {-static_cast<long>(flat[b][2 * p]),
+                                 -static_cast<long>(flat[b][2 * p + 1])};
+      const LaneMask keep = (bar > start[p]) | flatPair;
+      const LanePair next = SmootherStep(previous[p], LoadPair(y, p, b), weight);
+      previous[p] = keep ? previous[p] : next;
+      StorePair(y, p, b, previous[p] - kSmootherStart);
+    }
+  }
+  for (std::size_t lane = 0; lane < 2 * pairs; ++lane)
+    if (const double first = start[lane / 2][lane % 2]; first != kNeverStarts)
+      y[lane][static_cast<std::size_t>(first + 1)] = kSmootherStart;
 }
 
 void ClampedStochastic(int s, int w, const Line& x, WindowExtremes& extremes, Line& y) {

@@ -70,6 +70,11 @@ void StochasticSmootherOver(int s, int w, double k, const Line& x, const WindowE
                             Line& y);
 // Whether the smoother computes anything (its start bar s+1 lies on the line and w >= 1).
 bool StochasticSmootherRuns(int s, int w);
+// The smoothers of x for the windows windows[0..lanes-1] side by side: lane k holds the line
+// StochasticSmoother(s - windows[k], windows[k], k, x, ...) gives (0: an unused lane). The
+// windows' extremes are found with FindWider, so rising windows widen the last ones found.
+void StochasticSmoothers(int s, const std::array<int, kLanes>& windows, int lanes, double k,
+                         const Line& x, WindowExtremes& extremes, LaneLines& y);
 
 // Where x stands in its w-bar range for bars s..0: +50 at the window high, -50 at the window
 // low; a flat window gives 50.

@@ -19,9 +19,9 @@ namespace tarvex {
 
 // ---- the fast path ----
 
-// The values of a grid's third parameter, one lane each, for the formulas that compute all of
+// The values of one of a grid's parameters, one lane each, for the formulas that compute all of
 // them at once (an unused lane holds 0).
-struct ThirdAxisLanes {
+struct AxisLanes {
   int count = 0;
   std::array<int, kLanes> values{};
 
@@ -32,12 +32,15 @@ struct ThirdAxisLanes {
     return -1;
   }
 
-  // Takes the first kLanes values of the grid's third parameter.
-  void Collect(const Grid& grid) {
+  // Takes the first kLanes values of the grid's parameter `axis` that `before` has no lane for
+  // (when a grid has more values than one set of lanes holds).
+  void Collect(const Grid& grid, std::size_t axis, const AxisLanes* before = nullptr) {
     count = 0;
     values.fill(0);
     ForEachCandidate(grid, [&](const Candidate& c) {
-      if (Of(c[2]) < 0 && count < kLanes) values[static_cast<std::size_t>(count++)] = c[2];
+      const int v = c[axis];
+      if (count < kLanes && (before == nullptr || before->Of(v) < 0) && Of(v) < 0)
+        values[static_cast<std::size_t>(count++)] = v;
     });
   }
 };
@@ -52,7 +55,7 @@ struct LastWalk {
   double totalGain = 0.0;
   int tradeCount = 0;
 
-  static int Used(int count) { return std::clamp(count, 0, SignalList::kCapacity); }
+  static int Used(int count) { return SignalList::Used(count); }
 
   bool Same(const SignalList& list) const {
     return valid && list.buyCount == buyCount && list.sellCount == sellCount &&
@@ -80,19 +83,23 @@ struct OptimiserWork {
   int key1 = -1, key2 = -1;
   // MA lines by period, up to the longest period of the MA grid.
   std::array<Line, 43> maByPeriod{};
-  // ITA: T3 of the price (by T3 period), its smoothed stochastic (by T3 period and window), the
-  // grid's confirmation windows with their confirmation stochastics, and the ITA line of each
-  // window for the T3 period and window of the current candidate.
+  // ITA: T3 of the price (by T3 period), its smoothed stochastic of every smoothing window of
+  // the grid (two sets of lanes; `itaSmooth` for a window without a lane) and the one of the
+  // current candidate, the grid's confirmation windows with their confirmation stochastics, and
+  // the ITA line of each window for the T3 period and window of the current candidate.
   Line itaT3{}, itaSmooth{};
+  const Line* itaSmoothNow = nullptr;
   WindowExtremes itaT3Extremes;
-  ThirdAxisLanes itaWindows;
+  std::array<AxisLanes, 2> itaSmoothWindows;
+  std::array<LaneLines, 2> itaSmooths{};
+  AxisLanes itaWindows;
   BarLanes itaConfirm{};
   LaneLines itaLines{};
   // Stochastic: the raw stochastic of the window and whether the window was flat, the grid's %D
   // smoothings and the %D of each for the window and %K smoothing of the current candidate.
   Line soRaw{};
   FlatBars soFlat{};
-  ThirdAxisLanes soSmoothings;
+  AxisLanes soSmoothings;
   std::array<double, kLanes> soAlphas{};
   LaneLines soD{};
   WindowExtremes extremes;
@@ -104,7 +111,7 @@ struct OptimiserWork {
   // TXI: whether the input average (which no searched gain changes) is computed, the grid's
   // third gains and the filter of each for the first two gains of the current candidate.
   bool txiInputReady = false;
-  ThirdAxisLanes txiGammas;
+  AxisLanes txiGammas;
   std::array<double, kLanes> txiGammaGains{};
   LaneLines txiLines{};
 
@@ -125,8 +132,8 @@ int Bars(const CZorvanDoc& doc) {
 // last candidate: takes the candidate's lane into `line`, or lets `alone` compute the line of a
 // value without a lane (a grid with more values than lanes).
 template <class Alone>
-void TakeLane(OptimiserWork& w, const Candidate& c, const ThirdAxisLanes& lanes,
-              const LaneLines& lines, Line& line, Alone alone) {
+void TakeLane(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes, const LaneLines& lines,
+              Line& line, Alone alone) {
   w.key1 = c[0];
   w.key2 = c[1];
   const int lane = lanes.Of(c[2]);
@@ -155,9 +162,13 @@ void FastMa(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   av.ma[1] = w.maByPeriod[static_cast<std::size_t>(c[1])];
 }
 
-// Every confirmation window of the grid gets a lane with its confirmation stochastic.
+// Every confirmation window of the grid gets a lane with its confirmation stochastic, and
+// every smoothing window a lane of the smoothers.
 void PrepareIta(const CZorvanDoc& doc, OptimiserWork& w) {
-  w.itaWindows.Collect(RowOf(IndicatorId::Ita).grid);
+  const Grid& grid = RowOf(IndicatorId::Ita).grid;
+  w.itaSmoothWindows[0].Collect(grid, 1);
+  w.itaSmoothWindows[1].Collect(grid, 1, &w.itaSmoothWindows[0]);
+  w.itaWindows.Collect(grid, 2);
   for (std::size_t k = 0; k < kLanes; ++k) {
     const int v = w.itaWindows.values[k];
     Line confirm{};
@@ -166,33 +177,45 @@ void PrepareIta(const CZorvanDoc& doc, OptimiserWork& w) {
   }
 }
 
-// The T3 depends on the first parameter only, its stochastic on the first two; the ITA lines of
-// every confirmation window (the third) are filtered together once the first two are known.
+// The smoothed stochastic of the T3 for window u: its lane, or computed alone.
+const Line& ItaSmoothOf(OptimiserWork& w, int s, int u) {
+  for (std::size_t set = 0; set < w.itaSmoothWindows.size(); ++set)
+    if (const int lane = w.itaSmoothWindows[set].Of(u); lane >= 0)
+      return w.itaSmooths[set][static_cast<std::size_t>(lane)];
+  StochasticSmoother(s - u, u, kItaSmootherWeight, w.itaT3, w.extremes, w.itaSmooth);
+  return w.itaSmooth;
+}
+
+// The T3 depends on the first parameter only; so do its smoothed stochastics, which are computed
+// for every smoothing window (the second) together. The ITA lines of every confirmation window
+// (the third) are filtered together once the first two are known.
 void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   const AnalysisPane& q = doc.quotes;
   const int n = Bars(doc);
   const int t = c[0], u = c[1], v = c[2];
   if (t != w.key1) {
     T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, w.itaT3);
+    // The smoothing windows rise through the sets of lanes: their extremes are widened.
     w.itaT3Extremes.Forget();
+    for (std::size_t set = 0; set < w.itaSmoothWindows.size(); ++set)
+      StochasticSmoothers(n - t, w.itaSmoothWindows[set].values, w.itaSmoothWindows[set].count,
+                          kItaSmootherWeight, w.itaT3, w.itaT3Extremes, w.itaSmooths[set]);
     w.key2 = -1;
   }
   if (t != w.key1 || u != w.key2) {
-    // The windows grow with the grid's smoothing windows: their extremes are widened.
-    if (StochasticSmootherRuns(n - t - u, u)) w.itaT3Extremes.FindWider(w.itaT3, u, n - t - u);
-    StochasticSmootherOver(n - t - u, u, kItaSmootherWeight, w.itaT3, w.itaT3Extremes, w.itaSmooth);
-    ItaFilters(n, t, u, w.itaWindows.values, w.itaSmooth, w.itaConfirm, w.itaLines);
+    w.itaSmoothNow = &ItaSmoothOf(w, n - t, u);
+    ItaFilters(n, t, u, w.itaWindows.values, *w.itaSmoothNow, w.itaConfirm, w.itaLines);
   }
   CompositesPane& co = doc.composites;
   TakeLane(w, c, w.itaWindows, w.itaLines, co.ita, [&] {
     ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
-    ItaFilter(n, t, u, v, w.itaSmooth, co.itaConfirm, co.itaFiltered, co.ita);
+    ItaFilter(n, t, u, v, *w.itaSmoothNow, co.itaConfirm, co.itaFiltered, co.ita);
   });
 }
 
 // Every %D smoothing of the grid gets a lane.
 void PrepareSo(const CZorvanDoc&, OptimiserWork& w) {
-  w.soSmoothings.Collect(RowOf(IndicatorId::So).grid);
+  w.soSmoothings.Collect(RowOf(IndicatorId::So).grid, 2);
   for (std::size_t k = 0; k < kLanes; ++k) w.soAlphas[k] = EmaAlpha(w.soSmoothings.values[k]);
 }
 
@@ -276,7 +299,7 @@ void FastPpo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
 
 // Every third gain of the grid gets a lane.
 void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
-  w.txiGammas.Collect(RowOf(IndicatorId::Txi).grid);
+  w.txiGammas.Collect(RowOf(IndicatorId::Txi).grid, 2);
   for (std::size_t k = 0; k < kLanes; ++k)
     w.txiGammaGains[k] = DecodeTxiGains(0, 0, w.txiGammas.values[k]).gamma;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -144,6 +145,30 @@ TEST(ParameterOptimiser, ItaWindowsFilteredTogetherEqualEachFilteredAlone) {
         if (windows[k] != 0) {
           EXPECT_EQ((*together)[k], alone[k]) << "window " << windows[k];
         }
+    }
+  }
+}
+
+// The ITA smoother of all smoothing windows side by side: each lane holds the line the smoother
+// of its window alone gives, for windows in and out of order, unused lanes, lanes that start on
+// bar 0 or just before it or not at all, and flat stretches of the line.
+TEST(ParameterOptimiser, ItaSmoothersOfAllWindowsTogetherEqualEachAlone) {
+  TestDocument d;
+  ASSERT_EQ(LoadRealHistory(*d.doc, "600036.SS.csv"), 400);
+  Line x = d.doc->quotes.adjClose;
+  std::fill(x.begin() + 30, x.begin() + 60, x[30]);  // windows without a range
+  const std::array<int, kLanes> windows = {3, 4, 5, 9, 12, 40, 0, 7, 2, 30, 31, 399, 400, 1, 6, 8};
+  for (int s : {399, 250, 40, 31, 3, 0}) {
+    SCOPED_TRACE(s);
+    WindowExtremes extremes;
+    auto together = std::make_unique<LaneLines>();
+    for (Line& line : *together) line.fill(-7.0);  // what an earlier call left
+    StochasticSmoothers(s, windows, kLanes - 1, kItaSmootherWeight, x, extremes, *together);
+    for (std::size_t lane = 0; lane + 1 < kLanes; ++lane) {
+      WindowExtremes own;
+      Line alone{};
+      StochasticSmoother(s - windows[lane], windows[lane], kItaSmootherWeight, x, own, alone);
+      EXPECT_EQ((*together)[lane], alone) << "window " << windows[lane];
     }
   }
 }

@@ -189,10 +189,12 @@ void RocScan(CZorvanDoc& doc) {
   o.ScanRocSells(doc);
 }
 
-// The EFI computes its lines and signals in one step.
+void EfiLines(CZorvanDoc& doc) {
+  doc.flow.ComputeEfiLines(doc);
+}
 void EfiScan(CZorvanDoc& doc) {
   doc.flow.efiSignals.Reset();
-  doc.flow.ComputeEfi(doc);
+  doc.flow.ScanEfi(doc);
 }
 
 void WmsLines(CZorvanDoc& doc) {
@@ -297,7 +299,7 @@ const std::array<IndicatorRow, kIndicatorCount> kRows = {{
      TARVEX_SIGNALS(oscillators, rocSignals), TARVEX_TREND(oscillators, rocTrend), RocLines, RocScan},
     {IndicatorId::Efi, "EFI", "efi", "EFI", "EFI", "EFI", true, 26,
      MakeGrid({FlowPeriod(Param::EfiAverage), FlowAverage(Param::EfiSignal)}),
-     TARVEX_SIGNALS(flow, efiSignals), TARVEX_TREND(flow, efiTrend), nullptr, EfiScan},
+     TARVEX_SIGNALS(flow, efiSignals), TARVEX_TREND(flow, efiTrend), EfiLines, EfiScan},
     {IndicatorId::Wms, "WMS", "wms", "WMS", "WMS", "WMS", false, 21,
      MakeGrid({Axis(Param::WmsWindow, {{4, 11, 1}, {13, 37, 2}}),
                Axis(Param::WmsLower, {{-95, -50, 3}}),

@@ -133,34 +133,59 @@ void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
 // ---- EFI ----
 
 void FlowPane::ComputeEfi(CZorvanDoc& doc) {
+  ComputeEfiLines(doc);
+  ScanEfi(doc);
+}
+
+void FlowPane::ComputeEfiLines(const CZorvanDoc& doc) {
+  ComputeEfiForce(doc);
+  AverageEfiForce(doc);
+  ComputeEfiSignal(doc);
+}
+
+void FlowPane::ComputeEfiForce(const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
   const int n = BarCount(doc);
-  const int f = Period(doc, Param::EfiAverage);
-  const int g = Period(doc, Param::EfiSignal);
   efiForce.fill(0.0);
-  efiMa.fill(0.0);
-  efiSignal.fill(0.0);
-
   for (int i = 0; i <= n - 2; ++i) {
     Set(efiForce, i, (ValueAt(q.adjClose, i) - ValueAt(q.adjClose, i + 1)) * ValueAt(q.volume, i));
   }
-  // An average over fewer than one bar is meaningless: both averages then stay 0 and nothing
-  // crosses.
-  if (f < 1 || g < 1) {
-    efiTrend = TrendAbove(efiMa, efiSignal);
-    return;
-  }
-  SeededEma(n - 2 - f, f, efiForce, efiMa);
-  SeededEma(n - 3 - f - g, g, efiMa, efiSignal);
+}
 
-  // EFI signals carry no score: a signal today only counts for today.
-  const int end = LastScanBound(n - 4 - f - g);
-  for (int i = 0; i < end; ++i) {
-    if (CrossesUp(efiMa, efiSignal, i, Touch::Older)) {
-      efiSignals.AddBuy(i, efiSignal[i]);
-    }
-    if (CrossesDown(efiMa, efiSignal, i, Touch::Older)) {
-      efiSignals.AddSell(i, efiSignal[i]);
+// An average over fewer than one bar is meaningless: both averages then stay 0 and nothing
+// crosses.
+bool FlowPane::EfiPeriodsUsable(const CZorvanDoc& doc) {
+  return Period(doc, Param::EfiAverage) >= 1 && Period(doc, Param::EfiSignal) >= 1;
+}
+
+void FlowPane::AverageEfiForce(const CZorvanDoc& doc) {
+  efiMa.fill(0.0);
+  if (!EfiPeriodsUsable(doc)) return;
+  const int f = Period(doc, Param::EfiAverage);
+  SeededEma(BarCount(doc) - 2 - f, f, efiForce, efiMa);
+}
+
+void FlowPane::ComputeEfiSignal(const CZorvanDoc& doc) {
+  efiSignal.fill(0.0);
+  if (!EfiPeriodsUsable(doc)) return;
+  const int f = Period(doc, Param::EfiAverage);
+  const int g = Period(doc, Param::EfiSignal);
+  SeededEma(BarCount(doc) - 3 - f - g, g, efiMa, efiSignal);
+}
+
+void FlowPane::ScanEfi(const CZorvanDoc& doc) {
+  if (EfiPeriodsUsable(doc)) {
+    const int f = Period(doc, Param::EfiAverage);
+    const int g = Period(doc, Param::EfiSignal);
+    // EFI signals carry no score: a signal today only counts for today.
+    const int end = LastScanBound(BarCount(doc) - 4 - f - g);
+    for (int i = 0; i < end; ++i) {
+      if (CrossesUp(efiMa, efiSignal, i, Touch::Older)) {
+        efiSignals.AddBuy(i, efiSignal[i]);
+      }
+      if (CrossesDown(efiMa, efiSignal, i, Touch::Older)) {
+        efiSignals.AddSell(i, efiSignal[i]);
+      }
     }
   }
   efiTrend = TrendAbove(efiMa, efiSignal);

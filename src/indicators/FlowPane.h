@@ -39,8 +39,17 @@ class FlowPane {
   void ScanMfiSells(CZorvanDoc& doc);
 
   // Force index, its average (EfiAverage) and signal (EfiSignal), the signals and the
-  // trend, in one step.
+  // trend, in one step: the lines, then the scan.
   void ComputeEfi(CZorvanDoc& doc);
+  void ComputeEfiLines(const CZorvanDoc& doc);
+  // The lines' steps: the force depends on no parameter, its average on EfiAverage, the
+  // signal line on both periods.
+  void ComputeEfiForce(const CZorvanDoc& doc);
+  void AverageEfiForce(const CZorvanDoc& doc);
+  void ComputeEfiSignal(const CZorvanDoc& doc);
+  // Also sets `efiTrend`.
+  void ScanEfi(const CZorvanDoc& doc);
+  static bool EfiPeriodsUsable(const CZorvanDoc& doc);
 
   // Directional movement over DmiPeriod bars. Returns false when the series is too short for
   // the period, in which case nothing is computed and the scans should not run. An out-of-range

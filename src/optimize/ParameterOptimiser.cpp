@@ -108,9 +108,11 @@ struct OptimiserWork {
   // PPO: the exponential average of the price by period (fast and slow periods alike), up to
   // the longest period of the PPO grid.
   std::array<Line, 20> priceEmaByPeriod{};
-  // TXI: whether the input average (which no searched gain changes) is computed, the grid's
-  // third gains and the filter of each for the first two gains of the current candidate.
-  bool txiInputReady = false;
+  // Whether the grid's line that no searched parameter changes (the TXI's input average, the
+  // EFI's force) is computed.
+  bool inputReady = false;
+  // TXI: the grid's third gains and the filter of each for the first two gains of the current
+  // candidate.
   AxisLanes txiGammas;
   std::array<double, kLanes> txiGammaGains{};
   LaneLines txiLines{};
@@ -118,7 +120,7 @@ struct OptimiserWork {
   // Forgets every cached line: a new grid starts.
   void Forget() {
     key1 = key2 = -1;
-    txiInputReady = false;
+    inputReady = false;
   }
 };
 
@@ -308,9 +310,9 @@ void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
 // third gain are run together once the first two gains are known.
 void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
-  if (!w.txiInputReady) {
+  if (!w.inputReady) {
     os.ComputeTxi(doc);
-    w.txiInputReady = true;
+    w.inputReady = true;
   }
   if (c[0] != w.key1 || c[1] != w.key2)
     TrackingFilters(TxiFilterStart(doc), TxiGainsOf(doc), w.txiGammaGains, w.txiGammas.count,
@@ -332,6 +334,20 @@ void FastMfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
       [&] { AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa, &w.sums); });
 }
 
+// The force depends on no parameter and is computed once; its average depends on the first
+// period (and is 0 while the second is below one bar), the signal line on both.
+void FastEfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
+  FlowPane& fl = doc.flow;
+  if (!w.inputReady) {
+    fl.ComputeEfiForce(doc);
+    w.inputReady = true;
+  }
+  const bool usable = FlowPane::EfiPeriodsUsable(doc);
+  if (c[0] != w.key1 || !usable) fl.AverageEfiForce(doc);
+  w.key1 = usable ? c[0] : -1;
+  fl.ComputeEfiSignal(doc);
+}
+
 // The %R line depends on the window only; the levels only move the scan.
 void FastWms(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   OscillatorsPane& os = doc.oscillators;
@@ -349,11 +365,12 @@ struct FastPath {
 
 // The indicators whose candidates can reuse lines; the others are recomputed whole.
 constexpr FastPath kFastPaths[] = {
-    {IndicatorId::Ma, FastMa, PrepareMa}, {IndicatorId::Ita, FastIta, PrepareIta},
-    {IndicatorId::So, FastSo, PrepareSo}, {IndicatorId::Rsi, FastRsi, nullptr},
-    {IndicatorId::Cci, FastCci, nullptr}, {IndicatorId::Txi, FastTxi, PrepareTxi},
-    {IndicatorId::Roc, FastRoc, nullptr}, {IndicatorId::Mfi, FastMfi, nullptr},
-    {IndicatorId::Wms, FastWms, nullptr}, {IndicatorId::Ppo, FastPpo, PreparePpo},
+    {IndicatorId::Ma, FastMa, PrepareMa},    {IndicatorId::Ita, FastIta, PrepareIta},
+    {IndicatorId::So, FastSo, PrepareSo},    {IndicatorId::Rsi, FastRsi, nullptr},
+    {IndicatorId::Cci, FastCci, nullptr},    {IndicatorId::Txi, FastTxi, PrepareTxi},
+    {IndicatorId::Roc, FastRoc, nullptr},    {IndicatorId::Mfi, FastMfi, nullptr},
+    {IndicatorId::Efi, FastEfi, nullptr},    {IndicatorId::Wms, FastWms, nullptr},
+    {IndicatorId::Ppo, FastPpo, PreparePpo},
 };
 
 // Scans a signal list for walks over `window` bars while it lives.

@@ -306,7 +306,7 @@ void CompositesPane::ComputePpo(CZorvanDoc& doc) {
 void CompositesPane::ScanPpo(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PpoSlow));
   // PPO signals carry no score: a signal today only counts for today.
-  for (int i = 0; i < end; ++i) {
+  for (int i = 0; i < end && !ppoSignals.Settled(); ++i) {
     if (CrossesUp(ppo, ppoSignal, i, Touch::Newer)) {
       ppoSignals.AddBuy(i, ppoSignal[i]);
     }
@@ -373,7 +373,7 @@ void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
 
 void CompositesPane::ScanBbi(CZorvanDoc& doc) {
   const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::BbiLong) - 5);
-  for (int i = 0; i < end; ++i) {
+  for (int i = 0; i < end && !bbiSignals.Settled(); ++i) {
     if (CrossesUp(bbiShort, bbiLong, i, Touch::Older)) {
       bbiSignals.AddBuy(i, bbiLong[i + 1], kBbiScore);
     }

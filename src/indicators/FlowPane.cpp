@@ -179,7 +179,7 @@ void FlowPane::ScanEfi(const CZorvanDoc& doc) {
     const int g = Period(doc, Param::EfiSignal);
     // EFI signals carry no score: a signal today only counts for today.
     const int end = LastScanBound(BarCount(doc) - 4 - f - g);
-    for (int i = 0; i < end; ++i) {
+    for (int i = 0; i < end && !efiSignals.Settled(); ++i) {
       if (CrossesUp(efiMa, efiSignal, i, Touch::Older)) {
         efiSignals.AddBuy(i, efiSignal[i]);
       }

@@ -94,7 +94,7 @@ void OscillatorsPane::ComputeMacd(const CZorvanDoc& doc) {
 void OscillatorsPane::ScanMacdBuys(const CZorvanDoc& doc) {
   const Index end =
       ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !macdSignals.BuysSettled(); ++i)
     if (CrossesUp(dif, dea, i, Touch::Newer))
       macdSignals.AddBuy(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
 }
@@ -102,7 +102,7 @@ void OscillatorsPane::ScanMacdBuys(const CZorvanDoc& doc) {
 void OscillatorsPane::ScanMacdSells(const CZorvanDoc& doc) {
   const Index end =
       ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
-  for (Index i = 0; i < end; ++i)
+  for (Index i = 0; i < end && !macdSignals.SellsSettled(); ++i)
     if (CrossesDown(dif, dea, i, Touch::Newer))
       macdSignals.AddSell(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
   macdTrend = TrendAbove(dif, dea);

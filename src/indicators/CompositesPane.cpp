@@ -257,12 +257,12 @@ void CompositesPane::ComputeIta(CZorvanDoc& doc) {
   ItaFilter(n, t, u, v, itaSmooth, itaConfirm, itaFiltered, ita);
 }
 
-void CompositesPane::ScanIta(CZorvanDoc& doc) {
+void CompositesPane::ScanIta(CZorvanDoc& doc, const Line& line) {
   const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::ItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
   // Only a recorded turn can settle the list, so that is where the scan asks.
   for (int i = 0; i < end; ++i) {
-    const double newer = ita[i], turn = ita[i + 1], older = ValueAt(ita, i + 2);
+    const double newer = line[i], turn = line[i + 1], older = ValueAt(line, i + 2);
     const bool trough = newer > turn && turn <= older, peak = newer < turn && turn >= older;
     if (!trough && !peak) continue;
     // ITA signals carry no score: a signal today only counts for today.
@@ -278,9 +278,9 @@ void CompositesPane::ScanIta(CZorvanDoc& doc) {
   }
   // At the top of its range the oscillator reads rising, at the bottom falling; any other
   // flat end leaves the trend as it was.
-  if (ita[0] > ita[1] || ita[0] == 50.0) {
+  if (line[0] > line[1] || line[0] == 50.0) {
     itaTrend = kTrendUp;
-  } else if (ita[0] < ita[1] || (ita[0] == -50.0 && ita[1] == -50.0)) {
+  } else if (line[0] < line[1] || (line[0] == -50.0 && line[1] == -50.0)) {
     itaTrend = kTrendDown;
   }
 }

@@ -38,7 +38,10 @@ class CompositesPane {
   // ITA over its T3 period, smoothing window and confirmation window.
   void ComputeIta(CZorvanDoc& doc);
   // Turning points of `ita`; sets `itaTrend` unless a side overflows.
-  void ScanIta(CZorvanDoc& doc);
+  void ScanIta(CZorvanDoc& doc) { ScanIta(doc, ita); }
+  // The same over `line` standing for `ita` (the optimiser scans the lines it keeps for several
+  // candidates where they are).
+  void ScanIta(CZorvanDoc& doc, const Line& line);
 
   // Percentage price oscillator over PpoFast, PpoSlow and PpoSignal.
   void ComputePpo(CZorvanDoc& doc);

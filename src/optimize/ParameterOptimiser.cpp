@@ -89,6 +89,8 @@ struct OptimiserWork {
   // the ITA line of each window for the T3 period and window of the current candidate.
   Line itaT3{}, itaSmooth{};
   const Line* itaSmoothNow = nullptr;
+  // The ITA line of the current candidate: its lane, or the pane's line.
+  const Line* itaScanned = nullptr;
   WindowExtremes itaT3Extremes;
   std::array<AxisLanes, 2> itaSmoothWindows;
   std::array<LaneLines, 2> itaSmooths{};
@@ -131,16 +133,23 @@ int Bars(const CZorvanDoc& doc) {
 }
 
 // The lanes of the grid's third parameter were computed for the first two parameters of the
-// last candidate: takes the candidate's lane into `line`, or lets `alone` compute the line of a
-// value without a lane (a grid with more values than lanes).
-template <class Alone>
-void TakeLane(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes, const LaneLines& lines,
-              Line& line, Alone alone) {
+// last candidate: the candidate's lane, or nullptr for a value without a lane (a grid with more
+// values than lanes).
+const Line* LaneOf(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes,
+                   const LaneLines& lines) {
   w.key1 = c[0];
   w.key2 = c[1];
   const int lane = lanes.Of(c[2]);
-  if (lane >= 0)
-    line = lines[static_cast<std::size_t>(lane)];
+  return lane >= 0 ? &lines[static_cast<std::size_t>(lane)] : nullptr;
+}
+
+// Takes the candidate's lane into `line`, or lets `alone` compute the line of a value without a
+// lane.
+template <class Alone>
+void TakeLane(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes, const LaneLines& lines,
+              Line& line, Alone alone) {
+  if (const Line* lane = LaneOf(w, c, lanes, lines))
+    line = *lane;
   else
     alone();
 }
@@ -148,7 +157,7 @@ void TakeLane(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes, cons
 // Each fast step recomputes one indicator's lines for a candidate already written into the
 // parameter arrays, reusing the lines that earlier candidates of the grid computed and that this
 // one does not change: the lines end exactly as the row's lines step leaves them, and the row's
-// scan follows.
+// scan follows (or a scan of the same lines where the fast step keeps them).
 
 // Every MA line of the grid's periods, computed once per grid.
 void PrepareMa(const CZorvanDoc& doc, OptimiserWork& w) {
@@ -208,11 +217,18 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     w.itaSmoothNow = &ItaSmoothOf(w, n - t, u);
     ItaFilters(n, t, u, w.itaWindows.values, *w.itaSmoothNow, w.itaConfirm, w.itaLines);
   }
+  // The scan reads the candidate's lane where it is.
+  w.itaScanned = LaneOf(w, c, w.itaWindows, w.itaLines);
+  if (w.itaScanned) return;
   CompositesPane& co = doc.composites;
-  TakeLane(w, c, w.itaWindows, w.itaLines, co.ita, [&] {
-    ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
-    ItaFilter(n, t, u, v, *w.itaSmoothNow, co.itaConfirm, co.itaFiltered, co.ita);
-  });
+  ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
+  ItaFilter(n, t, u, v, *w.itaSmoothNow, co.itaConfirm, co.itaFiltered, co.ita);
+  w.itaScanned = &co.ita;
+}
+
+void ScanFastIta(CZorvanDoc& doc, const OptimiserWork& w) {
+  doc.composites.itaSignals.Reset();
+  doc.composites.ScanIta(doc, *w.itaScanned);
 }
 
 // Every %D smoothing of the grid gets a lane.
@@ -361,11 +377,13 @@ struct FastPath {
   IndicatorId id;
   FastLines lines;
   void (*prepare)(const CZorvanDoc&, OptimiserWork&);
+  // The scan of lines the fast step leaves outside the pane (nullptr: the row's scan).
+  void (*scan)(CZorvanDoc&, const OptimiserWork&) = nullptr;
 };
 
 // The indicators whose candidates can reuse lines; the others are recomputed whole.
 constexpr FastPath kFastPaths[] = {
-    {IndicatorId::Ma, FastMa, PrepareMa},    {IndicatorId::Ita, FastIta, PrepareIta},
+    {IndicatorId::Ma, FastMa, PrepareMa},    {IndicatorId::Ita, FastIta, PrepareIta, ScanFastIta},
     {IndicatorId::So, FastSo, PrepareSo},    {IndicatorId::Rsi, FastRsi, nullptr},
     {IndicatorId::Cci, FastCci, nullptr},    {IndicatorId::Txi, FastTxi, PrepareTxi},
     {IndicatorId::Roc, FastRoc, nullptr},    {IndicatorId::Mfi, FastMfi, nullptr},
@@ -456,7 +474,10 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, Candidate
     WriteCandidate(doc, id, c);
     if (fast) {
       fast->lines(doc, w, c);
-      row.scan(doc);
+      if (fast->scan)
+        fast->scan(doc, w);
+      else
+        row.scan(doc);
     } else {
       Recompute(doc, id);
     }

@@ -179,24 +179,24 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
   SmoothStochastic(seed, alphaK, alphaD, raw_, flat_, stochK, stochD, stochJ);
 }
 
-void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc) {
+void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc, const Line& d) {
   const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::SoWindow));
   // Both sides in one pass; each side stops where it is settled, as a pass of its own would.
   bool buys = !soSignals.BuysSettled(), sells = !soSignals.SellsSettled();
   for (Index i = 0; i < end && (buys || sells); ++i) {
-    if (buys && CrossesUp(stochK, stochD, i, Touch::Newer)) {
-      soSignals.AddBuy(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
+    if (buys && CrossesUp(stochK, d, i, Touch::Newer)) {
+      soSignals.AddBuy(static_cast<int>(i), ValueAt(d, i), kStochasticIncrement);
       buys = !soSignals.BuysSettled();
     }
-    if (sells && CrossesDown(stochK, stochD, i, Touch::Newer)) {
-      soSignals.AddSell(static_cast<int>(i), ValueAt(stochD, i), kStochasticIncrement);
+    if (sells && CrossesDown(stochK, d, i, Touch::Newer)) {
+      soSignals.AddSell(static_cast<int>(i), ValueAt(d, i), kStochasticIncrement);
       sells = !soSignals.SellsSettled();
     }
   }
 }
 
-void OscillatorsPane::SetStochasticTrend() {
-  soTrend = TrendAbove(stochK, stochD);
+void OscillatorsPane::SetStochasticTrend(const Line& d) {
+  soTrend = TrendAbove(stochK, d);
 }
 
 // ---- Williams %R ----

@@ -46,8 +46,12 @@ class OscillatorsPane {
   void ScanRsiSells(const CZorvanDoc& doc);  // sets `rsiTrend` too
 
   void ComputeStochastic(const CZorvanDoc& doc);
-  void ScanStochastic(const CZorvanDoc& doc);
-  void SetStochasticTrend();
+  void ScanStochastic(const CZorvanDoc& doc) { ScanStochastic(doc, stochD); }
+  void SetStochasticTrend() { SetStochasticTrend(stochD); }
+  // The same with `d` standing for `stochD` (the optimiser scans the %D lines it keeps for
+  // several candidates where they are).
+  void ScanStochastic(const CZorvanDoc& doc, const Line& d);
+  void SetStochasticTrend(const Line& d);
 
   void ComputeWms(const CZorvanDoc& doc);
   void ScanWms(const CZorvanDoc& doc);

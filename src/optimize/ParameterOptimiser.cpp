@@ -81,6 +81,8 @@ struct OptimiserWork {
   LastWalk lastWalk;
   // Keys of what the cached lines were computed for (-1: nothing yet).
   int key1 = -1, key2 = -1;
+  // The line the current candidate's scan reads (ITA, %D): its lane, or the pane's line.
+  const Line* scanned = nullptr;
   // MA lines by period, up to the longest period of the MA grid.
   std::array<Line, 43> maByPeriod{};
   // ITA: T3 of the price (by T3 period), its smoothed stochastic of every smoothing window of
@@ -89,8 +91,6 @@ struct OptimiserWork {
   // the ITA line of each window for the T3 period and window of the current candidate.
   Line itaT3{}, itaSmooth{};
   const Line* itaSmoothNow = nullptr;
-  // The ITA line of the current candidate: its lane, or the pane's line.
-  const Line* itaScanned = nullptr;
   WindowExtremes itaT3Extremes;
   std::array<AxisLanes, 2> itaSmoothWindows;
   std::array<LaneLines, 2> itaSmooths{};
@@ -218,17 +218,17 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     ItaFilters(n, t, u, w.itaWindows.values, *w.itaSmoothNow, w.itaConfirm, w.itaLines);
   }
   // The scan reads the candidate's lane where it is.
-  w.itaScanned = LaneOf(w, c, w.itaWindows, w.itaLines);
-  if (w.itaScanned) return;
+  w.scanned = LaneOf(w, c, w.itaWindows, w.itaLines);
+  if (w.scanned) return;
   CompositesPane& co = doc.composites;
   ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
   ItaFilter(n, t, u, v, *w.itaSmoothNow, co.itaConfirm, co.itaFiltered, co.ita);
-  w.itaScanned = &co.ita;
+  w.scanned = &co.ita;
 }
 
 void ScanFastIta(CZorvanDoc& doc, const OptimiserWork& w) {
   doc.composites.itaSignals.Reset();
-  doc.composites.ScanIta(doc, *w.itaScanned);
+  doc.composites.ScanIta(doc, *w.scanned);
 }
 
 // Every %D smoothing of the grid gets a lane.
@@ -251,9 +251,18 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
     SmoothStochasticK(seed, EmaAlpha(c[1]), w.soRaw, w.soFlat, os.stochK);
     SmoothStochasticDs(seed, w.soAlphas, w.soSmoothings.count, os.stochK, w.soFlat, w.soD);
   }
-  TakeLane(w, c, w.soSmoothings, w.soD, os.stochD, [&] {
-    SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
-  });
+  // The scan reads the candidate's lane where it is.
+  w.scanned = LaneOf(w, c, w.soSmoothings, w.soD);
+  if (w.scanned) return;
+  SmoothStochasticD(seed, EmaAlpha(c[2]), os.stochK, w.soFlat, os.stochD, os.stochJ);
+  w.scanned = &os.stochD;
+}
+
+void ScanFastSo(CZorvanDoc& doc, const OptimiserWork& w) {
+  OscillatorsPane& os = doc.oscillators;
+  os.soSignals.Reset();
+  os.ScanStochastic(doc, *w.scanned);
+  os.SetStochasticTrend(*w.scanned);
 }
 
 // RSI, CCI, ROC and MFI: the line depends on its period (the first parameter) only. A new
@@ -383,11 +392,16 @@ struct FastPath {
 
 // The indicators whose candidates can reuse lines; the others are recomputed whole.
 constexpr FastPath kFastPaths[] = {
-    {IndicatorId::Ma, FastMa, PrepareMa},    {IndicatorId::Ita, FastIta, PrepareIta, ScanFastIta},
-    {IndicatorId::So, FastSo, PrepareSo},    {IndicatorId::Rsi, FastRsi, nullptr},
-    {IndicatorId::Cci, FastCci, nullptr},    {IndicatorId::Txi, FastTxi, PrepareTxi},
-    {IndicatorId::Roc, FastRoc, nullptr},    {IndicatorId::Mfi, FastMfi, nullptr},
-    {IndicatorId::Efi, FastEfi, nullptr},    {IndicatorId::Wms, FastWms, nullptr},
+    {IndicatorId::Ma, FastMa, PrepareMa},
+    {IndicatorId::Ita, FastIta, PrepareIta, ScanFastIta},
+    {IndicatorId::So, FastSo, PrepareSo, ScanFastSo},
+    {IndicatorId::Rsi, FastRsi, nullptr},
+    {IndicatorId::Cci, FastCci, nullptr},
+    {IndicatorId::Txi, FastTxi, PrepareTxi},
+    {IndicatorId::Roc, FastRoc, nullptr},
+    {IndicatorId::Mfi, FastMfi, nullptr},
+    {IndicatorId::Efi, FastEfi, nullptr},
+    {IndicatorId::Wms, FastWms, nullptr},
     {IndicatorId::Ppo, FastPpo, PreparePpo},
 };
 

@@ -264,7 +264,7 @@ void OscillatorsPane::FilterTxiInput(const CZorvanDoc& doc) {
   TrackingFilter(TxiFilterStart(doc), TxiGainsOf(doc), txiInput, txi);
 }
 
-void OscillatorsPane::ScanTxi(const CZorvanDoc& doc) {
+void OscillatorsPane::ScanTxi(const CZorvanDoc& doc, const Line& line) {
   const AnalysisPane& q = doc.quotes;
   const int e = RealPeriod(doc, Param::TxiInputPeriod);
   const Index end = ScanEnd(Index{UsableBars(q.barCount)} - e - 5);
@@ -272,7 +272,8 @@ void OscillatorsPane::ScanTxi(const CZorvanDoc& doc) {
   enum class Kind { kNone, kBuy, kSell } previous = Kind::kNone;
   for (Index i = 0; i < end && !list.Settled(); ++i) {
     const int bar = static_cast<int>(i);
-    const double now = ValueAt(txi, i), before = ValueAt(txi, i + 1), older = ValueAt(txi, i + 2);
+    const double now = ValueAt(line, i), before = ValueAt(line, i + 1),
+                 older = ValueAt(line, i + 2);
     const double mark = before + kTxiMarkOffset;
     if (now > before && before <= older) {  // a trough on bar i+1
       // Of a run of troughs without a peak between them only the oldest is kept. (An overwrite

@@ -61,7 +61,11 @@ class OscillatorsPane {
   // The tracking filter over the input average as it stands (the second half of ComputeTxi):
   // the optimiser's candidates change the gains only.
   void FilterTxiInput(const CZorvanDoc& doc);
-  void ScanTxi(const CZorvanDoc& doc);  // sets `txiTrend` unless the scan stopped early
+  // Sets `txiTrend` unless the scan stopped early.
+  void ScanTxi(const CZorvanDoc& doc) { ScanTxi(doc, txi); }
+  // The same with `line` standing for `txi` (the optimiser scans the filter lines it keeps for
+  // several candidates where they are).
+  void ScanTxi(const CZorvanDoc& doc, const Line& line);
 
   void ComputeRoc(const CZorvanDoc& doc);
   void ScanRocBuys(const CZorvanDoc& doc);

@@ -81,7 +81,7 @@ struct OptimiserWork {
   LastWalk lastWalk;
   // Keys of what the cached lines were computed for (-1: nothing yet).
   int key1 = -1, key2 = -1;
-  // The line the current candidate's scan reads (ITA, %D): its lane, or the pane's line.
+  // The line the current candidate's scan reads (ITA, %D, TXI): its lane, or the pane's line.
   const Line* scanned = nullptr;
   // MA lines by period, up to the longest period of the MA grid.
   std::array<Line, 43> maByPeriod{};
@@ -141,17 +141,6 @@ const Line* LaneOf(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes,
   w.key2 = c[1];
   const int lane = lanes.Of(c[2]);
   return lane >= 0 ? &lines[static_cast<std::size_t>(lane)] : nullptr;
-}
-
-// Takes the candidate's lane into `line`, or lets `alone` compute the line of a value without a
-// lane.
-template <class Alone>
-void TakeLane(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes, const LaneLines& lines,
-              Line& line, Alone alone) {
-  if (const Line* lane = LaneOf(w, c, lanes, lines))
-    line = *lane;
-  else
-    alone();
 }
 
 // Each fast step recomputes one indicator's lines for a candidate already written into the
@@ -342,7 +331,16 @@ void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   if (c[0] != w.key1 || c[1] != w.key2)
     TrackingFilters(TxiFilterStart(doc), TxiGainsOf(doc), w.txiGammaGains, w.txiGammas.count,
                     os.txiInput, w.txiLines);
-  TakeLane(w, c, w.txiGammas, w.txiLines, os.txi, [&] { os.FilterTxiInput(doc); });
+  // The scan reads the candidate's lane where it is.
+  w.scanned = LaneOf(w, c, w.txiGammas, w.txiLines);
+  if (w.scanned) return;
+  os.FilterTxiInput(doc);
+  w.scanned = &os.txi;
+}
+
+void ScanFastTxi(CZorvanDoc& doc, const OptimiserWork& w) {
+  doc.oscillators.txiSignals.Reset();
+  doc.oscillators.ScanTxi(doc, *w.scanned);
 }
 
 void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
@@ -397,7 +395,7 @@ constexpr FastPath kFastPaths[] = {
     {IndicatorId::So, FastSo, PrepareSo, ScanFastSo},
     {IndicatorId::Rsi, FastRsi, nullptr},
     {IndicatorId::Cci, FastCci, nullptr},
-    {IndicatorId::Txi, FastTxi, PrepareTxi},
+    {IndicatorId::Txi, FastTxi, PrepareTxi, ScanFastTxi},
     {IndicatorId::Roc, FastRoc, nullptr},
     {IndicatorId::Mfi, FastMfi, nullptr},
     {IndicatorId::Efi, FastEfi, nullptr},

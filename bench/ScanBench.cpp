@@ -19,6 +19,7 @@
 #include "commands/Scan.h"
 #include "commands/ScanTable.h"
 #include "quotes/HistoryFileLoader.h"
+#include "settings/SettingsFile.h"
 #include "support/GeneratedMarket.h"
 
 extern char** environ;
@@ -161,12 +162,21 @@ void BM_ScanSteps(benchmark::State& state) {
 BENCHMARK(BM_ScanSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The whole process as a user runs it: `tarvex-cli --data-dir D scan --out scan.html` on all
-// cores, with its processor time and peak resident memory.
+// cores, with its processor time and peak resident memory. With the argument 1 it is
+// `scan --aio`, each symbol first optimised over all sixteen back-tested indicators.
 void BM_ScanWholeProcess(benchmark::State& state) {
   if (!MarketReady(state)) return;
+  const bool aio = state.range(0) == 1;
   const std::string out = (fs::path(Market().folder) / "scan.html").string();
-  std::vector<std::string> args = {TARVEX_CLI_PATH, "--data-dir", Market().folder,
-                                   "scan",          "--out",      out};
+  std::vector<std::string> args = {TARVEX_CLI_PATH, "--data-dir", Market().folder, "scan"};
+  if (aio) args.push_back("--aio");
+  args.insert(args.end(), {"--out", out});
+  const std::string selection = (fs::path(Market().folder) / "AIObool.txt").string();
+  if (aio &&
+      !WriteSettingsRecord(selection, std::vector<std::string>(kBackTestedIndicators, "1"))) {
+    state.SkipWithError("the indicator selection cannot be written");
+    return;
+  }
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
@@ -191,11 +201,18 @@ void BM_ScanWholeProcess(benchmark::State& state) {
     cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   }
+  std::error_code ignored;
+  fs::remove(selection, ignored);
   state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024;
   // The processor time of both cores together, which a busy machine disturbs less than the
   // wall-clock time.
   state.counters["cpu_s"] = cpuSeconds / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ScanWholeProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ScanWholeProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 }  // namespace

@@ -21,6 +21,21 @@ struct HistoryRows {
   std::size_t skipped = 0;  // rows of the symbol that hold no bar (a "null" or missing price)
 };
 
+// A corporate action that changes how older prices compare with newer ones. Stored bars stay as
+// they were traded; the reader adjusts them for these events as the user chooses.
+enum class HistoryEventKind { kSplit, kDividend };
+
+struct HistoryEvent {
+  int date = 0;  // yyyymmdd: the first day traded on the new basis (the ex-date)
+  HistoryEventKind kind = HistoryEventKind::kSplit;
+  // A split of `newShares` for `oldShares` ("2:1" doubles the shares and halves the price).
+  double newShares = 1, oldShares = 1;
+  double dividend = 0;  // cash per share, in the currency of the prices
+
+  // How much a price before the split is divided by to compare with prices after it.
+  double SplitFactor() const { return newShares / oldShares; }
+};
+
 // The layouts of users' histories that are read; the content decides, never the file name.
 enum class HistoryLayout {
   kUnknown,

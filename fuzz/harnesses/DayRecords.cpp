@@ -23,7 +23,8 @@ TARVEX_FUZZ_HARNESS(day_records, DayRecordSeeds) {
   LooksLikeDayRecords(bytes, size);
   const HistoryRows read = ReadDayRecords(bytes);
   CheckBars(read);
-  FUZZ_CHECK(read.rows.size() + read.skipped == size / kDayRecordSize);
+  FUZZ_CHECK(read.rows.size() + read.skipped() == size / kDayRecordSize);
+  FUZZ_CHECK(read.cutOffBytes == size % kDayRecordSize);
 }
 
 }  // namespace

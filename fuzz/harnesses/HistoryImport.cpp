@@ -1,13 +1,15 @@
 // The import of a user's history into the data folder's HIST, with a history of the same symbol
-// there already and a list to fill. Every history written reads back as the bars of the file
-// that were imported, and nothing is written outside HIST and the lists.
+// there already and a list to fill. Every history written reads back as what was there merged
+// with the bars of the file, and nothing is written outside HIST and the lists.
 #include "quotes/HistoryImport.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "quotes/HistoryReader.h"
 #include "support/Harness.h"
 #include "support/OwnHistories.h"
@@ -50,17 +52,21 @@ TARVEX_FUZZ_HARNESS(history_import, ImportSeeds) {
   const std::string name = IsSafeFileComponent(parts[kFileName]) ? parts[kFileName] : "own.csv";
   world.WriteFile("in/" + name, parts[kFileBytes]);
   const std::vector<HistoryRows> groups = ReadHistoryBytes(parts[kFileBytes], {});
+  std::string storedSymbol;  // the symbol whose history is there already
   if (!parts[kAlreadyThere].empty() && !groups.empty()) {
     const std::string symbol = SymbolOf(groups.front(), name);
-    if (IsImportableSymbol(symbol))
+    if (IsImportableSymbol(symbol)) {
       world.WriteFile("HIST/" + symbol + ".csv", parts[kAlreadyThere]);
+      storedSymbol = symbol;
+    }
   }
 
   const ImportSummary summary =
       ImportHistories(doc.dataFolder(), {world.folder() + "/in/" + name}, list, world.ui);
   summary.Line();
   for (const std::string& symbol : summary.symbols) FUZZ_CHECK(IsImportableSymbol(symbol));
-  // The file of a symbol that one group of the file wrote holds that group's bars.
+  // The file of a symbol that one group of the file wrote holds what was there merged with
+  // that group's bars, the group's winning where both hold a date.
   for (const HistoryRows& group : groups) {
     const std::string symbol = SymbolOf(group, name);
     std::size_t sameSymbol = 0;
@@ -68,9 +74,19 @@ TARVEX_FUZZ_HARNESS(history_import, ImportSeeds) {
     if (sameSymbol != 1 ||
         std::find(summary.symbols.begin(), summary.symbols.end(), symbol) == summary.symbols.end())
       continue;
+    std::map<int, tarvex::HistoryRow> expected;
+    if (symbol == storedSymbol) {
+      const std::vector<HistoryRows> there = ReadHistoryBytes(parts[kAlreadyThere], {});
+      for (const HistoryRows& stored : there)
+        if (there.size() == 1 || EqualsIgnoringCase(stored.symbol, symbol))
+          for (const tarvex::HistoryRow& row : stored.rows) expected[row.date] = row;
+    }
+    for (const tarvex::HistoryRow& row : group.rows) expected[row.date] = row;
+    std::vector<tarvex::HistoryRow> merged;
+    for (const auto& [date, row] : expected) merged.push_back(row);
     const std::vector<HistoryRows> back =
         ReadHistoryBytes(world.ReadFile("HIST/" + symbol + ".csv"), {});
-    FUZZ_CHECK(back.size() == 1 && SameBars(back.front().rows, group.rows));
+    FUZZ_CHECK(back.size() == 1 && SameBars(back.front().rows, merged));
   }
   for (const auto& entry : fs::directory_iterator(world.folder())) {
     const std::string written = entry.path().filename().string();

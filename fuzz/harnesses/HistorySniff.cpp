@@ -22,7 +22,10 @@ TARVEX_FUZZ_HARNESS(history_sniff, SniffSeeds) {
   const std::vector<HistoryRows> groups = ReadHistoryBytes(bytes, {}, &layout);
   FUZZ_CHECK(layout == SniffHistory(bytes.substr(0, 64 * 1024), size).layout);
   if (layout == HistoryLayout::kUnknown) FUZZ_CHECK(groups.empty());
-  for (const HistoryRows& group : groups) CheckBars(group);
+  for (const HistoryRows& group : groups) {
+    CheckBars(group);
+    CheckInDateOrder(group);
+  }
   if (groups.empty() || groups.front().symbol.empty()) return;
   const std::vector<HistoryRows> one = ReadHistoryBytes(bytes, groups.front().symbol);
   FUZZ_CHECK(one.size() == 1 && SameBars(one.front().rows, groups.front().rows));

@@ -1,8 +1,7 @@
-// The read of a user's history file from its newest end, in windows that grow until they hold
-// the bars wanted. The file is a long carried history in one of the layouts with the input
-// standing before or after its rows; where the whole read gives the symbol's days in strict
-// order, the read from the newest end gives its newest bars: the last ones of the whole read,
-// as many as wanted or all of them.
+// The read of a user's history file for its newest bars. The file is a long carried history in
+// one of the layouts with the input standing before or after its rows; whatever order the rows
+// are then in, the newest bars read are the last ones of the whole read (which is in date order
+// with each date once), as many as wanted or all of them.
 #include <algorithm>
 #include <map>
 #include <string>
@@ -62,12 +61,6 @@ std::string HistoryFile(const Shape& shape, std::string text) {
   return header + (shape.inputFirst ? text + body : body + text);
 }
 
-bool StrictlyOrdered(const HistoryRows& group) {
-  for (std::size_t k = 1; k < group.rows.size(); ++k)
-    if (group.rows[k - 1].date >= group.rows[k].date) return false;
-  return true;
-}
-
 std::vector<Seed> NewestEndSeeds() {
   std::vector<Seed> seeds;
   for (std::size_t layout = 0; layout < kLayouts; ++layout) {
@@ -90,14 +83,20 @@ TARVEX_FUZZ_HARNESS(history_newest, NewestEndSeeds) {
   const std::string path = world.folder() + "/HIST/own.csv";
 
   const HistoryFileRead newest = ReadHistoryFile(path, kOwnTicker, shape.wanted);
-  for (const HistoryRows& group : newest.symbols) CheckBars(group);
+  for (const HistoryRows& group : newest.symbols) {
+    CheckBars(group);
+    CheckInDateOrder(group);
+  }
   const std::vector<HistoryRows> all = ReadHistoryBytes(world.ReadFile("HIST/own.csv"), kOwnTicker);
-  if (all.size() != 1 || !StrictlyOrdered(all.front())) return;
+  if (all.empty()) return;
+  // Whatever the order of the rows, the whole read is in date order with each date once, and
+  // the newest bars are its last ones.
+  FUZZ_CHECK(all.size() == 1);
 
   FUZZ_CHECK(newest.failure.empty() && newest.symbols.size() == 1);
   const std::vector<tarvex::HistoryRow>& bars = newest.symbols.front().rows;
   const std::vector<tarvex::HistoryRow>& every = all.front().rows;
-  FUZZ_CHECK(bars.size() >= std::min(shape.wanted, every.size()) && bars.size() <= every.size());
+  FUZZ_CHECK(bars.size() == std::min(shape.wanted, every.size()));
   const std::vector<tarvex::HistoryRow> last(every.end() - static_cast<long>(bars.size()),
                                              every.end());
   FUZZ_CHECK(SameBars(bars, last));

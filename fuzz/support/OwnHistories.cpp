@@ -160,7 +160,16 @@ void CheckBars(const tarvex::HistoryRows& group) {
     for (double price : {row.open, row.high, row.low, row.close, row.adjClose})
       FUZZ_CHECK(std::isfinite(price) && price > 0);
     FUZZ_CHECK(std::isfinite(row.volume) && row.volume >= 0);
+    FUZZ_CHECK(row.high >= row.low);
+    // What the series makes of the bar stays a number.
+    const double ratio = row.adjClose / row.close;
+    FUZZ_CHECK(std::isfinite(row.open * ratio) && std::isfinite(row.volume / ratio));
   }
+}
+
+void CheckInDateOrder(const tarvex::HistoryRows& group) {
+  for (std::size_t k = 1; k < group.rows.size(); ++k)
+    FUZZ_CHECK(group.rows[k - 1].date < group.rows[k].date);
 }
 
 }  // namespace tarvex::fuzz

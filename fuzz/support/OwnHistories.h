@@ -42,5 +42,7 @@ bool SameBars(const std::vector<tarvex::HistoryRow>& a, const std::vector<tarvex
 
 // Every bar a reader gives: a real day, finite prices above 0 and a finite volume not below 0.
 void CheckBars(const tarvex::HistoryRows& group);
+// What the history reader gives: oldest first, each date once.
+void CheckInDateOrder(const tarvex::HistoryRows& group);
 
 }  // namespace tarvex::fuzz

@@ -3,7 +3,8 @@
 //   tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]
 //              [--set NAME=VALUE]... [--chart FILE.svg] STEP...
 //   tarvex-cli --list-commands
-//   tarvex-cli [--data-dir DIR] import PATH... [--list N]
+//   tarvex-cli [--data-dir DIR] import PATH... [--list N] [--replace] [--detect-splits]
+//   tarvex-cli [--data-dir DIR] split SYMBOL DATE RATIO
 //   tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio] [--shard I/N]
 //              [--out FILE] [--threads N]
 //   tarvex-cli scan-merge PART... [--out FILE]
@@ -15,9 +16,11 @@
 //
 // A STEP is type:TEXT (TEXT goes into the symbol box), a command id or a command's name.
 //
-// import brings the histories of the files and folders named into the data folder's HIST folder
+// import merges the histories of the files and folders named into the data folder's HIST folder
 // and prints one summary line; --list N also puts the imported symbols into the empty slots of
-// list N. It exits with 1 when any file was refused.
+// list N, --replace replaces a symbol's history whole instead of merging, --detect-splits stores
+// one-day moves that look like splits as split events. It exits with 1 when any file was
+// refused. split stores a split of a symbol (RATIO as 2:1) in its events file beside HIST.
 //
 // scan analyses every symbol of the historical folder (or those FILE lists) and writes one
 // ranked table: CSV (--out x.csv, or standard output) or the page (--out x.html). --aio first
@@ -46,7 +49,9 @@
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "quotes/CListHolder.h"
+#include "quotes/DateRules.h"
 #include "quotes/HistoryImport.h"
+#include "quotes/HistoryStore.h"
 
 using namespace tarvex;
 
@@ -66,6 +71,10 @@ struct Options {
   bool import = false;
   std::vector<std::string> importPaths;
   int importList = 0;
+  ImportOptions importOptions;
+  // split SYMBOL DATE RATIO
+  bool split = false;
+  std::vector<std::string> splitArguments;
   // scan [--symbols FILE | --all] [--aio] [--shard I/N] [--out FILE] [--threads N]
   bool scan = false;
   std::string symbolsFile;
@@ -81,7 +90,9 @@ void PrintUsage() {
                "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
                "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
                "       tarvex-cli --list-commands\n"
-               "       tarvex-cli [--data-dir DIR] import PATH... [--list N]\n"
+               "       tarvex-cli [--data-dir DIR] import PATH... [--list N] [--replace]\n"
+               "                  [--detect-splits]\n"
+               "       tarvex-cli [--data-dir DIR] split SYMBOL YYYY-MM-DD RATIO\n"
                "       tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio]\n"
                "                  [--shard I/N] [--out FILE.csv|FILE.html] [--threads N]\n"
                "       tarvex-cli scan-merge PART.csv... [--out FILE.csv|FILE.html]\n"
@@ -93,6 +104,10 @@ bool ParseImportArguments(int argc, char** argv, int first, Options& o) {
   o.import = true;
   for (int i = first; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--replace" || arg == "--detect-splits") {
+      (arg == "--replace" ? o.importOptions.replace : o.importOptions.detectSplits) = true;
+      continue;
+    }
     if (arg != "--list") {
       o.importPaths.push_back(arg);
       continue;
@@ -110,6 +125,15 @@ bool ParseImportArguments(int argc, char** argv, int first, Options& o) {
     return false;
   }
   return true;
+}
+
+// The arguments after "split": exactly a symbol, a date and a ratio.
+bool ParseSplitArguments(int argc, char** argv, int first, Options& o) {
+  o.split = true;
+  o.splitArguments.assign(argv + first, argv + argc);
+  if (o.splitArguments.size() == 3) return true;
+  std::fprintf(stderr, "tarvex-cli: split needs SYMBOL YYYY-MM-DD RATIO (e.g. KO 2012-08-13 2:1)\n");
+  return false;
 }
 
 // A whole number from `least` to `most`, all of the text.
@@ -247,6 +271,8 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       return false;
     } else if (arg == "import" && o.steps.empty()) {
       return ParseImportArguments(argc, argv, i + 1, o);
+    } else if (arg == "split" && o.steps.empty()) {
+      return ParseSplitArguments(argc, argv, i + 1, o);
     } else if (arg == "scan" && o.steps.empty()) {
       return ParseScanArguments(argc, argv, i + 1, o);
     } else if (arg == "scan-merge" && o.steps.empty()) {
@@ -327,9 +353,37 @@ bool WriteChart(CZorvanDoc& doc, const std::string& path) {
 int Import(const Options& options, const DataFolder& folder) {
   CliUserInterface ui(options.settings);
   const ImportSummary summary =
-      ImportHistories(folder, options.importPaths, options.importList, ui);
+      ImportHistories(folder, options.importPaths, options.importList, ui, options.importOptions);
   std::printf("%s\n", summary.Line().c_str());
   return summary.refused.empty() && !summary.listWriteFailed ? 0 : 1;
+}
+
+// Stores a split event of a symbol of HIST; 1 when it is not one or could not be stored.
+int Split(const Options& options, const DataFolder& folder) {
+  const std::string symbol = ImportSymbol(options.splitArguments[0]);
+  HistoryEvent split;
+  if (!ParseRowDate(options.splitArguments[1], SlashOrder::kMonthFirst, split.date) ||
+      !ParseSplitRatio(options.splitArguments[2], split.newShares, split.oldShares)) {
+    std::fprintf(stderr, "tarvex-cli: split needs a date YYYY-MM-DD and a ratio such as 2:1, "
+                         "got \"%s\" and \"%s\"\n",
+                 options.splitArguments[1].c_str(), options.splitArguments[2].c_str());
+    return kUsageError;
+  }
+  const HistoryStore store(folder);
+  if (!IsImportableSymbol(symbol) || store.FileOf(symbol).empty()) {
+    std::fprintf(stderr, "tarvex-cli: HIST holds no history of %s\n", symbol.c_str());
+    return 1;
+  }
+  StoreMerge merge;
+  std::string error;
+  if (!store.Merge(symbol, {}, {split}, false, merge, error)) {
+    std::fprintf(stderr, "tarvex-cli: the split could not be stored: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("Split: %s %s on %s stored in HIST/%s%s.\n", symbol.c_str(),
+              options.splitArguments[2].c_str(), IsoDate(split.date).c_str(), symbol.c_str(),
+              kEventsSuffix);
+  return 0;
 }
 
 // Writes a table to --out, or as CSV to standard output.
@@ -372,6 +426,7 @@ int ScanMerge(const Options& options) {
     constexpr std::uint64_t kMaxTableBytes = 1ull << 30;
     if (!ReadWholeFile(path, kMaxTableBytes, text)) error = "it cannot be read";
     if (error.empty() && ReadScanTableCsv(text, part, error)) {
+      part.source = path;
       parts.push_back(std::move(part));
       continue;
     }
@@ -399,7 +454,7 @@ int main(int argc, char** argv) {
   }
   if (options.listCommands) return ListCommands();
   if (options.scanMerge) return ScanMerge(options);
-  if (!options.import && !options.scan && options.steps.empty()) {
+  if (!options.import && !options.split && !options.scan && options.steps.empty()) {
     PrintUsage();
     return kUsageError;
   }
@@ -411,6 +466,7 @@ int main(int argc, char** argv) {
     folder = DataFolder(std::filesystem::absolute(options.dataDir).string());
   }
   if (options.import) return Import(options, folder);
+  if (options.split) return Split(options, folder);
   std::unique_ptr<Clock> clock = std::make_unique<SystemClock>();
   if (!options.today.empty()) {
     LocalDateTime today;
@@ -433,6 +489,7 @@ int main(int argc, char** argv) {
   if (options.scan) return Scan(options, *doc);
   doc->m_quoteHostOverride = options.quoteHost;
   CommandContext context(*doc);
+  bool quotesMissing = false;
 
   for (const auto& step : options.steps) {
     if (step.rfind("type:", 0) == 0) {
@@ -445,8 +502,12 @@ int main(int argc, char** argv) {
                    step.c_str());
       return kUsageError;
     }
+    doc->m_quotesMissing = false;
     command->run(context);
     if (ui.Refused()) return 1;
+    // A run that got no quotes, or too few, said so on stderr; the later steps still run (a
+    // script walking a list gets the rest), and the exit status tells.
+    quotesMissing = quotesMissing || doc->m_quotesMissing;
   }
   const auto unused = ui.UnusedSettings();
   if (!unused.empty()) {
@@ -456,5 +517,5 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
   if (!options.chartFile.empty() && !WriteChart(*doc, options.chartFile)) return 1;
-  return 0;
+  return quotesMissing ? 1 : 0;
 }

@@ -12,6 +12,7 @@
 
 #include "core/CZorvanDoc.h"
 #include "optimize/BackTest.h"
+#include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
@@ -166,6 +167,60 @@ class ScanWorker {
   ScanSettings settings_;
 };
 
+// The settings files whose contents change a scan's rows, by the name a refused merge gives
+// them; the back-test's only when the scan optimises.
+struct SettingsFiles {
+  const char* name;
+  std::vector<std::string> files;
+  bool optimisationOnly;
+};
+
+std::vector<SettingsFiles> ScanSettingsFiles() {
+  std::vector<std::string> optimal;
+  for (int k = 0; k < kOptimalFileCount; ++k) optimal.push_back(OptimalFileName(k));
+  return {
+      {"parameter sets",
+       {"\\param4321.txt", "\\param4322.txt", "\\param4323.txt", "\\param4324.txt",
+        "\\param450.txt"},
+       false},
+      {"options", {kOptionsFile}, false},
+      {"BBI weights", {"\\bbiweight.txt"}, false},
+      {"stored optimal parameters", optimal, false},
+      {"back-test settings", {"\\BTsettings.txt"}, true},
+      {"optimised indicators", {"\\AIObool.txt"}, true},
+  };
+}
+
+// The fingerprint of some settings files as they stand (a missing file counts as an empty one).
+std::string FilesFingerprint(const DataFolder& folder, const std::vector<std::string>& files) {
+  constexpr std::uint64_t kMaxSettingsBytes = 16 * 1024 * 1024;
+  std::string all;
+  for (const std::string& file : files) {
+    std::string bytes;
+    if (!ReadWholeFile(folder.File(file), kMaxSettingsBytes, bytes)) bytes.clear();
+    all += file + "=" + Fingerprint(bytes) + "\n";
+  }
+  return Fingerprint(all);
+}
+
+ScanIdentity IdentityOf(CZorvanDoc& origin, const ScanRequest& request,
+                        const std::vector<std::string>& symbols) {
+  ScanIdentity identity;
+  identity.shard = request.shard;
+  identity.shards = request.shards;
+  identity.symbols = symbols.size();
+  for (const SettingsFiles& part : ScanSettingsFiles())
+    if (request.optimise || !part.optimisationOnly)
+      identity.settings.emplace_back(part.name, FilesFingerprint(origin.dataFolder(), part.files));
+  LoadOptions(origin);
+  identity.settings.emplace_back("price adjustment",
+                                 origin.options.texts[COptionsDlg::kPriceAdjustment]);
+  std::string list;
+  for (const std::string& symbol : symbols) list += symbol + "\n";
+  identity.settings.emplace_back("symbol list", Fingerprint(list));
+  return identity;
+}
+
 // Positions (from 1) of the request's slice among `count` symbols.
 std::vector<int> SlicePositions(std::size_t count, int shard, int shards) {
   std::vector<int> positions;
@@ -279,8 +334,12 @@ ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request) {
     for (; result.done < done && !ui.Cancelled(); ++result.done) ui.StepProgress();
   }
   for (std::thread& thread : threads) thread.join();
-  if (!result.cancelled)
+  if (!result.cancelled) {
     result.table = RankScanEntries(job.TakeEntries(), request.optimise, workers[0]->Heading());
+    // The settings as the scan left them: a run makes the settings files it misses, so a first
+    // scan and a later one of the same data folder read the same files only afterwards.
+    result.table.identity = IdentityOf(origin, request, symbols);
+  }
   return result;
 }
 

@@ -107,6 +107,111 @@ bool SameBackTest(const ScanBackTest& a, const ScanBackTest& b) {
   return a.quotes == b.quotes && a.price == b.price && a.side == b.side;
 }
 
+// ---- identity ----
+
+constexpr std::string_view kIdentityStart = "#scan";
+
+std::string IdentityLine(const ScanIdentity& identity) {
+  std::string line = std::string(kIdentityStart) + ";shard=" + std::to_string(identity.shard) +
+                     "/" + std::to_string(identity.shards) +
+                     ";symbols=" + std::to_string(identity.symbols);
+  for (const auto& [name, value] : identity.settings) line += ";" + name + "=" + value;
+  return line + "\n";
+}
+
+bool ReadShardText(std::string_view text, ScanIdentity& identity) {
+  const std::size_t slash = text.find('/');
+  return slash != std::string_view::npos &&
+         ParseCount(std::string(text.substr(0, slash)), identity.shard) &&
+         ParseCount(std::string(text.substr(slash + 1)), identity.shards) && identity.shard >= 1 &&
+         identity.shard <= identity.shards;
+}
+
+// The identity of the first line; false when the line is none.
+bool ReadIdentityLine(std::string_view line, ScanIdentity& identity) {
+  if (!line.starts_with(kIdentityStart)) return false;
+  line.remove_prefix(kIdentityStart.size());
+  bool shardSeen = false, symbolsSeen = false;
+  while (!line.empty()) {
+    if (line.front() != ';') return false;
+    line.remove_prefix(1);
+    const std::size_t end = std::min(line.find(';'), line.size());
+    const std::string_view part = line.substr(0, end);
+    line.remove_prefix(end);
+    const std::size_t eq = part.find('=');
+    if (eq == std::string_view::npos || eq == 0) return false;
+    const std::string_view name = part.substr(0, eq), value = part.substr(eq + 1);
+    int count = 0;
+    if (name == "shard") {
+      shardSeen = ReadShardText(value, identity);
+      if (!shardSeen) return false;
+    } else if (name == "symbols") {
+      symbolsSeen = ParseCount(std::string(value), count);
+      if (!symbolsSeen) return false;
+      identity.symbols = static_cast<std::size_t>(count);
+    } else {
+      identity.settings.emplace_back(name, value);
+    }
+  }
+  return shardSeen && symbolsSeen;
+}
+
+// The names of the settings in which two identities differ.
+std::string DifferentSettings(const ScanIdentity& a, const ScanIdentity& b) {
+  std::string names;
+  auto add = [&names](const std::string& name) {
+    if (names.find(name) == std::string::npos) names += (names.empty() ? "" : ", ") + name;
+  };
+  auto valueIn = [](const ScanIdentity& identity, const std::string& name) -> const std::string* {
+    for (const auto& [n, v] : identity.settings)
+      if (n == name) return &v;
+    return nullptr;
+  };
+  for (const auto& [name, value] : a.settings) {
+    const std::string* other = valueIn(b, name);
+    if (!other || *other != value) add(name);
+  }
+  for (const auto& [name, value] : b.settings)
+    if (!valueIn(a, name)) add(name);
+  return names;
+}
+
+std::string TableName(const ScanTable& table, std::size_t k) {
+  return table.source.empty() ? "table " + std::to_string(k + 1) : table.source;
+}
+
+// Whether the parts are the shards of one scan: the same settings and symbols, every shard of
+// the scan exactly once.
+bool SameScan(const std::vector<ScanTable>& parts, std::string& error) {
+  const ScanIdentity& first = parts[0].identity;
+  for (std::size_t k = 1; k < parts.size(); ++k) {
+    const ScanIdentity& other = parts[k].identity;
+    const std::string settings = DifferentSettings(first, other);
+    if (!settings.empty()) {
+      error = TableName(parts[k], k) + " was scanned with other settings than " +
+              TableName(parts[0], 0) + ": " + settings;
+      return false;
+    }
+    if (other.shards != first.shards || other.symbols != first.symbols) {
+      error = TableName(parts[k], k) + " is a shard of a scan of " +
+              std::to_string(other.symbols) + " symbols in " + std::to_string(other.shards) +
+              " shards, " + TableName(parts[0], 0) + " of " + std::to_string(first.symbols) +
+              " symbols in " + std::to_string(first.shards);
+      return false;
+    }
+  }
+  std::vector<int> seen(static_cast<std::size_t>(first.shards) + 1, 0);
+  for (const ScanTable& part : parts) ++seen[static_cast<std::size_t>(part.identity.shard)];
+  for (int shard = 1; shard <= first.shards; ++shard) {
+    const int times = seen[static_cast<std::size_t>(shard)];
+    if (times == 1) continue;
+    error = "the table of shard " + std::to_string(shard) + " of " +
+            std::to_string(first.shards) + (times == 0 ? " is missing" : " is given twice");
+    return false;
+  }
+  return true;
+}
+
 // ---- page ----
 
 std::string Escaped(std::string_view text) {
@@ -115,10 +220,13 @@ std::string Escaped(std::string_view text) {
   return out;
 }
 
-// A row's texts as the page may show them: a symbol is a file name, a reason names a file.
+// A row's texts as the page may show them: every one may come from a table read from a file
+// (a symbol is a file name, a reason names a file), so each shows only as text.
 ScanEntry EscapedForPage(const ScanEntry& entry) {
   ScanEntry shown = entry;
   for (std::string& figure : shown.row.figures) figure = Escaped(figure);
+  for (std::string& cell : shown.row.indicators) cell = Escaped(cell);
+  for (std::string& gain : shown.row.gains) gain = Escaped(gain);
   shown.row.parameters = Escaped(shown.row.parameters);
   for (std::string& text : shown.optimisedParameters) text = Escaped(text);
   shown.reason = Escaped(shown.reason);
@@ -131,8 +239,8 @@ std::string RowNumber(std::size_t m) {
 
 void AppendOptimisationTables(SummaryPage& page, const ScanTable& table,
                               const std::vector<ScanEntry>& shown) {
-  page.StartTable(BackTestHeading(BackTestQuotesText(table.backTest.quotes), table.backTest.price,
-                                  table.backTest.side),
+  page.StartTable(BackTestHeading(BackTestQuotesText(table.backTest.quotes),
+                                  Escaped(table.backTest.price), Escaped(table.backTest.side)),
                   "1400", WithIndicatorHeadings({".", "Symbol", "Parameters"}));
   for (std::size_t m = 1; m <= shown.size(); ++m) {
     const ScanEntry& entry = shown[m - 1];
@@ -190,7 +298,7 @@ ScanTable RankScanEntries(std::vector<ScanEntry> entries, bool optimised, ScanBa
 }
 
 std::string ScanTableCsv(const ScanTable& table) {
-  std::string out;
+  std::string out = IdentityLine(table.identity);
   const std::vector<std::string> headings = CsvHeadings(table.optimised);
   AppendCsvRecord(out, headings[0], {headings.begin() + 1, headings.end()});
   for (std::size_t m = 1; m <= table.ranked.size(); ++m)
@@ -210,10 +318,21 @@ bool ReadScanTableCsv(std::string_view text, ScanTable& table, std::string& erro
     return false;
   }
   table = ScanTable();
+  ScanIdentity identity;
+  if (records[0].size() != 1 || !ReadIdentityLine(records[0][0], identity)) {
+    error = "its first line does not say which scan it is a table of (\"#scan;shard=...\"); "
+            "tables of older versions cannot be merged: scan again";
+    return false;
+  }
+  records.erase(records.begin());
+  if (records.empty()) {
+    error = "it has no header";
+    return false;
+  }
   if (records[0] == CsvHeadings(true))
     table.optimised = true;
   else if (records[0] != CsvHeadings(false)) {
-    error = "its first line is not the header of a scan table";
+    error = "its second line is not the header of a scan table";
     return false;
   }
   const std::size_t width = records[0].size();
@@ -225,12 +344,12 @@ bool ReadScanTableCsv(std::string_view text, ScanTable& table, std::string& erro
     ScanEntry entry;
     ScanBackTest backTest;
     if (fields.size() != width || !ReadCsvEntry(fields, table.optimised, entry, backTest)) {
-      error = "line " + std::to_string(line + 1) + " is not a row of a scan table";
+      error = "line " + std::to_string(line + 2) + " is not a row of a scan table";
       return false;
     }
     if (table.optimised && entry.reason.empty()) {
       if (settingsSeen && !SameBackTest(backTest, table.backTest)) {
-        error = "line " + std::to_string(line + 1) + " was scored with other back-test settings";
+        error = "line " + std::to_string(line + 2) + " was scored with other back-test settings";
         return false;
       }
       table.backTest = backTest;
@@ -239,6 +358,7 @@ bool ReadScanTableCsv(std::string_view text, ScanTable& table, std::string& erro
     entries.push_back(std::move(entry));
   }
   table = RankScanEntries(std::move(entries), table.optimised, table.backTest);
+  table.identity = std::move(identity);
   return true;
 }
 
@@ -264,6 +384,7 @@ bool MergeScanTables(const std::vector<ScanTable>& parts, ScanTable& merged, std
     error = "no table to merge";
     return false;
   }
+  if (!SameScan(parts, error)) return false;
   const bool optimised = parts[0].optimised;
   const ScanBackTest* backTest = nullptr;
   std::vector<ScanEntry> entries;
@@ -295,7 +416,15 @@ bool MergeScanTables(const std::vector<ScanTable>& parts, ScanTable& merged, std
                       " is in none of the tables: the table of a shard is missing";
     return false;
   }
+  const std::size_t symbols = parts[0].identity.symbols;
+  if (positions.size() != symbols) {
+    error = "the tables hold " + std::to_string(positions.size()) + " of the scan's " +
+            std::to_string(symbols) + " symbols";
+    return false;
+  }
   merged = RankScanEntries(std::move(entries), optimised, backTest ? *backTest : ScanBackTest());
+  merged.identity = parts[0].identity;
+  merged.identity.shard = merged.identity.shards = 1;
   return true;
 }
 

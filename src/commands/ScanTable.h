@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <utility>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,9 +32,23 @@ struct ScanBackTest {
   std::string side;   // the sides text
 };
 
+// What a table was scanned from: which slice of how many symbols, and a fingerprint of every
+// setting that changes a row (each a named part: a hash of the settings files, or the setting's
+// text), so that tables of shards are only merged when they belong to one scan.
+struct ScanIdentity {
+  int shard = 1;
+  int shards = 1;
+  std::size_t symbols = 0;  // of the whole scan, every shard's included
+  std::vector<std::pair<std::string, std::string>> settings;  // name, fingerprint
+
+  bool operator==(const ScanIdentity&) const = default;
+};
+
 // The ranked table of a scan (or of one shard of it): the symbols with a row ranked by their
 // Advance with the TA summary's exchange sort, then the symbols that could not be read.
 struct ScanTable {
+  ScanIdentity identity;
+  std::string source;  // where the table was read from, for messages; empty for a scan's own
   bool optimised = false;
   ScanBackTest backTest;          // with the optimisation only
   std::vector<ScanEntry> ranked;  // in rank order
@@ -46,8 +61,9 @@ struct ScanTable {
 // and exchange-sorted by Advance, the others follow by position.
 ScanTable RankScanEntries(std::vector<ScanEntry> entries, bool optimised, ScanBackTest backTest);
 
-// The table as CSV (UTF-8): a header line, the ranked rows with their rank, then the symbols
-// that could not be read with their reason. Every row carries its position.
+// The table as CSV (UTF-8): a first line "#scan;shard=I/N;symbols=M;NAME=VALUE;..." with its
+// identity, a header line, the ranked rows with their rank, then the symbols that could not be
+// read with their reason. Every row carries its position.
 std::string ScanTableCsv(const ScanTable& table);
 // Reads a table written by ScanTableCsv. False, with `error` saying why, when the text is not
 // such a table.
@@ -58,8 +74,8 @@ bool ReadScanTableCsv(std::string_view text, ScanTable& table, std::string& erro
 std::string ScanTablePage(const ScanTable& table);
 
 // Merges the tables of the shards of one scan into the table the whole scan gives. False, with
-// `error`, when they do not belong together (a position twice or missing, different
-// optimisation settings).
+// `error`, when they do not belong together: settings that differ (named), a shard missing or
+// given twice, a position twice or missing, different optimisation settings.
 bool MergeScanTables(const std::vector<ScanTable>& parts, ScanTable& merged, std::string& error);
 
 // How a table is written to a file, by the file name's extension.

@@ -19,6 +19,7 @@
 #include "quotes/CListQuoteLoader.h"
 #include "quotes/CQuoteDownloader.h"
 #include "quotes/CQuoteSaver.h"
+#include "quotes/PriceAdjustment.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
 #include "settings/FilePaths.h"
@@ -46,6 +47,9 @@ inline constexpr int kWebDownloadSource = 2;
 inline constexpr int kHistoricalFileSource = 6;
 inline constexpr int kIntradaySource = 8;
 inline constexpr int kCurrencySource = 9;
+
+// The fewest bars an analysis gives figures for; a history loaded with fewer is too short.
+inline constexpr int kBarsToAnalyse = 6;
 
 // The analysis document: the settings that say which symbol is analysed, from which source and
 // with which parameters; the quote series; and every analysis component as a member. Nothing is
@@ -92,6 +96,8 @@ class CZorvanDoc {
   int m_batchRun = -1;
   int m_histFolderChoice = 0;
   int m_online = 1;
+  // How stored histories are adjusted for their splits and dividends (Options).
+  PriceAdjustment m_priceAdjustment = PriceAdjustment::kSplits;
   int m_liveQuoteMode = 1;
   int m_forecastOn = 0;
   double m_forecastPercent = 2.0;
@@ -102,6 +108,9 @@ class CZorvanDoc {
   // Where the loader of the last run asked for quotes ("from HOST", a file, "in FOLDER"), or why
   // it asked nowhere; the run names it when nothing came back.
   std::string m_quotesAskedFrom;
+  // Set by an analysis run outside a batch that got fewer bars than the indicators need (none
+  // at all, or fewer than kBarsToAnalyse); tarvex-cli exits non-zero on it.
+  bool m_quotesMissing = false;
 
   // 1 while a scan of many symbols analyses this document's symbol for its summary row only:
   // the run then leaves out what no row shows (the chart-type indicators, the candle list page).

@@ -119,7 +119,13 @@ void RunAnalysis(CZorvanDoc& doc) {
   doc.m_quotesAskedFrom.clear();
   LoadQuotes(doc);
   const bool tooFew = doc.quotes.barCount <= 2;
-  if (tooFew) ReportTooFewQuotes(doc);
+  // Three to five bars are computed, but no indicator reaches a value on so few: an analysis
+  // says so as well (a save batch, which only keeps the quotes, does not), and a script can
+  // tell by the flag.
+  const bool tooShort =
+      tooFew || (doc.quotes.barCount < kBarsToAnalyse && doc.saver.m_saving != 1);
+  doc.m_quotesMissing = tooShort && !doc.InBatchRun();
+  if (tooShort) ReportTooFewQuotes(doc);
   // A save batch only needs the loaded quotes.
   if (doc.saver.m_saving == 1) return;
   if (tooFew) return;

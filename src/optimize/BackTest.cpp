@@ -298,7 +298,16 @@ void ApplyBackTestFields(CZorvanDoc& doc, CBackTestDlg& dlg, const BackTestField
 
 void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
   BackTestFields fields;
-  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0, fields);
+  // A data folder that never saved back-test settings offers the start values: the zeros of
+  // absent fields would be refused by the dialog's own range, so that `--set price=1` alone
+  // could never be pressed OK on a fresh folder.
+  if (!ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0,
+                          fields)) {
+    static const CBackTestDlg start;
+    const int values[] = {start.quoteCount, start.priceMode, start.sideMode, start.indicator,
+                          start.performanceMode};
+    for (std::size_t k = 0; k < std::size(values); ++k) fields[k] = std::to_string(values[k]);
+  }
   ApplyBackTestFields(doc, dlg, fields);
 }
 

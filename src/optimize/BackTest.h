@@ -116,7 +116,7 @@ class CBackTestDlg {
 };
 
 // Reads "\BTsettings.txt" into the dialog and the document's five back-test values; an absent
-// field reads as 0.
+// field reads as 0. A file without a record (a fresh data folder) gives the start values.
 void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
 // The settings a new document starts with: those saved in "\BTsettings.txt" when it holds a
 // record, otherwise the start values (20 quotes, closing price, both sides, CCI, total gain).

@@ -1,6 +1,7 @@
 #include "platform/Text.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 
 namespace tarvex {
@@ -158,6 +159,15 @@ bool ParseCsvRecords(std::string_view text, std::vector<std::vector<std::string>
   }
   if (!record.empty()) records.push_back(std::move(record));
   return true;
+}
+
+std::string Fingerprint(std::string_view bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : bytes) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return Format("%016llx", static_cast<unsigned long long>(hash));
 }
 
 }  // namespace tarvex

@@ -45,6 +45,10 @@ void AppendCsvField(std::string& out, std::string_view field);
 // when a quoted field is never closed or has text after its closing quote.
 bool ParseCsvRecords(std::string_view text, std::vector<std::vector<std::string>>& records);
 
+// A fingerprint of bytes (64-bit FNV-1a) as 16 hexadecimal digits: equal bytes give equal
+// fingerprints; it tells whether two copies of a file differ, it protects nothing.
+std::string Fingerprint(std::string_view bytes);
+
 // Whether a field read from a quote answer is taken: it holds 1 to `maxLength` characters. A
 // longer field is ignored as a whole, never cut.
 inline bool Takeable(std::string_view field, std::size_t maxLength) {

@@ -1,6 +1,7 @@
 #include "quotes/CQuoteDownloader.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -83,6 +84,17 @@ void CopyBar(AnalysisPane& q, int from, int to) {
   q.volume[to] = q.volume[from];
   q.adjClose[to] = q.adjClose[from];
   q.close[to] = q.close[from];
+}
+
+bool AdjustedBarIsFinite(const AnalysisPane& q, int bar) {
+  for (double value : {q.open[bar], q.high[bar], q.low[bar], q.volume[bar], q.adjClose[bar]})
+    if (!std::isfinite(value)) return false;
+  return true;
+}
+
+void ClearBar(AnalysisPane& q, int bar) {
+  q.dates[bar].clear();
+  q.open[bar] = q.high[bar] = q.low[bar] = q.volume[bar] = q.adjClose[bar] = q.close[bar] = 0.0;
 }
 
 // Reads a downloaded file into the download buffer in chunks until the read limit.
@@ -326,6 +338,12 @@ int CQuoteDownloader::FinishHistoryBar(CZorvanDoc& doc, int n, bool liveFront) {
       q.high[current] *= ratio;
       q.low[current] *= ratio;
       q.volume[current] /= ratio;
+    }
+    // An adjusted close far beyond the close (1e300 against 1e-300) scales the prices past any
+    // number: such a line is no bar, and the next line takes its place.
+    if (!AdjustedBarIsFinite(q, current)) {
+      ClearBar(q, current);
+      return current;
     }
   }
   if (current > 0 && q.adjClose[current] <= 0) q.adjClose[current] = q.adjClose[current - 1];

@@ -119,6 +119,19 @@ bool ParseRowDate(std::string_view text, SlashOrder order, int& day) {
   return false;
 }
 
+bool HasDateShape(std::string_view text) {
+  text = DateOnly(text);
+  if (AllDigits(text)) return text.size() == 8 || text.size() == 6;
+  std::array<std::string_view, 3> p;
+  for (char separator : {'-', '/', '.'}) {
+    if (!SplitDate(text, separator, p)) continue;
+    const bool monthName = separator == '-' && MonthNumber(p[1]) != 0;
+    return !p[0].empty() && !p[2].empty() && AllDigits(p[0]) && AllDigits(p[2]) &&
+           (monthName || (!p[1].empty() && AllDigits(p[1])));
+  }
+  return false;
+}
+
 bool RevealsSlashOrder(std::string_view text, SlashOrder& order) {
   std::array<std::string_view, 3> p;
   if (!SplitDate(DateOnly(text), '/', p) || !IsDayOrMonth(p[0]) || !IsDayOrMonth(p[1]))

@@ -39,6 +39,10 @@ enum class SlashOrder { kMonthFirst, kDayFirst };
 // 06/08/2004 and 06/08/04 (in `order`), 08.06.2004, 8-Jun-04 and 08-Jun-2004. Months and days
 // may have one digit; a time after a blank or a "T" is ignored. False for anything else.
 bool ParseRowDate(std::string_view text, SlashOrder order, int& day);
+// Whether a text has the shape of a date that ParseRowDate reads (digits in one of its forms,
+// a month name in the dashed one), whether or not it names a real day: 2019-02-30 has it, "null"
+// has not.
+bool HasDateShape(std::string_view text);
 // What a date with slashes and the year last says about its order: kDayFirst when its first
 // number cannot be a month, kMonthFirst when its second cannot be a day of a month; false when
 // it says neither (both 12 or less, or another form).

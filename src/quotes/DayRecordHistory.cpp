@@ -31,8 +31,9 @@ bool RealDate(std::uint32_t yyyymmdd, int& day) {
 }  // namespace
 
 bool LooksLikeDayRecords(std::string_view head, std::uint64_t fileSize) {
-  if (fileSize < kDayRecordSize || fileSize % kDayRecordSize != 0) return false;
-  if (head.size() < kDayRecordSize) return false;
+  // A file cut off inside its last record (a copy that stopped short) is still one of them: its
+  // whole records are read and the rest is said.
+  if (fileSize < kDayRecordSize || head.size() < kDayRecordSize) return false;
   int day = 0;
   return RealDate(Word(head, kDateAt), day) && Word(head, kHighAt) >= Word(head, kLowAt);
 }
@@ -40,23 +41,26 @@ bool LooksLikeDayRecords(std::string_view head, std::uint64_t fileSize) {
 HistoryRows ReadDayRecords(std::string_view bytes) {
   HistoryRows out;
   out.rows.reserve(bytes.size() / kDayRecordSize);
-  for (std::size_t at = 0; at + kDayRecordSize <= bytes.size(); at += kDayRecordSize) {
+  std::size_t number = 1;
+  for (std::size_t at = 0; at + kDayRecordSize <= bytes.size(); at += kDayRecordSize, ++number) {
     const std::string_view record = bytes.substr(at, kDayRecordSize);
     HistoryRow row;
-    const std::uint32_t open = Word(record, kOpenAt), high = Word(record, kHighAt),
-                        low = Word(record, kLowAt), close = Word(record, kCloseAt);
-    if (!RealDate(Word(record, kDateAt), row.date) || open == 0 || high == 0 || low == 0 ||
-        close == 0) {
-      ++out.skipped;
+    if (!RealDate(Word(record, kDateAt), row.date)) {
+      out.skippedRows.Add(RowFault::kNoSuchDay, number);
       continue;
     }
-    row.open = open / kPriceScale;
-    row.high = high / kPriceScale;
-    row.low = low / kPriceScale;
-    row.close = row.adjClose = close / kPriceScale;
+    row.open = Word(record, kOpenAt) / kPriceScale;
+    row.high = Word(record, kHighAt) / kPriceScale;
+    row.low = Word(record, kLowAt) / kPriceScale;
+    row.close = row.adjClose = Word(record, kCloseAt) / kPriceScale;
     row.volume = Word(record, kVolumeAt);
-    out.rows.push_back(row);
+    RowFault fault;
+    if (CheckBar(row, fault))
+      out.rows.push_back(row);
+    else
+      out.skippedRows.Add(fault, number);
   }
+  out.cutOffBytes = bytes.size() % kDayRecordSize;
   return out;
 }
 

@@ -12,12 +12,13 @@ namespace tarvex {
 // turnover (32-bit float); volume and a reserved word (unsigned 32-bit).
 inline constexpr std::size_t kDayRecordSize = 32;
 
-// Whether a file of `fileSize` bytes that begins with `head` holds day records: whole records
-// only, and a first record with a real date and a high not below its low.
+// Whether a file of `fileSize` bytes that begins with `head` holds day records: at least one
+// whole record, and a first record with a real date and a high not below its low.
 bool LooksLikeDayRecords(std::string_view head, std::uint64_t fileSize);
 
-// The bars of whole records, in file order; a record without a real date or with a price of 0
-// is counted as skipped. Bytes after the last whole record are ignored.
+// The bars of whole records, in file order; a record without a real date or that is no bar
+// (CheckBar) is counted as skipped, by its number from 1. Bytes after the last whole record are
+// left out and counted in `cutOffBytes`.
 HistoryRows ReadDayRecords(std::string_view bytes);
 
 }  // namespace tarvex

@@ -7,7 +7,11 @@
 #include "core/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
+#include "platform/Text.h"
+#include "quotes/DateRules.h"
 #include "quotes/HistoryReader.h"
+#include "quotes/HistoryStore.h"
+#include "quotes/PriceAdjustment.h"
 #include "settings/FilePaths.h"
 
 namespace tarvex {
@@ -15,18 +19,8 @@ namespace tarvex {
 namespace {
 
 constexpr const char* kMissingFile = "历史股价文件不存在.";
-// The names a symbol's file may have in the two folders, in the order they are looked for.
+// The names a symbol's file may have in the two folders.
 constexpr const char* kExtensions[] = {".csv", ".txt", ".day"};
-
-std::string InFolder(const DataFolder& data, const std::string& folderName,
-                     const std::string& label) {
-  const std::string folder = data.File(folderName);
-  for (const char* extension : kExtensions) {
-    const std::string path = JoinDataPath(folder, label + extension);
-    if (FileExists(path)) return path;
-  }
-  return {};
-}
 
 // The names in a folder (files and folders alike); none when it cannot be listed.
 std::vector<std::string> FolderEntries(const std::string& folder) {
@@ -56,12 +50,26 @@ std::vector<std::string> SpecifiedPathLabels(const std::string& prefix, const st
   return labels;
 }
 
+// The labels of a folder's histories; events files are none, and a label in two letter cases
+// (files of an older import) is one symbol, which the loader finds in either case.
 std::vector<std::string> FolderLabels(const std::string& folder) {
   std::vector<std::string> labels;
-  for (const std::string& name : FolderEntries(folder))
+  for (const std::string& name : FolderEntries(folder)) {
+    if (IsEventsFileName(name)) continue;
     for (const std::string extension : kExtensions)
       if (name.size() > extension.size() && name.ends_with(extension))
         labels.push_back(name.substr(0, name.size() - extension.size()));
+  }
+  // Letter case aside first, capitals first within: KO is kept of KO and ko.
+  std::sort(labels.begin(), labels.end(), [](const std::string& a, const std::string& b) {
+    const std::string la = ToLower(a), lb = ToLower(b);
+    return la != lb ? la < lb : a < b;
+  });
+  labels.erase(std::unique(labels.begin(), labels.end(),
+                           [](const std::string& a, const std::string& b) {
+                             return EqualsIgnoringCase(a, b);
+                           }),
+               labels.end());
   return labels;
 }
 
@@ -70,6 +78,56 @@ const char* FolderOfChoice(const std::string& choice) {
   if (choice == "0") return "\\HIST";
   if (choice == "1") return "\\amiP";
   return nullptr;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return text;
+}
+
+// What the read changed or left out, for the status line: a file put into the folder by hand
+// may hold rows out of order, dates twice or rows that are no bars.
+std::vector<std::string> ReadNotes(const HistoryRows& group, HistoryLayout layout) {
+  std::vector<std::string> notes;
+  if (group.reordered) notes.push_back("rows out of date order were sorted");
+  if (group.datesTwice > 0)
+    notes.push_back(std::to_string(group.datesTwice) +
+                    (group.datesTwice == 1 ? " date was" : " dates were") +
+                    " given twice, the later row kept");
+  if (group.skipped() > 0)
+    notes.push_back(std::to_string(group.skipped()) +
+                    (group.skipped() == 1 ? " row skipped (" : " rows skipped (") +
+                    group.skippedRows.Describe(layout == HistoryLayout::kDayRecords ? "record"
+                                                                                    : "line") +
+                    ")");
+  if (group.cutOffBytes > 0) notes.push_back("the last record is incomplete and was left out");
+  return notes;
+}
+
+// The events file beside the history: the bars are adjusted for its splits and dividends as the
+// Options choose. A move that looks like a split where none is stored is said: analysed as it
+// stands it would be a crash of the price.
+void AdjustForTheEvents(const CZorvanDoc& doc, const std::string& path,
+                        std::vector<HistoryRow>& rows, std::vector<std::string>& notes) {
+  std::vector<HistoryEvent> events;
+  const std::string eventsPath = EventsFileBeside(path);
+  std::string text, error;
+  constexpr std::uint64_t kMaxEventsBytes = 16 * 1024 * 1024;
+  if (FileExists(eventsPath) && (!ReadWholeFile(eventsPath, kMaxEventsBytes, text) ||
+                                 !ParseEventsCsv(text, events, error))) {
+    notes.push_back(eventsPath + " cannot be read (" + (error.empty() ? "no access" : error) +
+                    "); the prices are not adjusted for its events");
+    events.clear();
+  }
+  if (doc.m_priceAdjustment != PriceAdjustment::kRaw)
+    for (const SuspectedSplit& split : FindSuspectedSplits(rows, events))
+      notes.push_back("the move on " + IsoDate(split.date) + " looks like a " + split.Ratio() +
+                      " split and no split is stored");
+  const std::size_t notApplied = AdjustForEvents(rows, events, doc.m_priceAdjustment);
+  if (notApplied > 0)
+    notes.push_back(std::to_string(notApplied) +
+                    " dividends could not be applied (as large as the close before them)");
 }
 
 }  // namespace
@@ -92,7 +150,7 @@ std::string HistoricalFilePath(CZorvanDoc& doc) {
   const std::string& label = doc.m_entryLabel;
   if (!IsSafeFileComponent(label)) return {};
   if (const char* folder = FolderOfChoice(doc.m_histPathChoice))
-    return InFolder(doc.dataFolder(), folder, label);
+    return FindHistoryFile(doc.dataFolder().File(folder), label);
   std::string prefix, suffix;
   if (!LoadFilePath(doc, "HIST", prefix, suffix)) return {};
   return prefix + label + suffix;
@@ -117,7 +175,11 @@ void LoadHistoricalFile(CZorvanDoc& doc) {
     return;
   }
   if (read.symbols.empty()) return;  // no bar of the symbol: an empty series, as for any source
-  doc.downloader.StoreHistoryRows(doc, read.symbols[0].rows, false);
+  HistoryRows group = read.symbols[0];
+  std::vector<std::string> notes = ReadNotes(group, read.layout);
+  AdjustForTheEvents(doc, path, group.rows, notes);
+  doc.downloader.StoreHistoryRows(doc, group.rows, false);
+  if (!notes.empty() && !doc.InBatchRun()) doc.ui().ShowStatus(path + ": " + Joined(notes) + ".");
 }
 
 }  // namespace tarvex

@@ -1,6 +1,7 @@
 #include "quotes/HistoryReader.h"
 
 #include <algorithm>
+#include <numeric>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -10,114 +11,158 @@ namespace tarvex {
 
 namespace {
 
-// The first read of a file: enough for any header and, usually, for the newest bars as well.
+// What the sniffer looks at: enough for any header.
 constexpr std::size_t kHeadBytes = 64 * 1024;
-// The first rows of a body, which say whether the file begins with its oldest or newest bars.
-constexpr std::size_t kFirstRowsBytes = 4096;
-// A generous size of one text row, for the first window that should hold the wanted rows.
-constexpr std::size_t kBytesPerRowGuess = 96;
-constexpr std::size_t kWindowGrowth = 4;
-// No history is this large; a larger file is refused rather than read into memory whole.
+// No history is this large; a larger file is refused rather than read into memory.
 constexpr std::uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
 
-void PutOldestFirst(HistoryRows& group) {
-  if (group.rows.size() >= 2 && group.rows.front().date > group.rows.back().date)
-    std::reverse(group.rows.begin(), group.rows.end());
+enum class DateOrder { kStrictlyAscending, kStrictlyDescending, kOther };
+
+// The order of the days of a run of dated things, judged from every one of them.
+template <typename Dates>
+DateOrder OrderOf(const Dates& dates) {
+  bool ascending = true, descending = true;
+  int last = 0;
+  for (int day : dates) {
+    if (day == 0) continue;  // a row without a date has no place in the order
+    if (last != 0) {
+      ascending = ascending && last < day;
+      descending = descending && last > day;
+    }
+    last = day;
+  }
+  return ascending ? DateOrder::kStrictlyAscending
+         : descending ? DateOrder::kStrictlyDescending
+                      : DateOrder::kOther;
 }
 
-// The groups of rows of whole lines or records, in file order. `cutStart` and `cutEnd` say
-// that the bytes begin or end inside the body, so a cut line there is no row.
-std::vector<HistoryRows> ReadBody(std::string_view bytes, const HistoryFormat& format,
-                                  bool cutStart, bool cutEnd) {
-  if (format.layout == HistoryLayout::kDayRecords) return {ReadDayRecords(bytes)};
-  if (cutStart) {
-    const std::size_t feed = bytes.find('\n');
-    bytes = feed == std::string_view::npos ? std::string_view() : bytes.substr(feed + 1);
+// Puts the rows of a group oldest first with each date once: a file in one order is turned
+// round at most; any other is sorted, the later row of the file winning where a date comes
+// twice. What that changed goes into the group's notes.
+void PutInDateOrder(HistoryRows& group) {
+  std::vector<HistoryRow>& rows = group.rows;
+  std::vector<int> dates(rows.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) dates[k] = rows[k].date;
+  switch (OrderOf(dates)) {
+    case DateOrder::kStrictlyAscending:
+      return;
+    case DateOrder::kStrictlyDescending:
+      std::reverse(rows.begin(), rows.end());
+      return;
+    case DateOrder::kOther:
+      break;
   }
-  if (cutEnd) {
-    const std::size_t feed = bytes.rfind('\n');
-    bytes = feed == std::string_view::npos ? std::string_view() : bytes.substr(0, feed + 1);
+  const bool nonDecreasing = std::is_sorted(dates.begin(), dates.end());
+  const bool nonIncreasing = std::is_sorted(dates.rbegin(), dates.rend());
+  group.reordered = !nonDecreasing && !nonIncreasing;
+  std::vector<std::size_t> byDate(rows.size());
+  std::iota(byDate.begin(), byDate.end(), std::size_t{0});
+  // Stable: rows of one date stay in the order of the file, so the last of a run is the later.
+  std::stable_sort(byDate.begin(), byDate.end(),
+                   [&dates](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
+  std::vector<HistoryRow> sorted;
+  sorted.reserve(rows.size());
+  for (std::size_t k = 0; k < byDate.size(); ++k) {
+    const bool lastOfDate = k + 1 == byDate.size() || dates[byDate[k + 1]] != dates[byDate[k]];
+    if (!lastOfDate) continue;
+    if (k > 0 && dates[byDate[k - 1]] == dates[byDate[k]]) ++group.datesTwice;
+    sorted.push_back(rows[byDate[k]]);
   }
-  return ReadTextRows(bytes, format.text, {});
+  rows = std::move(sorted);
+}
+
+void KeepNewest(HistoryRows& group, std::size_t newestRows) {
+  if (newestRows > 0 && group.rows.size() > newestRows)
+    group.rows.erase(group.rows.begin(),
+                     group.rows.end() - static_cast<std::ptrdiff_t>(newestRows));
 }
 
 // The rows of `symbol` among the groups of a read: the only group of a layout that names no
-// ticker; the group of that ticker (letter case aside); and, when the whole history was read
-// and it names just one ticker, that one (a file AAPL.txt of ticker AAPL.US is AAPL's).
-HistoryRows SelectSymbol(std::vector<HistoryRows>& groups, std::string_view symbol,
-                         bool wholeHistory) {
-  if (groups.size() == 1 && groups[0].symbol.empty()) return std::move(groups[0]);
-  for (HistoryRows& group : groups)
-    if (EqualsIgnoringCase(group.symbol, symbol)) return std::move(group);
-  if (wholeHistory && groups.size() == 1) return std::move(groups[0]);
-  return {};
+// ticker; the group of that ticker (letter case aside); and, when it names just one ticker,
+// that one (a file AAPL.txt of ticker AAPL.US is AAPL's).
+const TextRowGroup* SelectSymbol(const std::vector<TextRowGroup>& groups,
+                                 std::string_view symbol) {
+  for (const TextRowGroup& group : groups)
+    if (EqualsIgnoringCase(group.ticker, symbol)) return &group;
+  return groups.size() == 1 ? &groups[0] : nullptr;
 }
 
-// A file read in ranges of its body.
-class HistoryFile {
+// A text history's body read for one group of rows.
+class TextBody {
  public:
-  HistoryFile(const std::string& path, const HistoryFormat& format, std::uint64_t size)
-      : path_(path), format_(format), size_(size), bodyStart_(BodyStart(format)) {}
-
-  std::uint64_t BodySize() const { return size_ - bodyStart_; }
-
-  // The groups of the first `bytes` of the body.
-  std::vector<HistoryRows> First(std::uint64_t bytes) const {
-    std::uint64_t end = std::min(size_, bodyStart_ + bytes);
-    if (IsRecords()) end = bodyStart_ + (end - bodyStart_) / kDayRecordSize * kDayRecordSize;
-    return Range(bodyStart_, end);
+  TextBody(std::string_view bytes, const TextHistoryPlan& plan)
+      : plan_(plan), body_(bytes.substr(std::min(plan.bodyStart, bytes.size()))) {
+    const std::string_view head = bytes.substr(0, std::min(plan.bodyStart, bytes.size()));
+    firstLine_ = 1 + static_cast<std::size_t>(std::count(head.begin(), head.end(), '\n'));
+    // The order of slashed dates is the file's, never a part's.
+    order_ = DecideSlashOrder(body_, plan_);
   }
-  // The groups of the last `bytes` of the body.
-  std::vector<HistoryRows> Last(std::uint64_t bytes) const {
-    std::uint64_t from = size_ > bytes ? std::max(bodyStart_, size_ - bytes) : bodyStart_;
-    if (IsRecords())
-      from =
-          bodyStart_ + (from - bodyStart_ + kDayRecordSize - 1) / kDayRecordSize * kDayRecordSize;
-    return Range(from, size_);
+
+  std::vector<TextRowGroup> Index() const {
+    return IndexTextRows(body_, firstLine_, plan_, {}, order_);
+  }
+
+  // The bars of a group, oldest first and each date once. With `newestRows`, only that many
+  // of the newest are wanted: where the dates of every row of the group run one way strictly,
+  // only the rows from the newest end are read until there are enough.
+  HistoryRows Read(const TextRowGroup& group, std::size_t newestRows) const {
+    HistoryRows out;
+    out.symbol = group.ticker;
+    std::vector<int> dates(group.rows.size());
+    for (std::size_t k = 0; k < group.rows.size(); ++k) dates[k] = group.rows[k].date;
+    const DateOrder order = OrderOf(dates);
+    if (newestRows > 0 && order != DateOrder::kOther) {
+      ReadNewest(group, order == DateOrder::kStrictlyAscending, newestRows, out);
+      return out;
+    }
+    for (const TextRowRef& ref : group.rows) ReadRow(ref, out);
+    PutInDateOrder(out);
+    KeepNewest(out, newestRows);
+    return out;
   }
 
  private:
-  static std::uint64_t BodyStart(const HistoryFormat& format) {
-    return format.layout == HistoryLayout::kDayRecords ? 0 : format.text.bodyStart;
-  }
-  bool IsRecords() const { return format_.layout == HistoryLayout::kDayRecords; }
-
-  std::vector<HistoryRows> Range(std::uint64_t from, std::uint64_t to) const {
-    std::string bytes;
-    if (to <= from || !ReadFileRange(path_, from, static_cast<std::size_t>(to - from), bytes))
-      return {};
-    return ReadBody(bytes, format_, from > bodyStart_, to < size_);
+  void ReadRow(const TextRowRef& ref, HistoryRows& out) const {
+    HistoryRow row;
+    RowFault fault;
+    if (ReadTextBar(ref, plan_, order_, row, fault))
+      out.rows.push_back(row);
+    else
+      out.skippedRows.Add(fault, ref.number);
   }
 
-  const std::string& path_;
-  const HistoryFormat& format_;
-  std::uint64_t size_;
-  std::uint64_t bodyStart_;
+  void ReadNewest(const TextRowGroup& group, bool newestAtEnd, std::size_t wanted,
+                  HistoryRows& out) const {
+    const std::size_t n = group.rows.size();
+    for (std::size_t k = 0; k < n && out.rows.size() < wanted; ++k)
+      ReadRow(group.rows[newestAtEnd ? n - 1 - k : k], out);
+    std::reverse(out.rows.begin(), out.rows.end());
+  }
+
+  const TextHistoryPlan& plan_;
+  std::string_view body_;
+  std::size_t firstLine_ = 1;
+  SlashOrder order_ = SlashOrder::kMonthFirst;
 };
 
-// The newest `wanted` rows of the symbol, read from the end that holds the newest dates (the
-// first rows of the file against the last ones say which); false when the ends cannot tell (no
-// rows of the symbol near one of them).
-bool ReadNewestEnd(const HistoryFile& file, std::string_view symbol, std::size_t wanted,
-                   HistoryRows& out) {
-  std::uint64_t window = std::max<std::uint64_t>(kFirstRowsBytes, wanted * kBytesPerRowGuess);
-  auto first = file.First(kFirstRowsBytes);
-  auto last = file.Last(window);
-  const HistoryRows head = SelectSymbol(first, symbol, false);
-  HistoryRows tail = SelectSymbol(last, symbol, false);
-  if (head.rows.empty() || tail.rows.empty()) return false;
-  const bool newestAtEnd = head.rows.front().date <= tail.rows.back().date;
-  auto windowRows = [&](std::uint64_t bytes) {
-    auto groups = newestAtEnd ? file.Last(bytes) : file.First(bytes);
-    return SelectSymbol(groups, symbol, false);
-  };
-  HistoryRows chosen = newestAtEnd ? std::move(tail) : windowRows(window);
-  while (chosen.rows.size() < wanted && window < file.BodySize()) {
-    window *= kWindowGrowth;
-    chosen = windowRows(window);
+// The groups of a whole history: every group (`symbol` empty) or the one of `symbol`.
+std::vector<HistoryRows> ReadGroups(std::string_view bytes, const HistoryFormat& format,
+                                    std::string_view symbol, std::size_t newestRows) {
+  std::vector<HistoryRows> out;
+  if (format.layout == HistoryLayout::kDayRecords) {
+    out.push_back(ReadDayRecords(bytes));
+    PutInDateOrder(out.back());
+    KeepNewest(out.back(), newestRows);
+    return out;
   }
-  out = std::move(chosen);
-  return true;
+  const TextBody body(bytes, format.text);
+  const std::vector<TextRowGroup> groups = body.Index();
+  if (symbol.empty()) {
+    for (const TextRowGroup& group : groups) out.push_back(body.Read(group, newestRows));
+  } else if (const TextRowGroup* chosen = SelectSymbol(groups, symbol)) {
+    out.push_back(body.Read(*chosen, newestRows));
+  }
+  return out;
 }
 
 }  // namespace
@@ -138,19 +183,13 @@ const char* HistoryLayoutsRead() {
 }
 
 std::vector<HistoryRows> ReadHistoryBytes(std::string_view bytes, std::string_view symbol,
-                                          HistoryLayout* layout) {
+                                          HistoryLayout* layout, std::size_t newestRows) {
   const HistoryFormat format = SniffHistory(bytes.substr(0, kHeadBytes), bytes.size());
   if (layout) *layout = format.layout;
   if (format.layout == HistoryLayout::kUnknown) return {};
-  const std::size_t bodyStart =
-      format.layout == HistoryLayout::kDayRecords ? 0 : format.text.bodyStart;
-  std::vector<HistoryRows> groups = ReadBody(bytes.substr(bodyStart), format, false, false);
-  if (!symbol.empty()) {
-    HistoryRows chosen = SelectSymbol(groups, symbol, true);
-    groups.clear();
-    if (!chosen.rows.empty() || chosen.skipped > 0) groups.push_back(std::move(chosen));
-  }
-  for (HistoryRows& group : groups) PutOldestFirst(group);
+  std::vector<HistoryRows> groups = ReadGroups(bytes, format, symbol, newestRows);
+  if (!symbol.empty())
+    std::erase_if(groups, [](const HistoryRows& g) { return g.rows.empty() && g.skipped() == 0; });
   return groups;
 }
 
@@ -158,8 +197,7 @@ HistoryFileRead ReadHistoryFile(const std::string& path, std::string_view symbol
                                 std::size_t newestRows) {
   HistoryFileRead read;
   std::uint64_t size = 0;
-  std::string head;
-  if (!RegularFileSize(path, size) || !ReadFileRange(path, 0, kHeadBytes, head)) {
+  if (!RegularFileSize(path, size)) {
     read.failure = "cannot be read";
     return read;
   }
@@ -167,26 +205,14 @@ HistoryFileRead ReadHistoryFile(const std::string& path, std::string_view symbol
     read.failure = "is larger than any history (256 MB)";
     return read;
   }
-  const HistoryFormat format = SniffHistory(head, size);
-  read.layout = format.layout;
-  if (format.layout == HistoryLayout::kUnknown) return read;
-
-  if (newestRows > 0 && size > head.size()) {
-    const HistoryFile file(path, format, size);
-    HistoryRows newest;
-    if (ReadNewestEnd(file, symbol, newestRows, newest)) {
-      PutOldestFirst(newest);
-      read.symbols.push_back(std::move(newest));
-      return read;
-    }
-  }
-  std::string whole;
-  if (size > head.size() && !ReadFileRange(path, 0, static_cast<std::size_t>(size), whole)) {
+  std::string bytes;
+  if (!ReadWholeFile(path, kMaxFileBytes, bytes)) {
     read.failure = "cannot be read";
     return read;
   }
-  read.symbols = ReadHistoryBytes(size > head.size() ? whole : head,
-                                  newestRows > 0 ? symbol : std::string_view(), nullptr);
+  read.symbols =
+      ReadHistoryBytes(bytes, newestRows > 0 ? symbol : std::string_view(), &read.layout,
+                       newestRows);
   return read;
 }
 

@@ -24,22 +24,26 @@ HistoryFormat SniffHistory(std::string_view head, std::uint64_t totalSize);
 // The layouts that are read, for messages about a file that is in none of them.
 const char* HistoryLayoutsRead();
 
-// The rows of a whole history in memory (a downloaded answer, a file read whole), each symbol's
-// oldest first. An empty `symbol` gives every group (one per ticker in the ticker layout, else
-// one); otherwise the one group of `symbol` (see SelectSymbol), or none.
+// The rows of a history in memory (a downloaded answer, a file read whole). Every group comes
+// oldest first with each date once, whatever the order of the rows: the order is judged from all
+// of a group's dates, rows out of order are sorted and of a date given twice the later row of
+// the file is kept, and the group's notes say so. An empty `symbol` gives every group (one per
+// ticker in the ticker layout, else one); otherwise the one group of `symbol`, or none. With
+// `newestRows`, only the newest that many bars of each group are wanted: where a group's dates
+// run one way strictly, only the rows from its newest end are read until there are enough, so
+// that a long history costs little more than its newest bars.
 std::vector<HistoryRows> ReadHistoryBytes(std::string_view bytes, std::string_view symbol,
-                                          HistoryLayout* layout = nullptr);
+                                          HistoryLayout* layout = nullptr,
+                                          std::size_t newestRows = 0);
 
 struct HistoryFileRead {
   std::string failure;  // why the file could not be read; empty when it could
   HistoryLayout layout = HistoryLayout::kUnknown;
-  std::vector<HistoryRows> symbols;  // each oldest first
+  std::vector<HistoryRows> symbols;  // each oldest first, each date once
 };
 
-// Reads a history file. `newestRows` 0 reads every row of every symbol. Otherwise only the rows
-// of `symbol` are wanted, and of them only the newest `newestRows` (or all the file has): the
-// file is then read from whichever end holds the newest dates, in windows that grow until they
-// hold enough rows, so a long history is never parsed whole to use its newest bars.
+// Reads a history file as ReadHistoryBytes reads its bytes. `newestRows` 0 reads every row of
+// every symbol; otherwise only the newest `newestRows` bars of `symbol` are wanted.
 HistoryFileRead ReadHistoryFile(const std::string& path, std::string_view symbol,
                                 std::size_t newestRows);
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,12 +14,53 @@ struct HistoryRow {
   double volume = 0;    // 0 when the layout has no volume
 };
 
+// Why a row of a history holds no bar. The summary of an import and the status line of a read
+// name them with the first lines they were found on.
+enum class RowFault {
+  kNoDate,             // a date in none of the forms read ("2004-06")
+  kNoSuchDay,          // a date of the shape of one that names no day (2019-02-30)
+  kNoPrice,            // a price that is no number ("null", a text, empty)
+  kPriceNotPositive,   // a price of 0 or below
+  kHighBelowLow,       // a high below the low
+  kNegativeVolume,     // a volume below 0
+  kAdjustedNotFinite,  // prices that the adjusted close turns into no number
+  kCount
+};
+
+// What a fault is called in messages ("negative volume").
+const char* RowFaultText(RowFault fault);
+
+// Whether a row read from a history is a bar: every price above 0, the high not below the low,
+// no negative volume, and prices that stay numbers when the adjusted close scales them. False,
+// with the reason, when it is not.
+bool CheckBar(const HistoryRow& row, RowFault& fault);
+
+// The rows of a history that held no bar: how many for each fault, and where the first were.
+struct SkippedRows {
+  static constexpr std::size_t kLinesKept = 3;
+  std::array<std::size_t, static_cast<std::size_t>(RowFault::kCount)> count{};
+  // The first lines (from 1; records for binary layouts) of each fault.
+  std::array<std::vector<std::size_t>, static_cast<std::size_t>(RowFault::kCount)> lines;
+
+  void Add(RowFault fault, std::size_t line);
+  void Add(const SkippedRows& other);
+  std::size_t Total() const;
+  // "negative volume: line 5; a price of 0 or below: lines 7, 9, 12 and 2 more", with `unit`
+  // "line" or "record"; empty when no row was skipped.
+  std::string Describe(const char* unit) const;
+};
+
 // The bars of one symbol. The readers give them in the order of the file; the history reader
-// puts them oldest first (HistoryReader.h).
+// puts them in date order, each date once (HistoryReader.h), and says what that changed.
 struct HistoryRows {
   std::string symbol;  // the ticker the layout names for these rows; empty when it names none
   std::vector<HistoryRow> rows;
-  std::size_t skipped = 0;  // rows of the symbol that hold no bar (a "null" or missing price)
+  SkippedRows skippedRows;
+  bool reordered = false;      // the rows were in no date order and were sorted
+  std::size_t datesTwice = 0;  // dates given more than once; the later row of the file kept
+  std::size_t cutOffBytes = 0;  // bytes of an incomplete last record that were left out
+
+  std::size_t skipped() const { return skippedRows.Total(); }
 };
 
 // A corporate action that changes how older prices compare with newer ones. Stored bars stay as
@@ -30,7 +72,7 @@ struct HistoryEvent {
   HistoryEventKind kind = HistoryEventKind::kSplit;
   // A split of `newShares` for `oldShares` ("2:1" doubles the shares and halves the price).
   double newShares = 1, oldShares = 1;
-  double dividend = 0;  // cash per share, in the currency of the prices
+  double dividend = 0;  // cash per share as paid, in the currency of the prices
 
   // How much a price before the split is divided by to compare with prices after it.
   double SplitFactor() const { return newShares / oldShares; }

@@ -102,41 +102,34 @@ bool MatchHeaderLine(std::string_view line, TextHistoryPlan& plan, bool& chinese
   return false;
 }
 
-std::string_view Field(const std::vector<std::string_view>& fields, const TextHistoryPlan& plan,
-                       TextColumn column) {
-  const int at = plan.FieldOf(column);
-  return at >= 0 && static_cast<std::size_t>(at) < fields.size()
-             ? fields[static_cast<std::size_t>(at)]
-             : std::string_view();
+// Field `at` of a line without splitting the rest of it; empty when the line has fewer fields.
+std::string_view FieldAt(std::string_view line, char separator, int at) {
+  if (at < 0) return {};
+  std::size_t start = 0;
+  for (int k = 0; k < at; ++k) {
+    const std::size_t next = line.find(separator, start);
+    if (next == std::string_view::npos) return {};
+    start = next + 1;
+  }
+  const std::size_t end = line.find(separator, start);
+  return line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
-// Calls `visit` with the fields of every line that is not blank.
+std::string_view Field(std::string_view line, const TextHistoryPlan& plan, TextColumn column) {
+  return FieldAt(line, plan.separator, plan.FieldOf(column));
+}
+
+// Calls `visit` with every line that is not blank and its number (from `firstLine`).
 template <typename Visit>
-void ForEachLine(std::string_view text, char separator, Visit visit) {
+void ForEachLine(std::string_view text, std::size_t firstLine, Visit visit) {
   std::size_t pos = 0;
-  while (pos < text.size()) {
+  for (std::size_t number = firstLine; pos < text.size(); ++number) {
     std::size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view line = TrimBlanks(text.substr(pos, end - pos));
     pos = end + 1;
-    if (!line.empty() && !visit(SplitFields(line, separator))) return;
+    if (!line.empty()) visit(line, number);
   }
-}
-
-// The order of dates with slashes and the year last, as the first date that can tell says.
-SlashOrder DecideSlashOrder(std::string_view lines, const TextHistoryPlan& plan) {
-  SlashOrder order = SlashOrder::kMonthFirst;
-  ForEachLine(lines, plan.separator, [&](const std::vector<std::string_view>& fields) {
-    const std::string_view date = Field(fields, plan, TextColumn::kDate);
-    if (date.find('/') == std::string_view::npos) return date.empty();  // no slashes: no question
-    return !RevealsSlashOrder(date, order);
-  });
-  return order;
-}
-
-bool Price(const std::vector<std::string_view>& fields, const TextHistoryPlan& plan,
-           TextColumn column, double& value) {
-  return ReadNumberField(Field(fields, plan, column), plan.DecimalComma(), value) && value > 0;
 }
 
 bool StartsWithDigit(std::string_view field) {
@@ -144,39 +137,32 @@ bool StartsWithDigit(std::string_view field) {
   return !field.empty() && field.front() >= '0' && field.front() <= '9';
 }
 
+// A price of the row; the fault when it is none.
+bool Price(std::string_view line, const TextHistoryPlan& plan, TextColumn column, double& value,
+           RowFault& fault) {
+  if (!ReadNumberField(Field(line, plan, column), plan.DecimalComma(), value)) {
+    fault = RowFault::kNoPrice;
+    return false;
+  }
+  if (value > 0) return true;
+  fault = RowFault::kPriceNotPositive;
+  return false;
+}
+
 // The groups of rows, one per ticker, in the order the tickers first appear.
 class TickerGroups {
  public:
-  HistoryRows& For(std::string_view ticker) {
+  TextRowGroup& For(std::string_view ticker) {
     const auto [at, added] = index_.try_emplace(std::string(ticker), groups_.size());
-    if (added) groups_.push_back(HistoryRows{std::string(ticker), {}, 0});
+    if (added) groups_.push_back(TextRowGroup{std::string(ticker), {}});
     return groups_[at->second];
   }
-  std::vector<HistoryRows> Take() { return std::move(groups_); }
+  std::vector<TextRowGroup> Take() { return std::move(groups_); }
 
  private:
   std::unordered_map<std::string, std::size_t> index_;
-  std::vector<HistoryRows> groups_;
+  std::vector<TextRowGroup> groups_;
 };
-
-// The bar of one row; false when it holds none.
-bool ReadBar(const std::vector<std::string_view>& fields, const TextHistoryPlan& plan,
-             SlashOrder order, HistoryRow& row) {
-  if (!ParseRowDate(Field(fields, plan, TextColumn::kDate), order, row.date)) return false;
-  if (!Price(fields, plan, TextColumn::kOpen, row.open) ||
-      !Price(fields, plan, TextColumn::kHigh, row.high) ||
-      !Price(fields, plan, TextColumn::kLow, row.low) ||
-      !Price(fields, plan, TextColumn::kClose, row.close))
-    return false;
-  row.adjClose = row.close;
-  if (plan.Has(TextColumn::kAdjClose) && !Price(fields, plan, TextColumn::kAdjClose, row.adjClose))
-    return false;
-  // A volume that is missing or no number is a volume of 0, not a reason to drop the bar.
-  if (!ReadNumberField(Field(fields, plan, TextColumn::kVolume), plan.DecimalComma(), row.volume) ||
-      row.volume < 0)
-    row.volume = 0;
-  return true;
-}
 
 }  // namespace
 
@@ -198,26 +184,81 @@ bool FindTextHeader(std::string_view head, TextHistoryPlan& plan) {
   return false;
 }
 
-std::vector<HistoryRows> ReadTextRows(std::string_view lines, const TextHistoryPlan& plan,
-                                      std::string_view ticker) {
-  const SlashOrder order = DecideSlashOrder(lines, plan);
+SlashOrder DecideSlashOrder(std::string_view body, const TextHistoryPlan& plan) {
+  // A file that says both (a typing slip) is read the way most of its telling dates say.
+  std::size_t dayFirst = 0, monthFirst = 0;
+  ForEachLine(body, 1, [&](std::string_view line, std::size_t) {
+    const std::string_view date = TrimField(Field(line, plan, TextColumn::kDate));
+    SlashOrder revealed;
+    if (date.find('/') == std::string_view::npos || !RevealsSlashOrder(date, revealed)) return;
+    ++(revealed == SlashOrder::kDayFirst ? dayFirst : monthFirst);
+  });
+  return dayFirst > monthFirst ? SlashOrder::kDayFirst : SlashOrder::kMonthFirst;
+}
+
+std::vector<TextRowGroup> IndexTextRows(std::string_view body, std::size_t firstLine,
+                                        const TextHistoryPlan& plan, std::string_view ticker,
+                                        SlashOrder order) {
   TickerGroups groups;
-  ForEachLine(lines, plan.separator, [&](const std::vector<std::string_view>& fields) {
+  ForEachLine(body, firstLine, [&](std::string_view line, std::size_t number) {
     // A line whose date field does not even begin with a digit is no row: a title, a repeated
     // header, the closing source line.
-    if (!StartsWithDigit(Field(fields, plan, TextColumn::kDate))) return true;
-    const std::string_view own = TrimField(Field(fields, plan, TextColumn::kTicker));
+    const std::string_view date = Field(line, plan, TextColumn::kDate);
+    if (!StartsWithDigit(date)) return;
+    const std::string_view own = TrimField(Field(line, plan, TextColumn::kTicker));
     if (plan.Has(TextColumn::kTicker) && !ticker.empty() && !EqualsIgnoringCase(own, ticker))
-      return true;
-    HistoryRows& group = groups.For(own);
-    HistoryRow row;
-    if (ReadBar(fields, plan, order, row))
-      group.rows.push_back(row);
-    else
-      ++group.skipped;
-    return true;
+      return;
+    TextRowRef ref{line, number, 0};
+    if (!ParseRowDate(TrimField(date), order, ref.date)) ref.date = 0;
+    groups.For(own).rows.push_back(ref);
   });
   return groups.Take();
+}
+
+bool ReadTextBar(const TextRowRef& ref, const TextHistoryPlan& plan, SlashOrder order,
+                 HistoryRow& row, RowFault& fault) {
+  (void)order;  // the date was read with it when the row was indexed
+  if (ref.date == 0) {
+    fault = HasDateShape(TrimField(Field(ref.line, plan, TextColumn::kDate)))
+                ? RowFault::kNoSuchDay
+                : RowFault::kNoDate;
+    return false;
+  }
+  row.date = ref.date;
+  const std::string_view line = ref.line;
+  if (!Price(line, plan, TextColumn::kOpen, row.open, fault) ||
+      !Price(line, plan, TextColumn::kHigh, row.high, fault) ||
+      !Price(line, plan, TextColumn::kLow, row.low, fault) ||
+      !Price(line, plan, TextColumn::kClose, row.close, fault))
+    return false;
+  row.adjClose = row.close;
+  if (plan.Has(TextColumn::kAdjClose) &&
+      !Price(line, plan, TextColumn::kAdjClose, row.adjClose, fault))
+    return false;
+  // A volume that is missing or no number is a volume of 0, not a reason to drop the bar; a
+  // negative one is a fault of the row.
+  if (!ReadNumberField(Field(line, plan, TextColumn::kVolume), plan.DecimalComma(), row.volume))
+    row.volume = 0;
+  return CheckBar(row, fault);
+}
+
+std::vector<HistoryRows> ReadTextRows(std::string_view body, const TextHistoryPlan& plan,
+                                      std::string_view ticker) {
+  const SlashOrder order = DecideSlashOrder(body, plan);
+  std::vector<HistoryRows> out;
+  for (const TextRowGroup& group : IndexTextRows(body, 1, plan, ticker, order)) {
+    HistoryRows& rows = out.emplace_back();
+    rows.symbol = group.ticker;
+    for (const TextRowRef& ref : group.rows) {
+      HistoryRow row;
+      RowFault fault;
+      if (ReadTextBar(ref, plan, order, row, fault))
+        rows.rows.push_back(row);
+      else
+        rows.skippedRows.Add(fault, ref.number);
+    }
+  }
+  return out;
 }
 
 }  // namespace tarvex

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "quotes/DateRules.h"
 #include "quotes/HistoryRows.h"
 
 namespace tarvex {
@@ -34,13 +36,40 @@ struct TextHistoryPlan {
 // False when there is none.
 bool FindTextHeader(std::string_view head, TextHistoryPlan& plan);
 
-// Reads the rows of whole lines of a text history (the text after its header, or any run of
-// whole lines of it), in the order of the text. Lines that are no row (blank, titles, the
-// closing source line) are passed over; a row whose date or prices cannot be a bar (a "null",
-// a text, a price of 0 or below) is counted as skipped. With a ticker column the rows of each
-// ticker form their own group, in the order the tickers first appear; a non-empty `ticker`
-// keeps only the rows of that ticker (letter case aside).
-std::vector<HistoryRows> ReadTextRows(std::string_view lines, const TextHistoryPlan& plan,
+// One row of a text history's body as the first look at it sees it: the line, where it is and
+// the day its date field names. Only the date is read; the prices wait until the row is wanted.
+struct TextRowRef {
+  std::string_view line;
+  std::size_t number = 0;  // the line's number in the file, from 1
+  int date = 0;            // yyyymmdd; 0 when the line's date field names no day
+};
+
+// The rows of one ticker (the only group of a layout without a ticker column).
+struct TextRowGroup {
+  std::string ticker;
+  std::vector<TextRowRef> rows;
+};
+
+// The order of the dates with slashes and the year last, decided once from every date of the
+// body: day first when any first number cannot be a month, month first otherwise.
+SlashOrder DecideSlashOrder(std::string_view body, const TextHistoryPlan& plan);
+
+// The rows of whole lines of a body (the text after its header), in the order of the text;
+// `firstLine` is the number of the body's first line in the file. Lines that are no row (blank,
+// titles, a repeated header, the closing source line) are passed over. With a ticker column the
+// rows of each ticker form their own group, in the order the tickers first appear; a non-empty
+// `ticker` keeps only the rows of that ticker (letter case aside).
+std::vector<TextRowGroup> IndexTextRows(std::string_view body, std::size_t firstLine,
+                                        const TextHistoryPlan& plan, std::string_view ticker,
+                                        SlashOrder order);
+
+// The bar of one row; false, with the reason, when it holds none.
+bool ReadTextBar(const TextRowRef& ref, const TextHistoryPlan& plan, SlashOrder order,
+                 HistoryRow& row, RowFault& fault);
+
+// Every row of a body read at once, in the order of the text (IndexTextRows, then ReadTextBar on
+// each row); rows that hold no bar are counted in `skippedRows`.
+std::vector<HistoryRows> ReadTextRows(std::string_view body, const TextHistoryPlan& plan,
                                       std::string_view ticker);
 
 }  // namespace tarvex

@@ -12,6 +12,11 @@ namespace tarvex {
 
 namespace {
 
+// The price adjustments of stored histories, as the dialog names them.
+constexpr const char* kSplitAdjusted = "Split-adjusted";
+constexpr const char* kRawPrices = "Raw";
+constexpr const char* kTotalReturn = "Total return";
+
 struct OptionField {
   int index;                         // field number in the file
   const char* name;                  // dialog field name
@@ -74,6 +79,11 @@ const std::vector<OptionField>& OptionFields() {
        {"Daily", "Weekly", "1 min", "5 min", "10 min", "15 min", "20 min", "30 min", "60 min",
         "120 min"},
        "Daily"},
+      {COptionsDlg::kPriceAdjustment,
+       "price-adjustment",
+       "价格复权",
+       {kSplitAdjusted, kRawPrices, kTotalReturn},
+       kSplitAdjusted},
   };
   return fields;
 }
@@ -139,6 +149,12 @@ void DecodeOptions(CZorvanDoc& doc, const std::array<std::string, kMaxParams>& f
                                                              : 2;
 
   doc.m_online = fields[COptionsDlg::kOnline] == "Online" ? 1 : -1;
+
+  // Anything but the two other names (an empty field of an older file too) is the default.
+  const std::string& adjustment = fields[COptionsDlg::kPriceAdjustment];
+  doc.m_priceAdjustment = adjustment == kRawPrices     ? PriceAdjustment::kRaw
+                          : adjustment == kTotalReturn ? PriceAdjustment::kTotalReturn
+                                                       : PriceAdjustment::kSplits;
 }
 
 DialogModel BuildOptionsDialog(const COptionsDlg& options) {
@@ -164,6 +180,9 @@ void LoadOptions(CZorvanDoc& doc) {
   if (ReadSettingsFields(path, kMaxParams, 0, fields, kSmallSettingsRules)) {
     // Field 10 is kept too, so that a save writes it back as it was read.
     for (int i = 0; i < COptionsDlg::kFieldCount; ++i) options.texts[i] = fields[i];
+    // A file written before the price adjustment existed shows the adjustment it reads as.
+    if (options.texts[COptionsDlg::kPriceAdjustment].empty())
+      options.texts[COptionsDlg::kPriceAdjustment] = kSplitAdjusted;
   } else {
     SetDefaultTexts(options);
     SetDefaultDocumentState(doc);

@@ -11,7 +11,7 @@ inline constexpr const char* kOptionsFile = "\\Options450.txt";
 // The standing choices of the Options dialog, kept by the document for its lifetime.
 class COptionsDlg {
  public:
-  static constexpr int kFieldCount = 13;
+  static constexpr int kFieldCount = 14;
   // Field numbers of the texts that other components read.
   static constexpr int kParameterSet = 0;
   static constexpr int kEodPath = 1;
@@ -26,8 +26,11 @@ class COptionsDlg {
   static constexpr int kUnused = 10;     // not shown; written back as read
   static constexpr int kUrlChoice = 11;  // not editable in the dialog
   static constexpr int kTimeFrame = 12;
+  // How stored histories are adjusted for their splits and dividends; empty in files written
+  // before it existed, which read as the default.
+  static constexpr int kPriceAdjustment = 13;
 
-  // The 13 field texts of "\Options450.txt" (field 10 is carried through unchanged).
+  // The 14 field texts of "\Options450.txt" (field 10 is carried through unchanged).
   std::array<std::string, kFieldCount> texts;
 };
 

@@ -93,7 +93,7 @@ TEST(DialogCommands, OptionsWeightsAndForecast) {
   const CliRun options = RunCli(folder, {"--set", "time-frame=Weekly", "options"});
   EXPECT_EQ(options.status, 0) << options.output;
   const auto optionFields = Fields(folder, "Options450.txt");
-  ASSERT_EQ(optionFields.size(), 13u) << options.output;
+  ASSERT_EQ(optionFields.size(), 14u) << options.output;
   EXPECT_EQ(optionFields[12], "Weekly");
   EXPECT_EQ(optionFields[11], "URL 1");
 

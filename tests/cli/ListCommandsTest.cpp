@@ -74,7 +74,10 @@ class ListCommandsTest : public ::testing::Test {
 TEST_F(ListCommandsTest, AListLoadsItsQuotesAndIsAnalysedSymbolBySymbol) {
   folder_.Write("List1.csv", "zx7No, 600011.SS Index(000001.SS)");
   const auto r = Run({"list-1", "technical-analysis-next", "32812", "technical-analysis-next"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // The service holds no history under the label "Index": that run gets no quotes, says so,
+  // and fails the whole run's exit status while the walk goes on.
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("status: No quotes came back for Index"), std::string::npos) << r.err;
   EXPECT_TRUE(Messages(r.err).empty()) << r.err;
   EXPECT_EQ(Requests("/q?"), (std::vector<std::string>{"/q?s=+600011.SS+000001.SS&d=s"}));
   const auto tables = Requests("/table.csv");

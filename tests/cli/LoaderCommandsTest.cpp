@@ -73,7 +73,8 @@ TEST(LoaderCommands, EndOfDayWalkReachesBackTo28March2005) {
     test::TempDataFolder folder;
     folder.Write(c.file, "600519.SS,x,10,11,9,10.5,1000\n");
     const CliResult r = RunCli(folder.path(), kEodRun);
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    // One bar is too few to analyse, and no file none: both fail the run.
+    EXPECT_EQ(r.exitCode, 1) << r.output;
     if (c.found) {
       EXPECT_TRUE(r.Messages().empty()) << c.file << "\n" << r.output;
     } else {
@@ -86,7 +87,7 @@ TEST(LoaderCommands, EndOfDayWalkReachesBackTo28March2005) {
 TEST(LoaderCommands, EndOfDayRunOnAMissingFolder) {
   test::TempDataFolder parent;
   const CliResult r = RunCli(parent.File("not-there"), kEodRun);
-  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_EQ(r.exitCode, 1) << r.output;
   EXPECT_EQ(r.Messages(), std::vector<std::string>{"每日股价文件不存在."}) << r.output;
   // The empty run also says on stderr what was asked where.
   EXPECT_NE(r.output.find("status: No quotes came back for 600519.SS (end-of-day files in " +
@@ -124,7 +125,7 @@ TEST(LoaderCommands, CurrencyRun) {
     if (c.writeFile)
       test::WriteCurrencyFile(folder, "600519.SS.csv", "600519.SS", "2016-12-30", 300);
     const CliResult r = RunCli(folder.path(), {c.typed, "analyze-currency"});
-    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.exitCode, c.message ? 1 : 0) << r.output;
     if (c.message) {
       EXPECT_EQ(r.Messages(), std::vector<std::string>{"历史股价文件不存在."}) << r.output;
     } else {

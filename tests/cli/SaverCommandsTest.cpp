@@ -222,7 +222,10 @@ TEST(SaverCommands, CliSetsTheDownloadUrlAndDownloadsThroughIt) {
       {"--data-dir", folder.path(), "--today", "2006-03-03", "--quote-host", closed, "--set",
        "hist-source=Specified Data Source", "--set", "history-url=" + url, "--set",
        "history-suffix=" + suffix, "options", "set-download-url", "type:000001.SS", "32781"});
-  EXPECT_EQ(r.exitCode, 0) << r.err;
+  // The four bars the URL's dates ask for are too few to analyse: said, and the exit says so.
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("status: Only 4 quotes came back for 000001.SS"), std::string::npos)
+      << r.err;
   EXPECT_EQ(r.err.find("message: "), std::string::npos) << r.err;
   std::string unshown;
   for (int k = 0; k < 11; ++k) unshown += "dUz4,";

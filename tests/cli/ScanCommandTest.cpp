@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/TextEncoding.h"
+#include "settings/SettingsFile.h"
 #include "support/CliRunner.h"
 #include "support/GeneratedMarket.h"
 #include "support/TestSupport.h"
@@ -30,7 +31,8 @@ TEST(ScanCommand, ShardsMergedOnTheCommandLineGiveTheTableOfTheWholeScan) {
   EXPECT_EQ(whole.exitCode, 0) << whole.err;
   EXPECT_EQ(whole.err, "Scan: 31 symbols, 30 ranked, 1 cannot be read.\n");
   const std::string csv = folder.Read("all.csv");
-  EXPECT_EQ(csv.rfind("Rank,Position,Symbol,Quote,Date,Advance,", 0), 0u);
+  EXPECT_EQ(csv.rfind("#scan;shard=1/1;symbols=31;parameter sets=", 0), 0u) << csv.substr(0, 200);
+  EXPECT_NE(csv.find("\nRank,Position,Symbol,Quote,Date,Advance,"), std::string::npos);
 
   const test::CliResult toOutput = test::RunCli(InFolder(folder, {"scan", "--all"}));
   EXPECT_EQ(toOutput.exitCode, 0) << toOutput.err;
@@ -61,8 +63,18 @@ TEST(ScanCommand, ShardsMergedOnTheCommandLineGiveTheTableOfTheWholeScan) {
   // A shard left out is noticed.
   const test::CliResult incomplete = test::RunCli({"scan-merge", merge[1], merge[3]});
   EXPECT_EQ(incomplete.exitCode, 1);
-  EXPECT_NE(incomplete.err.find("the table of a shard is missing"), std::string::npos)
+  EXPECT_NE(incomplete.err.find("the table of shard 2 of 3 is missing"), std::string::npos)
       << incomplete.err;
+  // A shard scanned after the parameter set changed does not belong to the others.
+  folder.Write("param450.txt", EncodeSettingsRecord(std::vector<std::string>{"3", "4"}));
+  const test::CliResult changed = test::RunCli(
+      InFolder(folder, {"scan", "--shard", "2/3", "--out", folder.File("part2.csv")}));
+  EXPECT_EQ(changed.exitCode, 0) << changed.err;
+  const test::CliResult mixed = test::RunCli({"scan-merge", merge[1], merge[2], merge[3]});
+  EXPECT_EQ(mixed.exitCode, 1);
+  EXPECT_EQ(mixed.err, "tarvex-cli: the tables cannot be merged: " + merge[2] +
+                           " was scanned with other settings than " + merge[1] +
+                           ": parameter sets\n");
 
   // A list of symbols: its own order, one that does not exist reported.
   folder.Write("list.txt", symbols[4] + "\n" + symbols[2] + ", NOPE\n");

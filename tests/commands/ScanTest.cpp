@@ -262,52 +262,101 @@ ScanEntry Entry(int position, const std::string& symbol, const std::string& adva
   return entry;
 }
 
+// A shard's table: its entries, which shard of how many of a scan of `symbols`, and its
+// settings.
+struct Shard {
+  std::vector<ScanEntry> entries;
+  int shard = 1, shards = 2;
+  std::size_t symbols = 4;
+  std::string parameters = "p1";
+  bool optimised = false;
+  int quotes = 20;
+
+  ScanTable Table() const {
+    ScanTable table = RankScanEntries(entries, optimised, {quotes, "Close", "long & short"});
+    table.identity = {shard, shards, symbols, {{"parameter sets", parameters}, {"options", "o1"}}};
+    return table;
+  }
+};
+
 TEST(Scan, ShardTablesThatDoNotBelongTogetherAreNotMerged) {
-  auto table = [](std::vector<ScanEntry> entries, bool optimised = false, int quotes = 20) {
-    return RankScanEntries(std::move(entries), optimised, {quotes, "Close", "long & short"});
-  };
-  const ScanTable one = table({Entry(1, "A", "0.50"), Entry(3, "C", "0.70")});
-  const ScanTable two = table({Entry(2, "B", "0.60"), Entry(4, "D", "", "no history file")});
+  const Shard one{{Entry(1, "A", "0.50"), Entry(3, "C", "0.70")}, 1};
+  const Shard two{{Entry(2, "B", "0.60"), Entry(4, "D", "", "no history file")}, 2};
+  Shard otherSettings = two;
+  otherSettings.parameters = "p2";
+  Shard otherScan = two;
+  otherScan.shards = 3;
+  Shard lostRow = two;
+  lostRow.entries.pop_back();
+  // More shards than symbols: shard 3 of 3 holds no symbol, and is still one of the scan.
+  const Shard small1{{Entry(1, "A", "0.50")}, 1, 3, 2};
+  const Shard small2{{Entry(2, "B", "0.60")}, 2, 3, 2};
+  const Shard small3{{}, 3, 3, 2};
+  Shard optimisedTwo = two;
+  optimisedTwo.optimised = true;
+  Shard optimisedOne = one, otherBackTest = two;
+  optimisedOne.optimised = otherBackTest.optimised = true;
+  otherBackTest.quotes = 30;
   const struct {
-    std::vector<ScanTable> parts;
+    std::vector<Shard> parts;
     const char* error;  // empty: merged
   } cases[] = {
       {{one, two}, ""},
       {{two, one}, ""},
-      {{one}, "position 2 is in none of the tables: the table of a shard is missing"},
-      {{one, two, one}, "position 1 is in two tables"},
-      {{one, table({Entry(2, "B", "0.60")}, true)},
-       "some tables were scanned with the optimisation and some without"},
-      {{table({Entry(1, "A", "0.50")}, true), table({Entry(2, "B", "0.60")}, true, 30)},
-       "the tables were scored with different back-test settings"},
+      {{small1, small3, small2}, ""},
+      {{one}, "the table of shard 2 of 2 is missing"},
+      {{small1, small2}, "the table of shard 3 of 3 is missing"},
+      {{one, two, one}, "the table of shard 1 of 2 is given twice"},
+      {{one, otherSettings},
+       "table 2 was scanned with other settings than table 1: parameter sets"},
+      {{one, otherScan},
+       "table 2 is a shard of a scan of 4 symbols in 3 shards, table 1 of 4 symbols in 2"},
+      {{one, lostRow}, "the tables hold 3 of the scan's 4 symbols"},
+      {{one, optimisedTwo}, "some tables were scanned with the optimisation and some without"},
+      {{optimisedOne, otherBackTest}, "the tables were scored with different back-test settings"},
       {{}, "no table to merge"},
   };
   for (const auto& c : cases) {
+    std::vector<ScanTable> parts;
+    for (const Shard& part : c.parts) parts.push_back(part.Table());
     ScanTable merged;
     std::string error;
-    EXPECT_EQ(MergeScanTables(c.parts, merged, error), std::string(c.error).empty()) << c.error;
+    EXPECT_EQ(MergeScanTables(parts, merged, error), std::string(c.error).empty()) << c.error;
     EXPECT_EQ(error, c.error);
-    if (!error.empty()) continue;
+    if (!error.empty() || c.parts.size() == 3) continue;
     std::vector<std::string> ranked;
     for (const ScanEntry& entry : merged.ranked) ranked.push_back(entry.Symbol());
     EXPECT_EQ(ranked, (std::vector<std::string>{"C", "B", "A"}));
     ASSERT_EQ(merged.unread.size(), 1u);
+    EXPECT_EQ(merged.identity.shard, 1);
+    EXPECT_EQ(merged.identity.shards, 1);
   }
 }
 
 TEST(Scan, ATableThatIsNotAScanTableIsNotRead) {
-  const std::string header = ScanTableCsv(ScanTable());
+  ScanTable shard;
+  shard.identity = {2, 3, 7, {{"options", "o1"}, {"price adjustment", "Raw"}}};
+  const std::string header = ScanTableCsv(shard);
+  ASSERT_EQ(header.rfind("#scan;shard=2/3;symbols=7;options=o1;price adjustment=Raw\nRank,", 0), 0u)
+      << header;
   // Rank, position, symbol, 25 empty cells and the reason.
   const std::string row = ",2,B" + std::string(26, ',') + "no history file\n";
+  const std::string older =
+      "its first line does not say which scan it is a table of (\"#scan;shard=...\"); tables of "
+      "older versions cannot be merged: scan again";
   const struct {
     std::string text;
     const char* error;
   } cases[] = {
       {header + row, ""},
       {"", "it is empty"},
-      {"Rank,Symbol\n1,A\n", "its first line is not the header of a scan table"},
-      {header + "1,x,A" + row.substr(4), "line 2 is not a row of a scan table"},
-      {header + row.substr(0, 20) + "\n", "line 2 is not a row of a scan table"},
+      {header.substr(header.find('\n') + 1) + row, older.c_str()},
+      {"#scan;shard=4/3;symbols=7\n" + header.substr(header.find('\n') + 1), older.c_str()},
+      {"#scan;shard=1/3\n" + header.substr(header.find('\n') + 1), older.c_str()},
+      {"#scan;shard=1/1;symbols=0\nRank,Symbol\n1,A\n",
+       "its second line is not the header of a scan table"},
+      {header + "1,x,A" + row.substr(4), "line 3 is not a row of a scan table"},
+      {header + row.substr(0, 20) + "\n", "line 3 is not a row of a scan table"},
       {header + ",2,\"B" + row.substr(4), "a quoted field is not closed"},
   };
   for (const auto& c : cases) {
@@ -315,6 +364,7 @@ TEST(Scan, ATableThatIsNotAScanTableIsNotRead) {
     std::string error;
     EXPECT_EQ(ReadScanTableCsv(c.text, table, error), std::string(c.error).empty()) << c.text;
     EXPECT_EQ(error, c.error) << c.text;
+    if (error.empty()) EXPECT_EQ(table.identity, shard.identity);
   }
 }
 

@@ -330,11 +330,17 @@ TEST(BackTest, SettingsFileLoadsAndTheDialogSavesIt) {
   TempDataFolder folder;
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  // A file without record sets all five values to 0; the dialog then refuses 0 quotes.
+  // A file without record (a fresh data folder) offers the start values, which the dialog
+  // takes; a record with an absent field reads it as 0, which the dialog refuses.
+  LoadBackTestSettings(doc, doc.backTest);
+  EXPECT_EQ(doc.m_btQuoteCount, 20);
+  EXPECT_EQ(doc.m_btPriceMode, 1);
+  EXPECT_EQ(doc.m_btIndicator, 5);
+  EXPECT_TRUE(EditBackTestSettings(doc));
+  EXPECT_TRUE(t.ui.validationMessages.empty());
+  folder.Write("BTsettings.txt", "qBn46PuV,");
   LoadBackTestSettings(doc, doc.backTest);
   EXPECT_EQ(doc.m_btQuoteCount, 0);
-  EXPECT_EQ(doc.m_btPriceMode, 0);
-  EXPECT_EQ(doc.m_btIndicator, 0);
   EXPECT_FALSE(EditBackTestSettings(doc));
   ASSERT_EQ(t.ui.validationMessages.size(), 1u);
   EXPECT_EQ(t.ui.validationMessages[0], "Please enter an integer between 5 and 1000.");

@@ -25,13 +25,15 @@ TEST(HistoryImport, SymbolsOfFileNamesAndTickers) {
       {"SZ000858", "000858.SZ", true},
       {"SH#600519", "600519.SS", true},
       {"sz#000001", "000001.SZ", true},
-      {"sh60051", "sh60051", true},
-      {"sh6005199", "sh6005199", true},
-      {"shanghai", "shanghai", true},
+      {"sh60051", "SH60051", true},
+      {"sh6005199", "SH6005199", true},
+      {"shanghai", "SHANGHAI", true},
+      {"ko", "KO", true},
+      {"brk-b.us", "BRK-B.US", true},
       {"AAPL.US", "AAPL.US", true},
       {"600519.SS", "600519.SS", true},
-      {"two words", "two words", false},
-      {"a(b)", "a(b)", false},
+      {"two words", "TWO WORDS", false},
+      {"a(b)", "A(B)", false},
       {"..", "..", false},
       {"", "", false},
   };
@@ -64,23 +66,28 @@ std::string NewestBar(const std::vector<test::DailyRow>& rows) {
   return {};
 }
 
-TEST(HistoryImport, WritesThePlainLayoutAndNeverAnOlderHistoryOverANewerOne) {
+TEST(HistoryImport, WritesThePlainLayoutAndMergesAnOlderHistoryIntoANewerOne) {
   test::TempDataFolder folder;
   // Days without trading ("null") and newest first in the file: oldest first in HIST, the
-  // null rows counted as skipped.
+  // null rows counted as skipped and named by their lines.
   const std::vector<test::DailyRow> rows = test::ReadHistory("000001.SS.csv");
   std::size_t nulls = 0;
   for (const auto& r : rows) nulls += r.HasAllPrices() ? 0 : 1;
-  ASSERT_GT(nulls, 0u);
+  ASSERT_GT(nulls, 3u);
   folder.Write("in/000001.SS.csv", test::WriteLayout(test::OwnLayout::kSemicolon, rows).bytes);
   test::RecordingUserInterface ui;
   ImportSummary s = ImportHistories(folder.data(), {folder.File("in/000001.SS.csv")}, 0, ui);
   EXPECT_EQ(ui.progressUpper, 1);
   EXPECT_EQ(ui.progressSteps, 1);
   ASSERT_TRUE(s.refused.empty()) << s.Line();
-  EXPECT_EQ(s.Line(), "Import: 1 file read, 1 symbol written, " +
-                          std::to_string(rows.size() - nulls) + " rows, " + std::to_string(nulls) +
-                          " rows skipped, 0 files refused.");
+  const std::string skipped = " rows skipped (" + folder.File("in/000001.SS.csv") +
+                              ": a price that is no number: lines ";
+  EXPECT_EQ(s.Line().substr(0, s.Line().find(skipped) + skipped.size()),
+            "Import: 1 file read, 1 symbol written, " + std::to_string(rows.size() - nulls) +
+                " rows, " + std::to_string(nulls) + skipped);
+  EXPECT_NE(s.Line().find(" and " + std::to_string(nulls - 3) + " more), 0 files refused."),
+            std::string::npos)
+      << s.Line();
   const std::string written = folder.Read("HIST/000001.SS.csv");
   EXPECT_EQ(written.substr(0, written.find('\n')), "Date,Open,High,Low,Close,Adj Close,Volume");
   const std::vector<HistoryRow> imported = RowsOf(folder.File("HIST/000001.SS.csv"));
@@ -88,21 +95,17 @@ TEST(HistoryImport, WritesThePlainLayoutAndNeverAnOlderHistoryOverANewerOne) {
   ASSERT_FALSE(imported.empty());
   EXPECT_EQ(IsoDate(imported.back().date), NewestBar(rows));
 
-  // An older history of the symbol is refused and HIST keeps its file; as new a one is taken.
+  // An older history of the symbol adds nothing new: its rows are the stored ones, and HIST
+  // keeps its newer bars.
   std::vector<test::DailyRow> older(rows.begin(), rows.end() - 50);
   folder.Write("old/sh000001.txt", test::WriteLayout(test::OwnLayout::kPlain, older).bytes);
   s = ImportHistories(folder.data(), {folder.File("old")}, 0, ui);
-  EXPECT_EQ(s.Line(),
-            "Import: 1 file read, 0 symbols written, 0 rows, 0 rows skipped, 1 file "
-            "refused: " +
-                folder.File("old/sh000001.txt") +
-                " (HIST/000001.SS.csv "
-                "reaches " +
-                NewestBar(rows) + ", later than this file's " + NewestBar(older) +
-                ", and is kept).");
+  const std::size_t olderBars = RowsOf(folder.File("old/sh000001.txt")).size();
+  EXPECT_EQ(s.Line().substr(0, s.Line().find(" skipped")),
+            "Import: 1 file read, 1 symbol written, " + std::to_string(olderBars) + " rows (0 new, 0 "
+            "corrected, " + std::to_string(olderBars) + " unchanged), " +
+                std::to_string(older.size() - olderBars) + " rows");
   EXPECT_EQ(folder.Read("HIST/000001.SS.csv"), written);
-  s = ImportHistories(folder.data(), {folder.File("in")}, 0, ui);
-  EXPECT_EQ(s.symbols, std::vector<std::string>{"000001.SS"});
 }
 
 TEST(HistoryImport, EverySymbolOfATickerFileAndTheEmptySlotsOfAList) {
@@ -169,7 +172,7 @@ TEST(HistoryImport, PathsThatGiveNoHistoryAreRefusedWithTheirReason) {
             "Import: 3 files read, 0 symbols written, 0 rows, 0 rows skipped, 4 files refused: " +
                 folder.File("nothing-here") + " (no such file or folder); " +
                 folder.File("in/bad name(1).csv") +
-                " (\"bad name(1)\" cannot be a symbol's file name); " +
+                " (\"BAD NAME(1)\" cannot be a symbol's file name); " +
                 folder.File("in/empty.txt") + " (no bar in it); " + folder.File("in/junk.csv") +
                 " (in none of the layouts read).");
   EXPECT_FALSE(std::filesystem::exists(folder.File("HIST")));

@@ -76,7 +76,7 @@ TEST(HistoryLayouts, DelimitedHeaderInAnyOrderCaseAndSeparator) {
   EXPECT_EQ(layout, HistoryLayout::kDelimited);
   ASSERT_EQ(got.size(), 1u);
   ASSERT_EQ(got[0].rows.size(), 2u);
-  EXPECT_EQ(got[0].skipped, 2u);
+  EXPECT_EQ(got[0].skipped(), 2u);
   const HistoryRow& oldest = got[0].rows[0];
   EXPECT_EQ(oldest.date, 20240716);
   EXPECT_DOUBLE_EQ(oldest.adjClose, 9.5);
@@ -110,7 +110,7 @@ TEST(HistoryLayouts, TerminalExportTickerLayoutAndDayRecords) {
   EXPECT_EQ(layout, HistoryLayout::kTerminalText);
   ASSERT_EQ(got.size(), 1u);
   ASSERT_EQ(got[0].rows.size(), 1u);  // an open of "-" is no price
-  EXPECT_EQ(got[0].skipped, 1u);      // the title and the source line are no rows
+  EXPECT_EQ(got[0].skipped(), 1u);      // the title and the source line are no rows
   EXPECT_EQ(got[0].rows[0].date, 20240719);
 
   const std::string ticker =
@@ -135,7 +135,8 @@ TEST(HistoryLayouts, TerminalExportTickerLayoutAndDayRecords) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].rows.size(), 2u);
 
-  // Day records: a record without prices is skipped; a file of cut records is no layout.
+  // Day records: a record without prices is skipped; a file cut off inside a record gives its
+  // whole records and says how much was left out.
   const test::LayoutFile records =
       test::WriteLayout(test::OwnLayout::kDayRecords,
                         {{"2024-07-18", "null", "null", "null", "null", "null", "0"},
@@ -144,12 +145,18 @@ TEST(HistoryLayouts, TerminalExportTickerLayoutAndDayRecords) {
   EXPECT_EQ(layout, HistoryLayout::kDayRecords);
   ASSERT_EQ(got.size(), 1u);
   ASSERT_EQ(got[0].rows.size(), 1u);
-  EXPECT_EQ(got[0].skipped, 1u);
+  EXPECT_EQ(got[0].skipped(), 1u);
   EXPECT_EQ(got[0].rows[0].date, 20240719);
   EXPECT_DOUBLE_EQ(got[0].rows[0].open, 10.13);
   EXPECT_DOUBLE_EQ(got[0].rows[0].low, 9.99);
   EXPECT_DOUBLE_EQ(got[0].rows[0].volume, 700);
-  Read(records.bytes.substr(0, 40), {}, &layout);
+  got = Read(records.bytes.substr(0, 40), {}, &layout);
+  EXPECT_EQ(layout, HistoryLayout::kDayRecords);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_TRUE(got[0].rows.empty());
+  EXPECT_EQ(got[0].skipped(), 1u);
+  EXPECT_EQ(got[0].cutOffBytes, 8u);
+  Read(records.bytes.substr(0, 31), {}, &layout);
   EXPECT_EQ(layout, HistoryLayout::kUnknown);
 }
 

@@ -46,7 +46,8 @@ TEST(Options, MissingOrUnmarkedFileGivesDefaults) {
     Scramble(*t.doc);
     LoadOptions(*t.doc);
     EXPECT_EQ(DecodedOf(*t.doc), (Decoded{"1", "0", "0", "0", 1, 1, 1}));
-    for (int i = 0; i < 13; ++i) EXPECT_EQ(t.doc->options.texts[i], kDefaults[i]) << i;
+    for (int i = 0; i < COptionsDlg::kFieldCount; ++i)
+      EXPECT_EQ(t.doc->options.texts[i], kDefaults[i]) << i;
   }
 }
 
@@ -92,6 +93,39 @@ TEST(Options, DecodingTakesTheLastBranchForAnyOtherText) {
   }
 }
 
+// The price adjustment of stored histories: a file written before it existed (13 fields) reads
+// as split-adjusted and the dialog shows that; the two other names choose raw prices and total
+// return.
+TEST(Options, PriceAdjustmentDefaultsToSplitsForOlderFiles) {
+  struct Case {
+    std::vector<std::string> record;
+    PriceAdjustment expected;
+    const char* shown;
+  };
+  auto with = [](const std::string& text) {
+    std::vector<std::string> r = kDefaults;
+    r[COptionsDlg::kPriceAdjustment] = text;
+    return r;
+  };
+  std::vector<std::string> older = kDefaults;
+  older.pop_back();
+  const Case cases[] = {
+      {older, PriceAdjustment::kSplits, "Split-adjusted"},
+      {with("Raw"), PriceAdjustment::kRaw, "Raw"},
+      {with("Total return"), PriceAdjustment::kTotalReturn, "Total return"},
+      {with("raw"), PriceAdjustment::kSplits, "raw"},
+  };
+  for (const auto& c : cases) {
+    test::TempDataFolder folder;
+    test::TestDocument t;
+    folder.Write("Options450.txt", EncodeSettingsRecord(c.record));
+    t.doc->m_priceAdjustment = PriceAdjustment::kTotalReturn;
+    LoadOptions(*t.doc);
+    EXPECT_EQ(t.doc->m_priceAdjustment, c.expected) << c.shown;
+    EXPECT_EQ(t.doc->options.texts[COptionsDlg::kPriceAdjustment], c.shown);
+  }
+}
+
 TEST(Options, TextsAreKeptForOtherReaders) {
   test::TempDataFolder folder;
   test::TestDocument t;
@@ -115,7 +149,8 @@ TEST(Options, DialogOffersTheChoicesInListOrder) {
   EXPECT_EQ(seen.Title(), "选项");
   const std::vector<std::string> names = {
       "parameter-set", "eod-path",    "intraday-path", "hist-path",       "bars",      "quotes",
-      "online",        "hist-source", "latest-source", "intraday-source", "time-frame"};
+      "online",        "hist-source", "latest-source", "intraday-source", "time-frame",
+      "price-adjustment"};
   ASSERT_EQ(seen.Fields().size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(seen.Fields()[i].name, names[i]);
@@ -133,7 +168,7 @@ TEST(Options, DialogOffersTheChoicesInListOrder) {
   EXPECT_EQ(seen.Value("bars"), "400 Data");
 }
 
-TEST(Options, OkWritesAllThirteenFieldsKeepingFieldTenAndTheUrlChoice) {
+TEST(Options, OkWritesAllFourteenFieldsKeepingFieldTenAndTheUrlChoice) {
   test::TempDataFolder folder;
   test::TestDocument t;
   std::vector<std::string> record = kDefaults;

@@ -35,7 +35,8 @@ inline const std::vector<std::string>& DefaultOptionTexts() {
                                                  "Data Source 1",
                                                  "",
                                                  "URL 1",
-                                                 "Daily"};
+                                                 "Daily",
+                                                 "Split-adjusted"};
   return texts;
 }
 

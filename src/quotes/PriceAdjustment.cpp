@@ -1,0 +1,95 @@
+#include "quotes/PriceAdjustment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Text.h"
+
+namespace tarvex {
+
+namespace {
+
+// The ratios that splits have in practice, as new shares for old ones.
+struct SplitRatio {
+  double newShares, oldShares;
+};
+constexpr SplitRatio kUsualSplits[] = {{2, 1}, {3, 1}, {3, 2}, {4, 1}, {5, 1}, {10, 1}};
+constexpr double kSplitTolerance = 0.02;
+
+bool Near(double value, double target) {
+  return std::fabs(value / target - 1.0) <= kSplitTolerance;
+}
+
+bool SplitStoredOn(const std::vector<HistoryEvent>& events, int date) {
+  return std::any_of(events.begin(), events.end(), [date](const HistoryEvent& e) {
+    return e.kind == HistoryEventKind::kSplit && e.date == date;
+  });
+}
+
+std::string ShareCount(double shares) {
+  return shares == std::floor(shares) && shares < 1e9 ? std::to_string(static_cast<long>(shares))
+                                                     : Format("%g", shares);
+}
+
+}  // namespace
+
+std::size_t AdjustForEvents(std::vector<HistoryRow>& rows, const std::vector<HistoryEvent>& events,
+                            PriceAdjustment mode) {
+  if (mode == PriceAdjustment::kRaw) {
+    for (HistoryRow& row : rows) row.adjClose = row.close;
+    return 0;
+  }
+  if (events.empty()) return 0;
+  std::vector<HistoryEvent> newestFirst = events;
+  std::stable_sort(newestFirst.begin(), newestFirst.end(),
+                   [](const HistoryEvent& a, const HistoryEvent& b) { return a.date > b.date; });
+  double splitFactor = 1.0, dividendFactor = 1.0;
+  std::size_t next = 0, notApplied = 0;
+  // From the newest row back: a row takes the factors of every event after its date.
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    for (; next < newestFirst.size() && newestFirst[next].date > row->date; ++next) {
+      const HistoryEvent& event = newestFirst[next];
+      if (event.kind == HistoryEventKind::kSplit) {
+        splitFactor /= event.SplitFactor();
+      } else if (mode == PriceAdjustment::kTotalReturn) {
+        // The row is the last one before the dividend: its close is the price it came off.
+        const double kept = 1.0 - event.dividend / row->close;
+        if (kept > 0 && std::isfinite(kept))
+          dividendFactor *= kept;
+        else
+          ++notApplied;
+      }
+    }
+    row->adjClose = row->close * splitFactor * dividendFactor;
+    row->volume *= dividendFactor;  // the series divides by both factors; only splits remain
+  }
+  // Events on or before the oldest row change none of the rows.
+  return notApplied;
+}
+
+std::string SuspectedSplit::Ratio() const {
+  return ShareCount(newShares) + ":" + ShareCount(oldShares);
+}
+
+std::vector<SuspectedSplit> FindSuspectedSplits(const std::vector<HistoryRow>& rows,
+                                                const std::vector<HistoryEvent>& events,
+                                                int from) {
+  std::vector<SuspectedSplit> found;
+  for (std::size_t k = 1; k < rows.size(); ++k) {
+    if (rows[k].date < from || SplitStoredOn(events, rows[k].date)) continue;
+    const double move = rows[k - 1].adjClose / rows[k].adjClose;
+    for (const SplitRatio& split : kUsualSplits) {
+      const double ratio = split.newShares / split.oldShares;
+      if (Near(move, ratio))
+        found.push_back({rows[k].date, split.newShares, split.oldShares});
+      else if (Near(move, 1.0 / ratio))
+        found.push_back({rows[k].date, split.oldShares, split.newShares});
+      else
+        continue;
+      break;
+    }
+  }
+  return found;
+}
+
+}  // namespace tarvex

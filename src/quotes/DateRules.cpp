@@ -91,7 +91,22 @@ bool MakeDayNumber(int year, int month, int dayOfMonth, int& day) {
   return true;
 }
 
+namespace {
+
+// The ISO form 2004-06-08, which every stored history uses, read without the general search.
+bool IsIsoShaped(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  for (std::size_t k : {0, 1, 2, 3, 5, 6, 8, 9})
+    if (text[k] < '0' || text[k] > '9') return false;
+  return true;
+}
+
+}  // namespace
+
 bool ParseRowDate(std::string_view text, SlashOrder order, int& day) {
+  if (IsIsoShaped(text))
+    return MakeDayNumber(SmallNumber(text.substr(0, 4)), SmallNumber(text.substr(5, 2)),
+                         SmallNumber(text.substr(8, 2)), day);
   text = DateOnly(text);
   if (AllDigits(text)) {
     if (text.size() == 8)

@@ -122,14 +122,7 @@ class TextBody {
   }
 
  private:
-  void ReadRow(const TextRowRef& ref, HistoryRows& out) const {
-    HistoryRow row;
-    RowFault fault;
-    if (ReadTextBar(ref, plan_, order_, row, fault))
-      out.rows.push_back(row);
-    else
-      out.skippedRows.Add(fault, ref.number);
-  }
+  void ReadRow(const TextRowRef& ref, HistoryRows& out) const { AddTextRow(ref, plan_, out); }
 
   void ReadNewest(const TextRowGroup& group, bool newestAtEnd, std::size_t wanted,
                   HistoryRows& out) const {

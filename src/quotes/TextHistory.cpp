@@ -153,15 +153,19 @@ bool Price(std::string_view line, const TextHistoryPlan& plan, TextColumn column
 class TickerGroups {
  public:
   TextRowGroup& For(std::string_view ticker) {
+    // Rows of one ticker mostly follow each other: the last group is looked at first.
+    if (last_ < groups_.size() && groups_[last_].ticker == ticker) return groups_[last_];
     const auto [at, added] = index_.try_emplace(std::string(ticker), groups_.size());
     if (added) groups_.push_back(TextRowGroup{std::string(ticker), {}});
-    return groups_[at->second];
+    last_ = at->second;
+    return groups_[last_];
   }
   std::vector<TextRowGroup> Take() { return std::move(groups_); }
 
  private:
   std::unordered_map<std::string, std::size_t> index_;
   std::vector<TextRowGroup> groups_;
+  std::size_t last_ = 0;
 };
 
 }  // namespace
@@ -185,10 +189,17 @@ bool FindTextHeader(std::string_view head, TextHistoryPlan& plan) {
 }
 
 SlashOrder DecideSlashOrder(std::string_view body, const TextHistoryPlan& plan) {
-  // A file that says both (a typing slip) is read the way most of its telling dates say.
+  // A file that says both (a typing slip) is read the way most of its telling dates say. A file
+  // whose first date has no slash writes its dates another way and asks no question.
   std::size_t dayFirst = 0, monthFirst = 0;
+  bool slashed = true, first = true;
   ForEachLine(body, 1, [&](std::string_view line, std::size_t) {
+    if (!slashed) return;
     const std::string_view date = TrimField(Field(line, plan, TextColumn::kDate));
+    if (first && StartsWithDigit(date)) {
+      first = false;
+      slashed = date.find('/') != std::string_view::npos;
+    }
     SlashOrder revealed;
     if (date.find('/') == std::string_view::npos || !RevealsSlashOrder(date, revealed)) return;
     ++(revealed == SlashOrder::kDayFirst ? dayFirst : monthFirst);
@@ -215,9 +226,12 @@ std::vector<TextRowGroup> IndexTextRows(std::string_view body, std::size_t first
   return groups.Take();
 }
 
-bool ReadTextBar(const TextRowRef& ref, const TextHistoryPlan& plan, SlashOrder order,
-                 HistoryRow& row, RowFault& fault) {
-  (void)order;  // the date was read with it when the row was indexed
+namespace {
+
+// The bar of one row (its date was read when it was indexed); false, with the reason, when it
+// holds none.
+bool ReadTextBar(const TextRowRef& ref, const TextHistoryPlan& plan, HistoryRow& row,
+                 RowFault& fault) {
   if (ref.date == 0) {
     fault = HasDateShape(TrimField(Field(ref.line, plan, TextColumn::kDate)))
                 ? RowFault::kNoSuchDay
@@ -242,6 +256,17 @@ bool ReadTextBar(const TextRowRef& ref, const TextHistoryPlan& plan, SlashOrder 
   return CheckBar(row, fault);
 }
 
+}  // namespace
+
+void AddTextRow(const TextRowRef& ref, const TextHistoryPlan& plan, HistoryRows& into) {
+  HistoryRow row;
+  RowFault fault;
+  if (ReadTextBar(ref, plan, row, fault))
+    into.rows.push_back(row);
+  else
+    into.skippedRows.Add(fault, ref.number);
+}
+
 std::vector<HistoryRows> ReadTextRows(std::string_view body, const TextHistoryPlan& plan,
                                       std::string_view ticker) {
   const SlashOrder order = DecideSlashOrder(body, plan);
@@ -249,14 +274,7 @@ std::vector<HistoryRows> ReadTextRows(std::string_view body, const TextHistoryPl
   for (const TextRowGroup& group : IndexTextRows(body, 1, plan, ticker, order)) {
     HistoryRows& rows = out.emplace_back();
     rows.symbol = group.ticker;
-    for (const TextRowRef& ref : group.rows) {
-      HistoryRow row;
-      RowFault fault;
-      if (ReadTextBar(ref, plan, order, row, fault))
-        rows.rows.push_back(row);
-      else
-        rows.skippedRows.Add(fault, ref.number);
-    }
+    for (const TextRowRef& ref : group.rows) AddTextRow(ref, plan, rows);
   }
   return out;
 }

@@ -63,12 +63,12 @@ std::vector<TextRowGroup> IndexTextRows(std::string_view body, std::size_t first
                                         const TextHistoryPlan& plan, std::string_view ticker,
                                         SlashOrder order);
 
-// The bar of one row; false, with the reason, when it holds none.
-bool ReadTextBar(const TextRowRef& ref, const TextHistoryPlan& plan, SlashOrder order,
-                 HistoryRow& row, RowFault& fault);
+// Reads the bar of one row into `into`: appended to its rows, or counted as skipped with the
+// reason it is none.
+void AddTextRow(const TextRowRef& ref, const TextHistoryPlan& plan, HistoryRows& into);
 
-// Every row of a body read at once, in the order of the text (IndexTextRows, then ReadTextBar on
-// each row); rows that hold no bar are counted in `skippedRows`.
+// Every row of a body read at once, in the order of the text (IndexTextRows, then AddTextRow on
+// each row).
 std::vector<HistoryRows> ReadTextRows(std::string_view body, const TextHistoryPlan& plan,
                                       std::string_view ticker);
 

@@ -76,13 +76,67 @@ TEST(ImportCommand, ArgumentsAreChecked) {
   for (const std::vector<std::string>& args : {std::vector<std::string>{"import"},
                                                {"import", "x", "--list"},
                                                {"import", "x", "--list", "21"},
-                                               {"import", "x", "--list", "two"}}) {
+                                               {"import", "x", "--list", "two"},
+                                               {"split", "KO", "2020-01-02"},
+                                               {"split", "KO", "2020-01-02", "2:1", "x"}}) {
     std::vector<std::string> full{"--data-dir", folder.path()};
     full.insert(full.end(), args.begin(), args.end());
     const test::CliResult r = test::RunCli(full);
     EXPECT_EQ(r.exitCode, 2) << args.back();
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << r.err;
   }
+}
+
+// A script can tell an analysis that had nothing to analyse: a missing or unreadable file, or a
+// history too short, fails the run and says why.
+TEST(ImportCommand, AnalysesOfHistoricalFilesSayWhenTheyHaveNothingToAnalyse) {
+  test::TempDataFolder folder;
+  std::vector<test::DailyRow> rows = test::ReadHistory("600036.SS.csv");
+  folder.Write("HIST/LONG.csv", test::PlainText(rows));
+  rows.resize(3);
+  folder.Write("HIST/SHORT.csv", test::PlainText(rows));
+  folder.Write("HIST/JUNK.csv", "not a history\n");
+  const struct {
+    const char* symbol;
+    int exitCode;
+    const char* says;
+  } cases[] = {
+      {"LONG", 0, ""},
+      {"SHORT", 1, "status: Only 3 quotes came back for SHORT (historical quote file "},
+      {"JUNK", 1, "message: The historical quote file "},
+      {"NONE", 1, "message: 历史股价文件不存在."},
+  };
+  for (const auto& c : cases) {
+    const test::CliResult r = test::RunCli({"--data-dir", folder.path(),
+                                            std::string("type:") + c.symbol,
+                                            "analyze-historical-files"});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.symbol << "\n" << r.err;
+    if (*c.says) EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
+}
+
+TEST(ImportCommand, SplitStoresAnEventBesideAStoredHistory) {
+  test::TempDataFolder folder;
+  folder.Write("HIST/KO.csv", test::PlainText(test::ReadHistory("600036.SS.csv")));
+  test::CliResult r = test::RunCli({"--data-dir", folder.path(), "split", "ko", "2019-03-01", "3:2"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "Split: KO 3:2 on 2019-03-01 stored in HIST/KO.events.csv.\n");
+  EXPECT_EQ(folder.Read("HIST/KO.events.csv"), "Date,Kind,Value\n2019-03-01,split,3:2\n");
+  r = test::RunCli({"--data-dir", folder.path(), "split", "PEP", "2019-03-01", "2:1"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "tarvex-cli: HIST holds no history of PEP\n");
+  r = test::RunCli({"--data-dir", folder.path(), "split", "KO", "2019-03-01", "two"});
+  EXPECT_EQ(r.exitCode, 2);
+}
+
+// The README's example of a dialog field set alone works on a new data folder: the dialog's
+// other fields start at their start values.
+TEST(ImportCommand, ABackTestSettingSetAloneOnAFreshDataFolder) {
+  test::TempDataFolder folder;
+  const test::CliResult r =
+      test::RunCli({"--data-dir", folder.path(), "--set", "price=1", "back-testing"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "");
 }
 
 }  // namespace

@@ -101,7 +101,9 @@ bool ParseEventLine(const std::vector<std::string>& fields, HistoryEvent& event)
   }
   if (kind == kDividendWord) {
     event.kind = HistoryEventKind::kDividend;
-    return ReadNumberField(value, false, event.dividend) && event.dividend > 0;
+    constexpr double kMostDividend = 1e9;
+    return ReadNumberField(value, false, event.dividend) && event.dividend > 0 &&
+           event.dividend <= kMostDividend;
   }
   return false;
 }
@@ -166,9 +168,15 @@ std::string EventsCsv(const std::vector<HistoryEvent>& events) {
 }
 
 bool ParseSplitRatio(std::string_view text, double& newShares, double& oldShares) {
+  // Splits in practice stay far inside these bounds; a ratio beyond them is a slip of the pen.
+  constexpr double kMostShares = 1e6, kMostRatio = 1e4;
   const std::size_t at = text.find_first_of(":/");
-  return at != std::string_view::npos && ReadNumberField(text.substr(0, at), false, newShares) &&
-         ReadNumberField(text.substr(at + 1), false, oldShares) && newShares > 0 && oldShares > 0;
+  if (at == std::string_view::npos || !ReadNumberField(text.substr(0, at), false, newShares) ||
+      !ReadNumberField(text.substr(at + 1), false, oldShares))
+    return false;
+  const double ratio = newShares / oldShares;
+  return newShares > 0 && oldShares > 0 && newShares <= kMostShares && oldShares <= kMostShares &&
+         ratio <= kMostRatio && ratio >= 1 / kMostRatio;
 }
 
 bool LooksLikeEventsCsv(std::string_view text) {

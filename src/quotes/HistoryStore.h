@@ -30,7 +30,8 @@ std::string EventsCsv(const std::vector<HistoryEvent>& events);
 bool ParseEventsCsv(std::string_view text, std::vector<HistoryEvent>& events, std::string& error);
 // Whether a text begins with the events file's header (so that an import takes it as events).
 bool LooksLikeEventsCsv(std::string_view text);
-// A split ratio "2:1" (or "2/1"); false for anything else.
+// A split ratio "2:1" (or "2/1") of at most 1,000,000 shares a side and at most 10,000:1 either
+// way; false for anything else.
 bool ParseSplitRatio(std::string_view text, double& newShares, double& oldShares);
 
 // The events file beside a history file: its name without extension + ".events.csv".

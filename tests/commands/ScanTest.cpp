@@ -388,6 +388,18 @@ TEST(Scan, PageShowsRanksFallingWordsRedAndSymbolsAsText) {
   EXPECT_NE(page.find(">file &lt;D&gt; is odd</td>"), std::string::npos);
   EXPECT_EQ(page.find("Back-testing"), std::string::npos);  // no optimisation, no gains
 
+  // A merged table's texts come from part files: cells, gains and the back-test's texts show
+  // only as text.
+  ScanEntry c = Entry(1, "E", "0.50");
+  c.row.indicators[1] = "<s>.涨.";
+  c.row.gains[0] = "<b>9";
+  const std::string optimisedPage =
+      ScanTablePage(RankScanEntries({c}, true, {20, "<i>Close", "<u>long"}));
+  for (const char* markup : {"<s>", "<b>", "<i>", "<u>"})
+    EXPECT_EQ(optimisedPage.find(markup), std::string::npos) << markup;
+  EXPECT_NE(optimisedPage.find(">&lt;s&gt;.涨.</td>"), std::string::npos);
+  EXPECT_NE(optimisedPage.find(">&lt;b&gt;9</td>"), std::string::npos);
+
   // The file takes the page in GBK, or the table as UTF-8 CSV.
   test::TempDataFolder folder;
   ASSERT_TRUE(WriteScanTable(table, folder.File("scan.html")));

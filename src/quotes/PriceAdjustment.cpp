@@ -1,6 +1,7 @@
 #include "quotes/PriceAdjustment.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "platform/Text.h"
@@ -19,6 +20,20 @@ constexpr double kSplitTolerance = 0.02;
 bool Near(double value, double target) {
   return std::fabs(value / target - 1.0) <= kSplitTolerance;
 }
+
+// Calendar days from one yyyymmdd day to a later one.
+int DaysBetween(int from, int to) {
+  auto days = [](int day) {
+    return std::chrono::sys_days(std::chrono::year_month_day(
+        std::chrono::year(day / 10000), std::chrono::month(static_cast<unsigned>(day / 100 % 100)),
+        std::chrono::day(static_cast<unsigned>(day % 100))));
+  };
+  return static_cast<int>((days(to) - days(from)).count());
+}
+
+// The longest break between two trading days that still makes their move a one-day move (a
+// long weekend, the new-year holidays of the Chinese markets).
+constexpr int kMostDaysBetweenSessions = 10;
 
 bool SplitStoredOn(const std::vector<HistoryEvent>& events, int date) {
   return std::any_of(events.begin(), events.end(), [date](const HistoryEvent& e) {
@@ -76,7 +91,9 @@ std::vector<SuspectedSplit> FindSuspectedSplits(const std::vector<HistoryRow>& r
                                                 int from) {
   std::vector<SuspectedSplit> found;
   for (std::size_t k = 1; k < rows.size(); ++k) {
-    if (rows[k].date < from || SplitStoredOn(events, rows[k].date)) continue;
+    if (rows[k].date < from || SplitStoredOn(events, rows[k].date) ||
+        DaysBetween(rows[k - 1].date, rows[k].date) > kMostDaysBetweenSessions)
+      continue;
     const double move = rows[k - 1].adjClose / rows[k].adjClose;
     for (const SplitRatio& split : kUsualSplits) {
       const double ratio = split.newShares / split.oldShares;

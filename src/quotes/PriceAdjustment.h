@@ -29,7 +29,8 @@ std::size_t AdjustForEvents(std::vector<HistoryRow>& rows, const std::vector<His
 
 // A one-day move of the adjusted close that looks like a split: the close before divided by the
 // close on `date` is within 2 % of a usual split ratio (2:1, 3:1, 3:2, 4:1, 5:1, 10:1 or the
-// reverse of one).
+// reverse of one), and the bar before is at most ten days older (a move across a gap in the
+// history is no one-day move).
 struct SuspectedSplit {
   int date = 0;
   double newShares = 1, oldShares = 1;

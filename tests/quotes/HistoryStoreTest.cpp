@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/CZorvanDoc.h"
+#include "platform/Clock.h"
+#include "platform/HttpClient.h"
 #include "platform/Text.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryFileLoader.h"
@@ -299,12 +302,16 @@ Rows Unsplit(const Rows& rows, std::size_t splitDay) {
 
 // The analysis of OWN from HIST as the results file holds it.
 std::string Analysed(const test::TempDataFolder& folder, std::string* status = nullptr) {
-  test::TestDocument t;
-  t.doc->m_entryLabel = t.doc->m_entryCode = t.doc->m_symbol = "OWN";
-  t.doc->m_quoteSource = kHistoricalFileSource;
-  RunAnalysis(*t.doc);
-  if (status) *status = t.ui.statusLines.empty() ? "" : t.ui.statusLines.back();
-  return FormatResults(*t.doc);
+  test::RecordingUserInterface ui;
+  FixedClock clock(LocalDateTime{2024, 7, 22, 12, 0, 0, 1});
+  OfflineHttpClient http;
+  const DataFolder data(folder.path());
+  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, data});
+  doc->m_entryLabel = doc->m_entryCode = doc->m_symbol = "OWN";
+  doc->m_quoteSource = kHistoricalFileSource;
+  RunAnalysis(*doc);
+  if (status) *status = ui.statusLines.empty() ? "" : ui.statusLines.back();
+  return FormatResults(*doc);
 }
 
 // Raw bars with a split stored as an event analyse as the same history without the split;
@@ -348,6 +355,12 @@ TEST(HistoryStore, ASplitStoredAsAnEventGivesTheAnalysisOfTheAdjustedHistory) {
   EXPECT_EQ(folder.Read("HIST/OWN.events.csv"), "Date,Kind,Value\n" + splitDate + ",split,2:1\n");
   EXPECT_EQ(Analysed(folder, &status), want);
   EXPECT_EQ(status, "");
+  // A provider's history of the same days: the prices as traded with an adjusted close.
+  Rows provider = Unsplit(rows, splitDay);
+  for (std::size_t k = 0; k < splitDay; ++k) provider[k].adjClose = rows[k].close;
+  test::TempDataFolder adjustedClose;
+  adjustedClose.Write("HIST/OWN.csv", test::PlainText(provider));
+  EXPECT_EQ(Analysed(adjustedClose), want);
   // The bars stay raw in HIST.
   EXPECT_DOUBLE_EQ(Stored(folder, "OWN")[0].close,
                    std::atof(Unsplit(rows, splitDay)[0].close.c_str()));
@@ -390,6 +403,22 @@ TEST(PriceAdjustment, SplitsAndDividendsAsTheOptionsChoose) {
           << k;
     }
   }
+  // Moves that look like splits: one a day after the other, not across a gap of months, not
+  // where a split is stored.
+  std::vector<HistoryRow> moves = {row(20240102, 100, 1), row(20240103, 50.5, 1),
+                                   row(20240104, 152, 1), row(20240301, 76, 1),
+                                   row(20240304, 7.6, 1)};
+  const std::vector<SuspectedSplit> found = FindSuspectedSplits(moves, {});
+  ASSERT_EQ(found.size(), 3u);
+  EXPECT_EQ(found[0].date, 20240103);
+  EXPECT_EQ(found[0].Ratio(), "2:1");
+  EXPECT_EQ(found[1].Ratio(), "1:3");
+  EXPECT_EQ(found[2].Ratio(), "10:1");
+  split.date = 20240304;
+  split.newShares = 10;
+  EXPECT_EQ(FindSuspectedSplits(moves, {split}).size(), 2u);
+  EXPECT_EQ(FindSuspectedSplits(moves, {}, 20240104).size(), 2u);
+
   // A dividend as large as the close it comes off cannot be applied, and is counted.
   dividend.dividend = 50;
   std::vector<HistoryRow> rows = raw;

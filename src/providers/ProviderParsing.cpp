@@ -150,7 +150,6 @@ void HistoryCollector::AddPrices(int date, const PriceFields& prices) {
 }
 
 void HistoryCollector::AddNull(int date) {
-  ++nulls_;
   nullDates_.push_back(date);
 }
 
@@ -167,19 +166,23 @@ HistoryOutcome HistoryCollector::Finish(const HistoryAsk& ask, bool hasAdjClose,
   history.basis = basis;
   history.notes = std::move(notes_);
 
+  auto asked = [&ask](int date) {
+    return (!ask.from || date >= ask.from) && (!ask.to || date <= ask.to);
+  };
   std::map<std::string, std::vector<int>> refused;  // reason -> dates
-  if (nulls_) refused["with null prices"] = nullDates_;
+  for (int date : nullDates_)
+    if (!IsRealDay(date) || asked(date)) refused["with null prices"].push_back(date);
   // By date; a later row of the answer for the same date replaces the earlier one.
   std::map<int, HistoryRow> byDate;
   std::size_t repeated = 0;
   for (HistoryRow row : rows_) {
     if (!hasAdjClose) row.adjClose = row.close;
+    // Rows the provider adds around the asked dates were not asked for.
+    if (IsRealDay(row.date) && !asked(row.date)) continue;
     if (const char* why = WhyNotABar(row)) {
       refused[why].push_back(row.date);
       continue;
     }
-    // Bars the provider adds around the asked dates were not asked for.
-    if ((ask.from && row.date < ask.from) || (ask.to && row.date > ask.to)) continue;
     repeated += byDate.count(row.date);
     byDate[row.date] = row;
   }

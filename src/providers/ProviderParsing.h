@@ -76,7 +76,6 @@ class HistoryCollector {
   std::vector<HistoryEvent> events_;
   std::vector<std::string> notes_;
   std::vector<int> nullDates_;
-  std::size_t nulls_ = 0;
   std::vector<std::string> unreadable_;
 };
 

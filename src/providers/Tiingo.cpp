@@ -20,6 +20,9 @@ std::optional<ProviderFailure> ReadAnswer(const ProviderReply& reply, std::optio
     if (answer) failure->detail = CleanText(TextAt(*answer, "detail"));
     if (failure->kind == FailureKind::kProviderError && Mentions(failure->detail, "not found"))
       failure->kind = FailureKind::kNoData;
+    // The hourly and the daily allocation are both refused with 429; only the text tells.
+    if (failure->kind == FailureKind::kRateLimited && Mentions(failure->detail, "daily"))
+      failure->kind = FailureKind::kDailyLimit;
     return failure;
   }
   if (!answer) return Fail(FailureKind::kBadAnswer, "the answer is no JSON or is cut off");

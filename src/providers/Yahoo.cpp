@@ -56,7 +56,10 @@ const Json* Series(const Json* block, std::string_view key) {
   return Member((*block)[0], key);
 }
 
-// The splits and dividends of the answer's events, dated at the exchange.
+double LaterSplits(int date, const std::vector<HistoryEvent>& splits);
+
+// The splits and dividends of the answer's events, dated at the exchange. Dividends come
+// adjusted for later splits like the prices and are turned back into what was paid.
 void ReadEvents(const Json& result, long gmtOffset, HistoryCollector& rows,
                 std::vector<HistoryEvent>& splits) {
   const Json* events = Member(result, "events");
@@ -76,7 +79,8 @@ void ReadEvents(const Json& result, long gmtOffset, HistoryCollector& rows,
       HistoryEvent dividend;
       dividend.kind = HistoryEventKind::kDividend;
       dividend.date = DayFromUnixTime(NumberAt(entry, "date").value_or(NAN), gmtOffset);
-      dividend.dividend = NumberAt(entry, "amount").value_or(0);
+      dividend.dividend =
+          NumberAt(entry, "amount").value_or(0) * LaterSplits(dividend.date, splits);
       rows.AddEvent(dividend);
     }
 }

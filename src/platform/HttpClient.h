@@ -33,8 +33,8 @@ struct HttpRequest {
 // The answer to a request: the body, or why there is none.
 struct HttpAnswer {
   std::string body;
-  std::string failure;  // empty when the request succeeded
-  long status = 0;      // the HTTP status, 0 when no answer arrived
+  std::string failure;     // empty when the request succeeded
+  long status = 0;         // the HTTP status, 0 when no answer arrived
   std::string retryAfter;  // the answer's Retry-After header as sent, or empty
   bool capped = false;     // the body was cut at the request's maxBytes
 };

@@ -20,8 +20,7 @@ constexpr int kCompactDays = 130;
 std::optional<ProviderFailure> NoticeFailure(const Json& answer) {
   const std::string error = TextAt(answer, "Error Message");
   if (!error.empty())
-    return Fail(Mentions(error, "apikey") ? FailureKind::kKeyRefused : FailureKind::kNoData,
-                error);
+    return Fail(Mentions(error, "apikey") ? FailureKind::kKeyRefused : FailureKind::kNoData, error);
   std::string notice = TextAt(answer, "Note");
   if (notice.empty()) notice = TextAt(answer, "Information");
   if (notice.empty()) return std::nullopt;
@@ -40,11 +39,10 @@ std::optional<ProviderFailure> NoticeFailure(const Json& answer) {
 }  // namespace
 
 ProviderRequest HistoryRequest(const HistoryAsk& ask) {
-  const bool recent = ask.today && DaysFromCivil(ask.from / 10000, ask.from / 100 % 100,
-                                                 ask.from % 100) >=
-                                       DaysFromCivil(ask.today / 10000, ask.today / 100 % 100,
-                                                     ask.today % 100) -
-                                           kCompactDays;
+  const bool recent =
+      ask.today &&
+      DaysFromCivil(ask.from / 10000, ask.from / 100 % 100, ask.from % 100) >=
+          DaysFromCivil(ask.today / 10000, ask.today / 100 % 100, ask.today % 100) - kCompactDays;
   return {"/query?function=TIME_SERIES_DAILY&" + QueryValue("symbol", ask.spelled.code) +
               "&outputsize=" + (recent ? "compact" : "full") + "&datatype=json",
           {}};
@@ -53,8 +51,9 @@ ProviderRequest HistoryRequest(const HistoryAsk& ask) {
 HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
   const std::optional<Json> answer = ParseJsonAnswer(reply.body);
   if (!answer)
-    return Failed<ProviderHistory>(FailureFromStatus(reply, true).value_or(
-        Fail(FailureKind::kBadAnswer, "the answer is no JSON or is cut off")));
+    return Failed<ProviderHistory>(
+        FailureFromStatus(reply, true)
+            .value_or(Fail(FailureKind::kBadAnswer, "the answer is no JSON or is cut off")));
   if (auto failure = NoticeFailure(*answer)) return Failed<ProviderHistory>(*failure);
   if (auto failure = FailureFromStatus(reply, true)) return Failed<ProviderHistory>(*failure);
   const Json* series = Member(*answer, "Time Series (Daily)");

@@ -35,9 +35,9 @@ HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
     return Failed<ProviderHistory>(
         Fail(FailureKind::kBadAnswer, "the answer is no JSON or is cut off"));
   if (const auto rc = NumberAt(*answer, "rc"); rc && *rc != 0)
-    return Failed<ProviderHistory>(Fail(
-        FailureKind::kProviderError, "the service answered with code " +
-                                                            std::to_string(static_cast<long>(*rc))));
+    return Failed<ProviderHistory>(
+        Fail(FailureKind::kProviderError,
+             "the service answered with code " + std::to_string(static_cast<long>(*rc))));
   const Json* data = Member(*answer, "data");
   if (!data || data->is_null()) return Failed<ProviderHistory>(Fail(FailureKind::kNoData));
   const Json* klines = Member(*data, "klines");

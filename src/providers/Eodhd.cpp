@@ -38,8 +38,8 @@ PriceFields ReadPrices(const Json& entry) {
 }  // namespace
 
 ProviderRequest HistoryRequest(const HistoryAsk& ask) {
-  return {"/api/eod/" + EncodeQueryValue(ask.spelled.code) + "?fmt=json&period=d&order=a&from=" +
-              IsoDay(ask.from) + "&to=" + IsoDay(ask.to),
+  return {"/api/eod/" + EncodeQueryValue(ask.spelled.code) +
+              "?fmt=json&period=d&order=a&from=" + IsoDay(ask.from) + "&to=" + IsoDay(ask.to),
           {}};
 }
 
@@ -49,7 +49,8 @@ HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
   if (!answer->is_array())
     return Failed<ProviderHistory>(Fail(FailureKind::kBadAnswer, "the answer is no list of days"));
   HistoryCollector rows;
-  for (const Json& entry : *answer) rows.AddPrices(ParseDay(TextAt(entry, "date")), ReadPrices(entry));
+  for (const Json& entry : *answer)
+    rows.AddPrices(ParseDay(TextAt(entry, "date")), ReadPrices(entry));
   return rows.Finish(ask, true, PriceBasis::kRaw);
 }
 
@@ -104,8 +105,8 @@ MarketDayOutcome ParseMarketDay(const ProviderReply& reply, const Market& market
   for (const Json& entry : *answer) {
     std::string entryExchange = TextAt(entry, "exchange_short_name");
     if (entryExchange.empty()) entryExchange = exchange;
-    const std::optional<std::string> symbol = FromProviderSymbol(
-        SymbolStyle::kEodhd, {TextAt(entry, "code") + "." + entryExchange, {}});
+    const std::optional<std::string> symbol =
+        FromProviderSymbol(SymbolStyle::kEodhd, {TextAt(entry, "code") + "." + entryExchange, {}});
     const PriceFields prices = ReadPrices(entry);
     if (!symbol || !prices.open || !prices.high || !prices.low || !prices.close) {
       ++outcome.value.skipped;

@@ -8,17 +8,17 @@ namespace {
 
 // How a style puts the ticker and the market's spelling together.
 enum class Compose {
-  kTickerAndSuffix,  // ticker + spelling ("VOD" + ".LON")
-  kTickerDotCode,    // ticker + "." + spelling ("VOD" + "." + "LSE")
-  kPrefixAndDigits,  // spelling + digits ("sh" + "600000")
-  kMarketDotDigits,  // spelling + "." + digits ("1" + "." + "600000")
-  kSeparateExchange, // the ticker; the spelling goes into its own query value
+  kTickerAndSuffix,   // ticker + spelling ("VOD" + ".LON")
+  kTickerDotCode,     // ticker + "." + spelling ("VOD" + "." + "LSE")
+  kPrefixAndDigits,   // spelling + digits ("sh" + "600000")
+  kMarketDotDigits,   // spelling + "." + digits ("1" + "." + "600000")
+  kSeparateExchange,  // the ticker; the spelling goes into its own query value
 };
 
 struct StyleRule {
   Compose compose;
-  bool lowerCase;      // the provider writes the symbol in lower case
-  char classSeparator; // how the provider writes "BRK-B"
+  bool lowerCase;       // the provider writes the symbol in lower case
+  char classSeparator;  // how the provider writes "BRK-B"
 };
 
 constexpr StyleRule kRules[kSymbolStyleCount] = {
@@ -76,8 +76,8 @@ std::string Replace(std::string text, char from, char to) {
 // The ticker as the provider writes it (case, class separator, digit width).
 std::string SpellTicker(std::string_view ticker, const Market& market, const StyleRule& rule) {
   if (market.form == TickerForm::kHongKong) {
-    const bool chineseSite = rule.compose == Compose::kPrefixAndDigits ||
-                             rule.compose == Compose::kMarketDotDigits;
+    const bool chineseSite =
+        rule.compose == Compose::kPrefixAndDigits || rule.compose == Compose::kMarketDotDigits;
     return Padded(ticker, chineseSite ? 5 : 4);
   }
   std::string text = Replace(std::string(ticker), '-', rule.classSeparator);
@@ -110,15 +110,16 @@ bool SplitSpelled(const StyleRule& rule, const ProviderSymbol& spelled,
     }
     case Compose::kTickerDotCode: {
       const std::size_t dot = code.rfind('.');
-      if (dot == std::string_view::npos || !EqualsIgnoringCase(code.substr(dot + 1), marketSpelling))
+      if (dot == std::string_view::npos ||
+          !EqualsIgnoringCase(code.substr(dot + 1), marketSpelling))
         return false;
       ticker = std::string(code.substr(0, dot));
       return true;
     }
     case Compose::kPrefixAndDigits:
     case Compose::kMarketDotDigits: {
-      const std::string prefix = std::string(marketSpelling) +
-                                 (rule.compose == Compose::kMarketDotDigits ? "." : "");
+      const std::string prefix =
+          std::string(marketSpelling) + (rule.compose == Compose::kMarketDotDigits ? "." : "");
       if (code.size() <= prefix.size() || code.substr(0, prefix.size()) != prefix) return false;
       ticker = std::string(code.substr(prefix.size()));
       return true;
@@ -137,25 +138,45 @@ const std::vector<Market>& Markets() {
   // Spellings by provider, in the order of SymbolStyle: yahoo, stooq, alphavantage, tiingo,
   // eodhd, twelvedata, polygon, eastmoney, tencent, sina.
   static const std::vector<Market> kMarkets = {
-      {"", "United States", TickerForm::kLetters,
+      {"",
+       "United States",
+       TickerForm::kLetters,
        {"", ".us", "", "", "US", "", "", nullptr, nullptr, nullptr}},
-      {".SS", "Shanghai", TickerForm::kChina,
+      {".SS",
+       "Shanghai",
+       TickerForm::kChina,
        {".SS", nullptr, ".SHH", nullptr, "SHG", "SSE", nullptr, "1", "sh", "sh"}},
-      {".SZ", "Shenzhen", TickerForm::kChina,
+      {".SZ",
+       "Shenzhen",
+       TickerForm::kChina,
        {".SZ", nullptr, ".SHZ", nullptr, "SHE", "SZSE", nullptr, "0", "sz", "sz"}},
-      {".HK", "Hong Kong", TickerForm::kHongKong,
+      {".HK",
+       "Hong Kong",
+       TickerForm::kHongKong,
        {".HK", ".hk", nullptr, nullptr, "HK", "HKEX", nullptr, "116", "hk", "rt_hk"}},
-      {".L", "London", TickerForm::kLetters,
+      {".L",
+       "London",
+       TickerForm::kLetters,
        {".L", ".uk", ".LON", nullptr, "LSE", "LSE", nullptr, nullptr, nullptr, nullptr}},
-      {".DE", "Germany (Xetra)", TickerForm::kLetters,
+      {".DE",
+       "Germany (Xetra)",
+       TickerForm::kLetters,
        {".DE", ".de", ".DEX", nullptr, "XETRA", "XETR", nullptr, nullptr, nullptr, nullptr}},
-      {".T", "Tokyo", TickerForm::kLetters,
+      {".T",
+       "Tokyo",
+       TickerForm::kLetters,
        {".T", ".jp", nullptr, nullptr, "TSE", "JPX", nullptr, nullptr, nullptr, nullptr}},
-      {".AX", "Australia", TickerForm::kLetters,
+      {".AX",
+       "Australia",
+       TickerForm::kLetters,
        {".AX", nullptr, nullptr, nullptr, "AU", "ASX", nullptr, nullptr, nullptr, nullptr}},
-      {".TO", "Toronto", TickerForm::kLetters,
+      {".TO",
+       "Toronto",
+       TickerForm::kLetters,
        {".TO", nullptr, ".TRT", nullptr, "TO", "TSX", nullptr, nullptr, nullptr, nullptr}},
-      {".PA", "Paris", TickerForm::kLetters,
+      {".PA",
+       "Paris",
+       TickerForm::kLetters,
        {".PA", nullptr, ".PAR", nullptr, "PA", "Euronext", nullptr, nullptr, nullptr, nullptr}},
   };
   return kMarkets;

@@ -123,7 +123,8 @@ std::vector<std::string> CheckPreferences(const ProviderPreferences& preferences
     CheckName(choice.live, Kind::kLive, "live" + choice.suffix, problems);
   }
   for (const std::string& name : preferences.fallback)
-    if (!FindProvider(name)) problems.push_back("fallback: no provider is called " + name.substr(0, 40));
+    if (!FindProvider(name))
+      problems.push_back("fallback: no provider is called " + name.substr(0, 40));
   for (const auto& [name, url] : preferences.baseUrls) {
     if (!FindProvider(name))
       problems.push_back("url." + name.substr(0, 40) + ": no provider has that name");

@@ -63,8 +63,8 @@ int DayFromDays(std::int64_t days) {
 
 bool IsRealDay(int day) {
   const int year = day / 10000, month = day / 100 % 100, dayOfMonth = day % 100;
-  return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 &&
-         dayOfMonth >= 1 && dayOfMonth <= DaysInMonth(year, month);
+  return year >= kFirstYear && year <= kLastYear && month >= 1 && month <= 12 && dayOfMonth >= 1 &&
+         dayOfMonth <= DaysInMonth(year, month);
 }
 
 int DayFromUnixTime(double seconds, long utcOffsetSeconds) {

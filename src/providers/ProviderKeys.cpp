@@ -139,7 +139,8 @@ LoadedKeys LoadProviderKeys(const std::string& dataFolder, const EnvironmentLook
     if (!why.empty())
       loaded.messages.push_back(std::string(kProviderKeysFile) + " " + why +
                                 ", so no key is taken from it; make it private to you "
-                                "(chmod 600 " + kProviderKeysFile + ")");
+                                "(chmod 600 " +
+                                kProviderKeysFile + ")");
     else if (!ReadWholeFile(path, kMaxKeyFileBytes, text))
       loaded.messages.push_back(std::string(kProviderKeysFile) + " cannot be read");
   }
@@ -167,8 +168,8 @@ LoadedKeys LoadProviderKeys(const std::string& dataFolder, const EnvironmentLook
   return loaded;
 }
 
-bool SaveProviderKey(const std::string& dataFolder, std::string_view provider,
-                     std::string_view key, std::string& message) {
+bool SaveProviderKey(const std::string& dataFolder, std::string_view provider, std::string_view key,
+                     std::string& message) {
   const ProviderRow* row = FindProvider(provider);
   if (!row) {
     message = "No provider is called " + std::string(provider).substr(0, 40) + ".";

@@ -50,7 +50,7 @@ LoadedKeys LoadProviderKeys(const std::string& dataFolder,
 // Sets (or with an empty key removes) the key of a provider in the key file, which is replaced
 // atomically and stays private to its owner. False with a message when the provider is unknown,
 // the key is no plain key or the file cannot be written.
-bool SaveProviderKey(const std::string& dataFolder, std::string_view provider,
-                     std::string_view key, std::string& message);
+bool SaveProviderKey(const std::string& dataFolder, std::string_view provider, std::string_view key,
+                     std::string& message);
 
 }  // namespace tarvex

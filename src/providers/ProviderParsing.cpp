@@ -39,12 +39,11 @@ std::vector<HistoryEvent> CheckedEvents(std::vector<HistoryEvent> events, const 
   for (const HistoryEvent& event : events) {
     if (ask.from && event.date < ask.from) continue;
     if (ask.to && event.date > ask.to) continue;
-    const bool sound =
-        IsRealDay(event.date) &&
-        (event.kind == HistoryEventKind::kSplit
-             ? std::isfinite(event.newShares) && std::isfinite(event.oldShares) &&
-                   event.newShares > 0 && event.oldShares > 0
-             : std::isfinite(event.dividend) && event.dividend > 0);
+    const bool sound = IsRealDay(event.date) &&
+                       (event.kind == HistoryEventKind::kSplit
+                            ? std::isfinite(event.newShares) && std::isfinite(event.oldShares) &&
+                                  event.newShares > 0 && event.oldShares > 0
+                            : std::isfinite(event.dividend) && event.dividend > 0);
     if (sound)
       kept.push_back(event);
     else
@@ -157,8 +156,7 @@ void HistoryCollector::AddUnreadable(std::string_view why) {
   unreadable_.push_back(CleanText(why, 60));
 }
 
-HistoryOutcome HistoryCollector::Finish(const HistoryAsk& ask, bool hasAdjClose,
-                                        PriceBasis basis) {
+HistoryOutcome HistoryCollector::Finish(const HistoryAsk& ask, bool hasAdjClose, PriceBasis basis) {
   HistoryOutcome outcome;
   ProviderHistory& history = outcome.value;
   history.bars.symbol = ask.symbol;
@@ -195,14 +193,14 @@ HistoryOutcome HistoryCollector::Finish(const HistoryAsk& ask, bool hasAdjClose,
     history.notes.push_back(RowCount(dates.size()) + " " + why + " skipped" + DatesList(dates));
   }
   if (repeated)
-    history.notes.push_back(std::to_string(repeated) +
-                            (repeated == 1 ? " date" : " dates") +
+    history.notes.push_back(std::to_string(repeated) + (repeated == 1 ? " date" : " dates") +
                             " given twice, the later row kept");
   history.bars.skipped = skipped;
   for (const auto& [date, row] : byDate) history.bars.rows.push_back(row);
   history.events = CheckedEvents(std::move(events_), ask, history.notes);
   if (history.bars.rows.empty()) {
-    outcome.failure = Fail(FailureKind::kNoData, history.notes.empty() ? "" : history.notes.front());
+    outcome.failure =
+        Fail(FailureKind::kNoData, history.notes.empty() ? "" : history.notes.front());
     outcome.failure.symbol = ask.symbol;
   }
   return outcome;

@@ -191,8 +191,8 @@ Outcome<T> ProviderSession::Exchange(const ProviderRow& row, const ProviderReque
   return outcome;
 }
 
-HistoryOutcome ProviderSession::History(const ProviderRow& row, const std::string& symbol,
-                                        int from, int to) {
+HistoryOutcome ProviderSession::History(const ProviderRow& row, const std::string& symbol, int from,
+                                        int to) {
   HistoryOutcome outcome;
   std::optional<ProviderSymbol> spelled = ToProviderSymbol(row.style, symbol);
   if (!row.ServesHistory())
@@ -211,10 +211,9 @@ HistoryOutcome ProviderSession::History(const ProviderRow& row, const std::strin
   ask.from = from;
   ask.to = to;
   ask.today = DayFromUnixTime(limiter_.clock().Now(), 0);
-  return Exchange<ProviderHistory>(row, row.historyRequest(ask), 1, symbol,
-                                   [&](const ProviderReply& reply) {
-                                     return row.parseHistory(reply, ask);
-                                   });
+  return Exchange<ProviderHistory>(
+      row, row.historyRequest(ask), 1, symbol,
+      [&](const ProviderReply& reply) { return row.parseHistory(reply, ask); });
 }
 
 HistoryOutcome ProviderSession::History(std::span<const ProviderRow* const> rows,
@@ -316,7 +315,7 @@ QuotesOutcome ProviderSession::Quotes(const ProviderRow& row,
 }
 
 MarketDayOutcome ProviderSession::LastDayOfMarket(const ProviderRow& row,
-                                                 const std::string& suffix) {
+                                                  const std::string& suffix) {
   MarketDayOutcome outcome;
   const Market* market = nullptr;
   for (const Market& candidate : Markets())
@@ -327,10 +326,9 @@ MarketDayOutcome ProviderSession::LastDayOfMarket(const ProviderRow& row,
     Describe(outcome.failure, row, {}, {});
     return outcome;
   }
-  return Exchange<MarketDay>(row, row.marketDayRequest(exchange), 1, {},
-                                    [&](const ProviderReply& reply) {
-                                      return row.parseMarketDay(reply, *market);
-                                    });
+  return Exchange<MarketDay>(
+      row, row.marketDayRequest(exchange), 1, {},
+      [&](const ProviderReply& reply) { return row.parseMarketDay(reply, *market); });
 }
 
 }  // namespace tarvex

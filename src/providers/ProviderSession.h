@@ -21,7 +21,7 @@ namespace tarvex {
 
 struct SessionSettings {
   std::map<std::string, std::string> baseUrls;  // provider name -> base URL, over the table's
-  std::string trustedCa;       // CA file or folder HTTPS is verified against; empty: the system's
+  std::string trustedCa;  // CA file or folder HTTPS is verified against; empty: the system's
   std::size_t maxAnswerBytes = 64 * 1024 * 1024;  // a larger answer is refused, never cut
   int attempts = 3;
   double longestWait = 120;  // a provider that asks to wait longer is not waited for

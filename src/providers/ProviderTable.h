@@ -30,8 +30,8 @@ struct ProviderReply {
 
 // The daily history of one symbol between two dates (yyyymmdd, both included).
 struct HistoryAsk {
-  std::string symbol;     // as the program writes it
-  ProviderSymbol spelled; // as the provider writes it
+  std::string symbol;      // as the program writes it
+  ProviderSymbol spelled;  // as the provider writes it
   int from = 0;
   int to = 0;
   int today = 0;  // the day the request is made, 0 when not known
@@ -73,10 +73,10 @@ struct ProviderRow {
   bool needsKey;
   KeyPlace keyPlace;
   const char* keyName;
-  RequestLimits limits;  // of the free plan, where the provider has plans
-  int parallel;          // requests the provider allows at once
-  int quoteBatch;        // symbols per latest-quote request
-  bool chargesPerSymbol; // a request for several symbols counts once per symbol in the limits
+  RequestLimits limits;   // of the free plan, where the provider has plans
+  int parallel;           // requests the provider allows at once
+  int quoteBatch;         // symbols per latest-quote request
+  bool chargesPerSymbol;  // a request for several symbols counts once per symbol in the limits
   const char* baseUrl;
   PriceBasis basis;  // of the history's open, high, low and close as the parser gives them
   HistoryRequestFn historyRequest;
@@ -90,9 +90,7 @@ struct ProviderRow {
   bool ServesQuotes() const { return quoteRequest && parseQuotes; }
   bool ServesMarketDay() const { return marketDayRequest && parseMarketDay; }
   // Whether the provider serves the market of a symbol.
-  bool Serves(std::string_view symbol) const {
-    return ToProviderSymbol(style, symbol).has_value();
-  }
+  bool Serves(std::string_view symbol) const { return ToProviderSymbol(style, symbol).has_value(); }
 };
 
 // Every provider, in the order the documentation lists them.

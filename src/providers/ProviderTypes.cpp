@@ -24,8 +24,7 @@ std::string Sentence(const ProviderFailure& f, bool& namesSymbol) {
       namesSymbol = !f.symbol.empty();
       return p + " has no data" + (namesSymbol ? " for " + f.symbol : std::string()) + detail;
     case FailureKind::kRateLimited:
-      return p + " request limit reached; the requests were tried again and still refused" +
-             detail;
+      return p + " request limit reached; the requests were tried again and still refused" + detail;
     case FailureKind::kDailyLimit:
       return p + " daily limit reached" +
              (f.nextTry.empty() ? std::string() : "; next try after " + f.nextTry) + detail;

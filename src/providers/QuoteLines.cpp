@@ -23,10 +23,12 @@ std::vector<QuoteLine> ReadQuoteLines(const std::string& gbkBody, std::string_vi
     const std::size_t close = open == std::string_view::npos ? open : line.find('"', open + 1);
     if (close == std::string_view::npos) continue;
     QuoteLine quoteLine;
-    quoteLine.name = std::string(TrimBlanks(line.substr(at + prefix.size(), equals - at - prefix.size())));
+    quoteLine.name =
+        std::string(TrimBlanks(line.substr(at + prefix.size(), equals - at - prefix.size())));
     const std::string_view value = line.substr(open + 1, close - open - 1);
     if (!value.empty())
-      for (std::string_view field : SplitFields(value, separator)) quoteLine.fields.emplace_back(field);
+      for (std::string_view field : SplitFields(value, separator))
+        quoteLine.fields.emplace_back(field);
     lines.push_back(std::move(quoteLine));
   }
   return lines;

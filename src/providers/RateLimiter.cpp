@@ -56,10 +56,9 @@ RateLimiter::Result RateLimiter::Acquire(const std::string& provider, const Requ
       wait = std::max(WaitFor(history.times, now, kMinute, limits.perMinute, cost),
                       WaitFor(history.times, now, kHour, limits.perHour, cost));
       if (wait <= 0) {
-        const int counted =
-            std::min({cost, limits.perMinute > 0 ? limits.perMinute : cost,
-                      limits.perHour > 0 ? limits.perHour : cost,
-                      limits.perDay > 0 ? limits.perDay : cost});
+        const int counted = std::min({cost, limits.perMinute > 0 ? limits.perMinute : cost,
+                                      limits.perHour > 0 ? limits.perHour : cost,
+                                      limits.perDay > 0 ? limits.perDay : cost});
         // Sorted even when the system clock steps back.
         history.times.insert(std::upper_bound(history.times.begin(), history.times.end(), now),
                              static_cast<std::size_t>(counted), now);

@@ -61,7 +61,8 @@ QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> 
     const Layout& layout = line.name.rfind("rt_hk", 0) == 0 ? kHongKong : kChina;
     if (line.fields.size() < static_cast<std::size_t>(layout.fieldCount)) continue;
     for (const QuoteAsk& ask : asks)
-      if (line.name == ask.spelled.code) found.push_back(ReadQuote(line.fields, layout, ask.symbol));
+      if (line.name == ask.spelled.code)
+        found.push_back(ReadQuote(line.fields, layout, ask.symbol));
   }
   return CollectQuotes(std::move(found), asks);
 }

@@ -85,8 +85,8 @@ ProviderRequest HistoryRequest(const HistoryAsk& ask) {
 
 HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
   const Lines lines = SplitLines(reply.body);
-  const auto columns = lines.lines.empty() ? std::map<std::string, std::size_t>()
-                                           : Columns(lines.lines.front());
+  const auto columns =
+      lines.lines.empty() ? std::map<std::string, std::size_t>() : Columns(lines.lines.front());
   if (!columns.count("date") || !columns.count("close") || FailureFromStatus(reply, true))
     return Failed<ProviderHistory>(TextAnswerFailure(reply));
   HistoryCollector rows;
@@ -112,14 +112,15 @@ HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
 
 ProviderRequest QuoteRequest(std::span<const QuoteAsk> asks) {
   std::string codes;
-  for (const QuoteAsk& ask : asks) codes += (codes.empty() ? "" : "+") + EncodeQueryValue(ask.spelled.code);
+  for (const QuoteAsk& ask : asks)
+    codes += (codes.empty() ? "" : "+") + EncodeQueryValue(ask.spelled.code);
   return {"/q/l/?s=" + codes + "&f=sd2t2ohlcvn&h&e=csv", {}};
 }
 
 QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> asks) {
   const Lines lines = SplitLines(reply.body);
-  const auto columns = lines.lines.empty() ? std::map<std::string, std::size_t>()
-                                           : Columns(lines.lines.front());
+  const auto columns =
+      lines.lines.empty() ? std::map<std::string, std::size_t>() : Columns(lines.lines.front());
   if (!columns.count("symbol") || !columns.count("close") || FailureFromStatus(reply, true))
     return QuotesFailure(TextAnswerFailure(reply), asks);
   std::vector<LiveQuote> found;

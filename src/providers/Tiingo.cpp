@@ -59,9 +59,8 @@ void AddEvents(const Json& entry, int date, HistoryCollector& rows) {
 }  // namespace
 
 ProviderRequest HistoryRequest(const HistoryAsk& ask) {
-  return {"/tiingo/daily/" + EncodeQueryValue(ToLower(ask.spelled.code)) +
-              "/prices?startDate=" + IsoDay(ask.from) + "&endDate=" + IsoDay(ask.to) +
-              "&format=json",
+  return {"/tiingo/daily/" + EncodeQueryValue(ToLower(ask.spelled.code)) + "/prices?startDate=" +
+              IsoDay(ask.from) + "&endDate=" + IsoDay(ask.to) + "&format=json",
           {}};
 }
 
@@ -74,8 +73,7 @@ HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
     AddEvents(entry, date, rows);
     const std::optional<double> adjClose = NumberAt(entry, "adjClose");
     // A day without its adjusted close is no bar of a history that has one.
-    rows.AddPrices(date, {NumberAt(entry, "open"), NumberAt(entry, "high"),
-                          NumberAt(entry, "low"),
+    rows.AddPrices(date, {NumberAt(entry, "open"), NumberAt(entry, "high"), NumberAt(entry, "low"),
                           adjClose ? NumberAt(entry, "close") : std::nullopt, adjClose,
                           NumberAt(entry, "volume")});
   }

@@ -63,8 +63,8 @@ LiveQuote ReadQuote(const Json& object, const std::string& symbol) {
 
 ProviderRequest HistoryRequest(const HistoryAsk& ask) {
   // The day after the last asked one: the end date may be taken as exclusive.
-  const int after = DayFromDays(
-      DaysFromCivil(ask.to / 10000, ask.to / 100 % 100, ask.to % 100) + 1);
+  const int after =
+      DayFromDays(DaysFromCivil(ask.to / 10000, ask.to / 100 % 100, ask.to % 100) + 1);
   return {"/time_series?" + QueryValue("symbol", ask.spelled.code) + ExchangeValue(ask.spelled) +
               "&interval=1day&start_date=" + IsoDay(ask.from) + "&end_date=" + IsoDay(after) +
               "&outputsize=5000&adjust=none&format=JSON",

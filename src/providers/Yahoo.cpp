@@ -25,8 +25,8 @@ struct Chart {
 std::optional<ProviderFailure> ReadChart(const ProviderReply& reply,
                                          const std::optional<Json>& answer, Chart& chart) {
   if (!answer)
-    return FailureFromStatus(reply, false).value_or(
-        Fail(FailureKind::kBadAnswer, "the answer is no JSON or is cut off"));
+    return FailureFromStatus(reply, false)
+        .value_or(Fail(FailureKind::kBadAnswer, "the answer is no JSON or is cut off"));
   const Json* body = Member(*answer, "chart");
   if (const Json* error = body ? Member(*body, "error") : nullptr; error && error->is_object()) {
     const std::string code = TextAt(*error, "code"), description = TextAt(*error, "description");
@@ -147,9 +147,9 @@ HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
 }
 
 ProviderRequest QuoteRequest(std::span<const QuoteAsk> asks) {
-  return {"/v8/finance/chart/" + EncodeQueryValue(asks.front().spelled.code) +
-              "?range=1d&interval=1d",
-          {}};
+  return {
+      "/v8/finance/chart/" + EncodeQueryValue(asks.front().spelled.code) + "?range=1d&interval=1d",
+      {}};
 }
 
 QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> asks) {

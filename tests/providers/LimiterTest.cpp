@@ -132,7 +132,9 @@ TEST_F(Retries, AServiceThatFailedForNowIsAskedAgainButNoDataIsNot) {
 
   http_.requests.clear();
   http_.answers.clear();
-  http_.Add(404, R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found"}}})");
+  http_.Add(
+      404,
+      R"({"chart":{"result":null,"error":{"code":"Not Found","description":"No data found"}}})");
   const HistoryOutcome missing = session.History(Row("yahoo"), "ZZZZ", 20210301, 20210305);
   EXPECT_EQ(missing.failure.Message(), "Yahoo has no data for ZZZZ (No data found)");
   EXPECT_EQ(http_.requests.size(), 1u);
@@ -143,9 +145,9 @@ TEST_F(Retries, AProvidersDailyLimitStopsFurtherRequestsUntilTheNextDay) {
   ProviderSession session = Session();
   const HistoryOutcome first = session.History(Row("alphavantage"), "IBM", 20230101, 20230110);
   ASSERT_EQ(first.failure.kind, FailureKind::kDailyLimit);
-  EXPECT_EQ(first.failure.Message().rfind("IBM: Alpha Vantage daily limit reached; next try after ",
-                                          0),
-            0u)
+  EXPECT_EQ(
+      first.failure.Message().rfind("IBM: Alpha Vantage daily limit reached; next try after ", 0),
+      0u)
       << first.failure.Message();
   const HistoryOutcome second = session.History(Row("alphavantage"), "MSFT", 20230101, 20230110);
   EXPECT_EQ(second.failure.kind, FailureKind::kDailyLimit);

@@ -12,8 +12,8 @@
 #include "platform/CurlHttpClient.h"
 #include "providers/ProviderDates.h"
 #include "providers/ProviderSession.h"
-#include "support/LoopbackServer.h"
 #include "providers/ProviderTestSupport.h"
+#include "support/LoopbackServer.h"
 
 namespace tarvex {
 namespace {
@@ -41,7 +41,8 @@ std::vector<quoted::DailyBar> Made(int count, double base) {
     const quoted::Date date = quoted::CivilFromDays(day);
     if (quoted::Weekday(date) == 0 || quoted::Weekday(date) == 6) continue;
     const double close = base + 0.25 * static_cast<double>(bars.size() % 7);
-    bars.push_back({date, close - 0.5, close + 1, close - 1, close, close, 1000.0 * (bars.size() + 1)});
+    bars.push_back(
+        {date, close - 0.5, close + 1, close - 1, close, close, 1000.0 * (bars.size() + 1)});
   }
   std::reverse(bars.begin(), bars.end());
   return bars;
@@ -76,7 +77,8 @@ class Loopback : public ::testing::Test {
 
   ProviderSession Session(CurlHttpClient& http, bool withKeys = true, std::string key = kKey) {
     SessionSettings settings;
-    for (const ProviderRow& row : Providers()) settings.baseUrls[row.name] = "http://" + server_.host();
+    for (const ProviderRow& row : Providers())
+      settings.baseUrls[row.name] = "http://" + server_.host();
     ProviderKeys keys;
     if (withKeys)
       for (const ProviderRow& row : Providers())
@@ -133,12 +135,12 @@ TEST_F(Loopback, EveryHistoryProviderGivesTheBarsOfTheHistory) {
     double priceTolerance, volumeTolerance;
   };
   const Case cases[] = {
-      {"yahoo", "AAPL", 20230101, 20230630, 1e-9, 0},   // split-adjusted in the answer
+      {"yahoo", "AAPL", 20230101, 20230630, 1e-9, 0},    // split-adjusted in the answer
       {"yahoo", "BHP.AX", 20230401, 20230630, 1e-9, 0},  // sessions start the day before in UTC
       {"yahoo", "600036.SS", 20190101, 20190507, 1e-9, 0},
       {"stooq", "AAPL", 20230101, 20230630, 1e-9, 0},
       {"stooq", "VOD.L", 20230401, 20230630, 1e-9, 0},
-      {"alphavantage", "AAPL", 20230101, 20230630, 5e-5, 0.5},  // full
+      {"alphavantage", "AAPL", 20230101, 20230630, 5e-5, 0.5},   // full
       {"alphavantage", "VOD.L", 20230501, 20230630, 5e-5, 0.5},  // compact
       {"tiingo", "AAPL", 20230101, 20230630, 1e-9, 0},
       {"eodhd", "AAPL", 20230101, 20230630, 1e-9, 0.5},
@@ -181,9 +183,9 @@ TEST_F(Loopback, YahooLeavesNullRowsOutAndCountsThem) {
   EXPECT_GE(outcome.value.bars.skipped, 2u);
   std::string notes;
   for (const std::string& note : outcome.value.notes) notes += note + "\n";
-  EXPECT_NE(notes.find(std::to_string(outcome.value.bars.skipped) +
-                       " rows with null prices skipped ("),
-            std::string::npos)
+  EXPECT_NE(
+      notes.find(std::to_string(outcome.value.bars.skipped) + " rows with null prices skipped ("),
+      std::string::npos)
       << notes;
 }
 
@@ -253,9 +255,9 @@ TEST_F(Loopback, FailuresNameProviderSymbolAndReasonAndNeverTheKey) {
     SCOPED_TRACE(row.name);
     const HistoryOutcome outcome = wrongKey.History(row, "AAPL", 20230101, 20230630);
     EXPECT_EQ(outcome.failure.kind, FailureKind::kKeyRefused);
-    EXPECT_EQ(outcome.failure.Message().rfind("AAPL: " + std::string(row.title) + " refused the key",
-                                              0),
-              0u)
+    EXPECT_EQ(
+        outcome.failure.Message().rfind("AAPL: " + std::string(row.title) + " refused the key", 0),
+        0u)
         << outcome.failure.Message();
     for (const std::string& text : {outcome.failure.Message(), outcome.failure.url})
       EXPECT_EQ(text.find("wrong-key-987654"), std::string::npos) << text;
@@ -311,8 +313,7 @@ TEST_F(Loopback, ATruncatedCsvAnswerIsRefused) {
 TEST_F(Loopback, AFetchOfManySymbolsRunsAFewAtOnceOverKeptConnections) {
   Serve();
   std::vector<HistoryTask> tasks;
-  for (int i = 0; i < 12; ++i)
-    tasks.push_back({i % 2 ? "AAPL" : "VOD.L", 20230401, 20230630});
+  for (int i = 0; i < 12; ++i) tasks.push_back({i % 2 ? "AAPL" : "VOD.L", 20230401, 20230630});
   ProviderSession session = Session(http_);
   for (const HistoryOutcome& outcome : session.Histories(Row("yahoo"), tasks))
     EXPECT_TRUE(outcome.ok()) << outcome.failure.Message();

@@ -68,7 +68,8 @@ TEST(Markets, EachProviderSpellsASymbolOnceAndReadsItBack) {
 
 TEST(Markets, TextsThatAreNoSymbolOfTheirMarketAreNotSpelled) {
   // Lower case, a path, a blank, five digits in Shanghai, a market no table row has.
-  for (const char* text : {"aapl", "../AAPL", "AA PL", "60000.SS", "AAPL.XX", "", "ABCDEFGHIJKLMNOPQRSTU"})
+  for (const char* text :
+       {"aapl", "../AAPL", "AA PL", "60000.SS", "AAPL.XX", "", "ABCDEFGHIJKLMNOPQRSTU"})
     for (SymbolStyle style : {SymbolStyle::kTencent, SymbolStyle::kEodhd, SymbolStyle::kStooq})
       EXPECT_FALSE(ToProviderSymbol(style, text).has_value()) << text;
   EXPECT_FALSE(FromProviderSymbol(SymbolStyle::kTencent, {"xx600000", {}}).has_value());

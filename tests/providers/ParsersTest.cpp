@@ -26,8 +26,8 @@ QuotesOutcome ParseQuotes(const char* provider, const std::string& fixture,
   return row.parseQuotes({200, ProviderFixture(fixture), {}}, asks);
 }
 
-void ExpectBar(const HistoryRow& bar, int date, double open, double high, double low,
-               double close, double adjClose, double volume) {
+void ExpectBar(const HistoryRow& bar, int date, double open, double high, double low, double close,
+               double adjClose, double volume) {
   SCOPED_TRACE(date);
   EXPECT_EQ(bar.date, date);
   EXPECT_DOUBLE_EQ(bar.open, open);
@@ -83,20 +83,56 @@ TEST(Parsers, TextAndJsonHistoriesGiveTheirBarsOldestFirst) {
     bool hasAdjClose;
   };
   const Case cases[] = {
-      {"stooq", "stooq_history.csv", "AAPL", 20230101, 20230110, 4,
-       {20230103, 130.28, 130.9, 124.17, 125.07, 125.07, 112117471}, false},
-      {"alphavantage", "alphavantage_daily.json", "IBM", 20230101, 20230110, 4,
-       {20230103, 141.1, 141.9, 140.48, 141.55, 141.55, 3338829}, false},
-      {"eodhd", "eodhd_eod.json", "AAPL", 20230101, 20230110, 3,
-       {20230103, 130.28, 130.9, 124.17, 125.07, 124.2163, 112117500}, true},
-      {"twelvedata", "twelvedata_series.json", "VOD.L", 20230101, 20230110, 3,
-       {20230104, 93.07, 94.86, 92.81, 94.62, 94.62, 58233951}, false},
+      {"stooq",
+       "stooq_history.csv",
+       "AAPL",
+       20230101,
+       20230110,
+       4,
+       {20230103, 130.28, 130.9, 124.17, 125.07, 125.07, 112117471},
+       false},
+      {"alphavantage",
+       "alphavantage_daily.json",
+       "IBM",
+       20230101,
+       20230110,
+       4,
+       {20230103, 141.1, 141.9, 140.48, 141.55, 141.55, 3338829},
+       false},
+      {"eodhd",
+       "eodhd_eod.json",
+       "AAPL",
+       20230101,
+       20230110,
+       3,
+       {20230103, 130.28, 130.9, 124.17, 125.07, 124.2163, 112117500},
+       true},
+      {"twelvedata",
+       "twelvedata_series.json",
+       "VOD.L",
+       20230101,
+       20230110,
+       3,
+       {20230104, 93.07, 94.86, 92.81, 94.62, 94.62, 58233951},
+       false},
       // Midnight in New York: 05:00 UTC in January, 04:00 UTC in July.
-      {"polygon", "polygon_aggs.json", "AAPL", 20230101, 20230731, 3,
-       {20230103, 130.28, 130.9, 124.17, 125.07, 125.07, 112117471}, false},
+      {"polygon",
+       "polygon_aggs.json",
+       "AAPL",
+       20230101,
+       20230731,
+       3,
+       {20230103, 130.28, 130.9, 124.17, 125.07, 125.07, 112117471},
+       false},
       // The close comes before the high; volumes come in lots of 100 shares.
-      {"eastmoney", "eastmoney_kline.json", "600000.SS", 20230101, 20230110, 2,
-       {20230103, 7.22, 7.34, 7.20, 7.30, 7.30, 34728300}, false},
+      {"eastmoney",
+       "eastmoney_kline.json",
+       "600000.SS",
+       20230101,
+       20230110,
+       2,
+       {20230103, 7.22, 7.34, 7.20, 7.30, 7.30, 34728300},
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.provider);
@@ -143,12 +179,12 @@ TEST(Parsers, RowsThatAreNoBarsAreCountedAndNamed) {
   const std::string csv =
       "Date,Open,High,Low,Close,Volume\n"
       "2023-01-03,10,11,9,10.5,100\n"
-      "2023-01-04,10,9,11,10.5,100\n"     // high below low
-      "2023-01-05,10,11,9,10.5,-5\n"      // negative volume
-      "2023-02-30,10,11,9,10.5,100\n"     // no such day
-      "2023-01-06,0,11,9,10.5,100\n"      // a price of 0
+      "2023-01-04,10,9,11,10.5,100\n"  // high below low
+      "2023-01-05,10,11,9,10.5,-5\n"   // negative volume
+      "2023-02-30,10,11,9,10.5,100\n"  // no such day
+      "2023-01-06,0,11,9,10.5,100\n"   // a price of 0
       "2023-01-09,10,11,9,10.5,100\n"
-      "2023-01-09,10,12,9,11.5,100\n";    // the same day again: the later row stands
+      "2023-01-09,10,12,9,11.5,100\n";  // the same day again: the later row stands
   const ProviderRow& row = Row("stooq");
   const HistoryOutcome outcome =
       row.parseHistory({200, csv, {}}, AskFor(row, "AAPL", 20230101, 20230131));
@@ -182,19 +218,27 @@ TEST(Parsers, QuoteAnswersGiveTheQuotesOfTheAskedSymbolsAndNameTheMissing) {
     std::vector<std::string> missing;
   };
   const Case cases[] = {
-      {"tencent", "tencent_quotes.txt", {"600000.SS", "0700.HK", "600999.SS"},
+      {"tencent",
+       "tencent_quotes.txt",
+       {"600000.SS", "0700.HK", "600999.SS"},
        {{"600000.SS", 7.41, 0.06, 28234700, 20230105, "15:00:03", "浦发银行"},
         {"0700.HK", 325.4, 6.4, 13896624, 20230105, "16:08:16", "腾讯控股"}},
        {"600999.SS"}},
-      {"sina", "sina_quotes.txt", {"600000.SS", "0700.HK", "999999.SS"},
+      {"sina",
+       "sina_quotes.txt",
+       {"600000.SS", "0700.HK", "999999.SS"},
        {{"600000.SS", 7.41, 7.41 - 7.35, 28234700, 20230105, "15:00:00", "浦发银行"},
         {"0700.HK", 325.4, 6.4, 13896624, 20230105, "16:08", "腾讯控股"}},
        {"999999.SS"}},
-      {"eodhd", "eodhd_realtime.json", {"AAPL", "VOD.L", "ZZZZ"},
+      {"eodhd",
+       "eodhd_realtime.json",
+       {"AAPL", "VOD.L", "ZZZZ"},
        {{"AAPL", 129.62, 4.6, 87754715, 20230106, "21:00:00", ""},
         {"VOD.L", 95.96, 0.86, 62853405, 20230106, "16:00:00", ""}},
        {"ZZZZ"}},
-      {"twelvedata", "twelvedata_quotes.json", {"AAPL", "ZZZZ"},
+      {"twelvedata",
+       "twelvedata_quotes.json",
+       {"AAPL", "ZZZZ"},
        {{"AAPL", 129.62, 4.6, 87754700, 20230106, "", "Apple Inc"}},
        {"ZZZZ"}},
   };
@@ -257,8 +301,7 @@ TEST(Parsers, ErrorAnswersBecomeTypedFailures) {
       {"alphavantage", 200,
        R"({"Error Message": "Invalid API call. Please retry or visit the documentation for TIME_SERIES_DAILY."})",
        FailureKind::kNoData},
-      {"alphavantage", 200,
-       R"({"Error Message": "the parameter apikey is invalid or missing."})",
+      {"alphavantage", 200, R"({"Error Message": "the parameter apikey is invalid or missing."})",
        FailureKind::kKeyRefused},
       {"alphavantage", 200,
        R"({"Information": "Thank you for using Alpha Vantage! Our standard API rate limit is 25 requests per day."})",
@@ -279,7 +322,8 @@ TEST(Parsers, ErrorAnswersBecomeTypedFailures) {
       {"eodhd", 404, "Ticker Not Found.", FailureKind::kNoData},
       {"eodhd", 402, "You exceeded your daily API requests limit.", FailureKind::kDailyLimit},
       {"eodhd", 200, "[]", FailureKind::kNoData},
-      {"twelvedata", 200, R"({"code":401,"message":"**apikey** parameter is incorrect","status":"error"})",
+      {"twelvedata", 200,
+       R"({"code":401,"message":"**apikey** parameter is incorrect","status":"error"})",
        FailureKind::kKeyRefused},
       {"twelvedata", 200,
        R"({"code":429,"message":"You have run out of API credits for the current minute.","status":"error"})",
@@ -295,7 +339,8 @@ TEST(Parsers, ErrorAnswersBecomeTypedFailures) {
       {"polygon", 403,
        R"({"status":"NOT_AUTHORIZED","request_id":"x","message":"You are not entitled to this data."})",
        FailureKind::kProviderError},
-      {"polygon", 429, R"({"status":"ERROR","error":"You've exceeded the maximum requests per minute"})",
+      {"polygon", 429,
+       R"({"status":"ERROR","error":"You've exceeded the maximum requests per minute"})",
        FailureKind::kRateLimited},
       {"polygon", 200, R"({"ticker":"ZZZZ","queryCount":0,"resultsCount":0,"status":"OK"})",
        FailureKind::kNoData},

@@ -118,8 +118,8 @@ std::string BySuffix(const std::string& code, std::initializer_list<SuffixPair> 
                      bool lowerSuffix) {
   for (const SuffixPair& pair : pairs) {
     const std::string theirs = lowerSuffix ? Lower(pair.theirs) : pair.theirs;
-    if (code.size() > theirs.size() && code.compare(code.size() - theirs.size(), theirs.size(),
-                                                    theirs) == 0)
+    if (code.size() > theirs.size() &&
+        code.compare(code.size() - theirs.size(), theirs.size(), theirs) == 0)
       return Upper(code.substr(0, code.size() - theirs.size())) + pair.ours;
   }
   return Upper(code);
@@ -133,22 +133,38 @@ std::string HongKong(std::string digits) {
 }
 
 std::string FromStooq(const std::string& code) {
-  return BySuffix(Lower(code), {{".us", ""}, {".uk", ".L"}, {".de", ".DE"}, {".jp", ".T"},
-                                {".hk", ".HK"}}, true);
+  return BySuffix(Lower(code),
+                  {{".us", ""}, {".uk", ".L"}, {".de", ".DE"}, {".jp", ".T"}, {".hk", ".HK"}},
+                  true);
 }
 std::string FromAlphaVantage(const std::string& code) {
-  return BySuffix(code, {{".LON", ".L"}, {".DEX", ".DE"}, {".TRT", ".TO"}, {".SHH", ".SS"},
-                         {".SHZ", ".SZ"}, {".PAR", ".PA"}}, false);
+  return BySuffix(code,
+                  {{".LON", ".L"},
+                   {".DEX", ".DE"},
+                   {".TRT", ".TO"},
+                   {".SHH", ".SS"},
+                   {".SHZ", ".SZ"},
+                   {".PAR", ".PA"}},
+                  false);
 }
 std::string FromEodhd(const std::string& code) {
-  return BySuffix(Upper(code), {{".US", ""}, {".SHG", ".SS"}, {".SHE", ".SZ"}, {".HK", ".HK"},
-                                {".LSE", ".L"}, {".XETRA", ".DE"}, {".TSE", ".T"}, {".AU", ".AX"},
-                                {".TO", ".TO"}, {".PA", ".PA"}}, false);
+  return BySuffix(Upper(code),
+                  {{".US", ""},
+                   {".SHG", ".SS"},
+                   {".SHE", ".SZ"},
+                   {".HK", ".HK"},
+                   {".LSE", ".L"},
+                   {".XETRA", ".DE"},
+                   {".TSE", ".T"},
+                   {".AU", ".AX"},
+                   {".TO", ".TO"},
+                   {".PA", ".PA"}},
+                  false);
 }
 std::string FromTwelveData(const std::string& symbol, const std::string& exchange) {
   static const std::map<std::string, std::string> kExchanges = {
-      {"", ""},       {"SSE", ".SS"},  {"SZSE", ".SZ"}, {"HKEX", ".HK"},      {"LSE", ".L"},
-      {"XETR", ".DE"}, {"JPX", ".T"},  {"ASX", ".AX"},  {"TSX", ".TO"}, {"Euronext", ".PA"}};
+      {"", ""},        {"SSE", ".SS"}, {"SZSE", ".SZ"}, {"HKEX", ".HK"}, {"LSE", ".L"},
+      {"XETR", ".DE"}, {"JPX", ".T"},  {"ASX", ".AX"},  {"TSX", ".TO"},  {"Euronext", ".PA"}};
   const auto it = kExchanges.find(exchange);
   return Upper(symbol) + (it == kExchanges.end() ? "?" : it->second);
 }
@@ -180,9 +196,11 @@ struct Exchange {
 // session starts on the previous day in UTC.
 const Exchange& ExchangeOf(const std::string& symbol) {
   static const Exchange kExchanges[] = {
-      {".SS", 8 * 3600, 9 * 60 + 30}, {".SZ", 8 * 3600, 9 * 60 + 30}, {".HK", 8 * 3600, 9 * 60 + 30},
-      {".L", 0, 8 * 60},              {".DE", 3600, 9 * 60},          {".T", 9 * 3600, 9 * 60},
-      {".AX", 11 * 3600, 10 * 60},    {".PA", 3600, 9 * 60},          {"", -5 * 3600, 9 * 60 + 30}};
+      {".SS", 8 * 3600, 9 * 60 + 30}, {".SZ", 8 * 3600, 9 * 60 + 30},
+      {".HK", 8 * 3600, 9 * 60 + 30}, {".L", 0, 8 * 60},
+      {".DE", 3600, 9 * 60},          {".T", 9 * 3600, 9 * 60},
+      {".AX", 11 * 3600, 10 * 60},    {".PA", 3600, 9 * 60},
+      {"", -5 * 3600, 9 * 60 + 30}};
   const std::size_t dot = symbol.rfind('.');
   const std::string suffix = dot == std::string::npos ? "" : symbol.substr(dot);
   for (const Exchange& exchange : kExchanges)
@@ -241,10 +259,11 @@ std::string CutInALine(const std::string& body) {
 }  // namespace
 
 bool ParseFault(const std::string& text, Fault& out) {
-  static const std::map<std::string, Fault> kFaults = {
-      {"rate-limit-once", Fault::kRateLimitOnce}, {"rate-limited", Fault::kRateLimited},
-      {"daily-limit", Fault::kDailyLimit},         {"truncated", Fault::kTruncated},
-      {"server-error", Fault::kServerError}};
+  static const std::map<std::string, Fault> kFaults = {{"rate-limit-once", Fault::kRateLimitOnce},
+                                                       {"rate-limited", Fault::kRateLimited},
+                                                       {"daily-limit", Fault::kDailyLimit},
+                                                       {"truncated", Fault::kTruncated},
+                                                       {"server-error", Fault::kServerError}};
   const auto it = kFaults.find(text);
   if (it == kFaults.end()) return false;
   out = it->second;
@@ -329,10 +348,8 @@ Answer Status429(const char* type, const std::string& body) {
 }
 
 const ProviderRules kRules[] = {
-    {"yahoo", nullptr, nullptr,
-     [](bool) { return Status429(kText, "Too Many Requests\r\n"); }},
-    {"stooq", "apikey",
-     [] { return Make(200, kText, "Unauthorized: a valid apikey is needed\n"); },
+    {"yahoo", nullptr, nullptr, [](bool) { return Status429(kText, "Too Many Requests\r\n"); }},
+    {"stooq", "apikey", [] { return Make(200, kText, "Unauthorized: a valid apikey is needed\n"); },
      [](bool daily) {
        return daily ? Make(200, kText, "Exceeded the daily hits limit\n")
                     : Status429(kText, "Too Many Requests\n");
@@ -356,7 +373,9 @@ const ProviderRules kRules[] = {
                        .dump(4));
      }},
     {"tiingo", "",
-     [] { return Make(401, kJson, Json{{"detail", "Invalid token."}}.dump()); },
+     [] {
+       return Make(401, kJson, Json{{"detail", "Invalid token."}}.dump());
+     },
      [](bool daily) {
        return Status429(kJson, Json{{"detail", daily ? "Error: You have run over your daily "
                                                        "request allocation."
@@ -389,15 +408,16 @@ const ProviderRules kRules[] = {
      }},
     {"polygon", "apiKey",
      [] {
-       return Make(401, kJson,
-                   Json{{"status", "ERROR"}, {"request_id", "q1"}, {"error", "Unknown API Key"}}
-                       .dump());
+       return Make(
+           401, kJson,
+           Json{{"status", "ERROR"}, {"request_id", "q1"}, {"error", "Unknown API Key"}}.dump());
      },
      [](bool) {
        return Status429(kJson, Json{{"status", "ERROR"},
                                     {"request_id", "q2"},
-                                    {"error", "You've exceeded the maximum requests per minute, "
-                                              "please wait or upgrade your subscription."}}
+                                    {"error",
+                                     "You've exceeded the maximum requests per minute, "
+                                     "please wait or upgrade your subscription."}}
                                    .dump());
      }},
     {"eastmoney", nullptr, nullptr, [](bool) { return Status429(kText, "Too Many Requests"); }},
@@ -502,9 +522,8 @@ ProviderAnswer ProviderService::Yahoo(const Request& request) const {
       if (start >= from && start < to) selected.push_back(bar);
     }
   }
-  Json timestamps = Json::array(), open = Json::array(), high = Json::array(),
-       low = Json::array(), close = Json::array(), volume = Json::array(),
-       adjclose = Json::array();
+  Json timestamps = Json::array(), open = Json::array(), high = Json::array(), low = Json::array(),
+       close = Json::array(), volume = Json::array(), adjclose = Json::array();
   for (std::size_t i = 0; i < selected.size(); ++i) {
     const DailyBar& bar = selected[i];
     timestamps.push_back(SessionStart(bar.date, exchange));
@@ -551,14 +570,12 @@ ProviderAnswer ProviderService::Yahoo(const Request& request) const {
     result["events"] = {{"dividends", dividends}, {"splits", splits}};
   }
   result["indicators"] = {
-      {"quote", Json::array({{{"open", open},
-                              {"high", high},
-                              {"low", low},
-                              {"close", close},
-                              {"volume", volume}}})},
+      {"quote",
+       Json::array(
+           {{{"open", open}, {"high", high}, {"low", low}, {"close", close}, {"volume", volume}}})},
       {"adjclose", Json::array({{{"adjclose", adjclose}}})}};
-  return {Make(200, kJson, Json{{"chart", {{"result", Json::array({result})}, {"error", nullptr}}}}
-                               .dump()),
+  return {Make(200, kJson,
+               Json{{"chart", {{"result", Json::array({result})}, {"error", nullptr}}}}.dump()),
           {}};
 }
 
@@ -570,7 +587,8 @@ ProviderAnswer ProviderService::StooqHistory(const Request& request) const {
   const bool hasFrom = ReadDay(Param(request.http, "d1"), from);
   const bool hasTo = ReadDay(Param(request.http, "d2"), to);
   if (!bars) return {Make(200, kText, "No data"), {}};
-  const std::vector<DailyBar> selected = Between(*bars, hasFrom ? &from : nullptr, hasTo ? &to : nullptr);
+  const std::vector<DailyBar> selected =
+      Between(*bars, hasFrom ? &from : nullptr, hasTo ? &to : nullptr);
   if (selected.empty()) return {Make(200, kText, "No data"), {}};
   std::string body = "Date,Open,High,Low,Close,Volume\r\n";
   for (const DailyBar& bar : selected)
@@ -590,9 +608,9 @@ ProviderAnswer ProviderService::StooqQuotes(const Request& request) const {
       continue;
     }
     const DailyBar& bar = bars->back();
-    body += code + "," + Iso(bar.date) + ",22:00:09," + Number(bar.open) + "," +
-            Number(bar.high) + "," + Number(bar.low) + "," + Number(bar.close) + "," +
-            Number(bar.volume) + ",STAND-IN " + code + "\r\n";
+    body += code + "," + Iso(bar.date) + ",22:00:09," + Number(bar.open) + "," + Number(bar.high) +
+            "," + Number(bar.low) + "," + Number(bar.close) + "," + Number(bar.volume) +
+            ",STAND-IN " + code + "\r\n";
   }
   return {Make(200, kCsv, body), {}};
 }
@@ -636,8 +654,7 @@ ProviderAnswer ProviderService::TiingoHistory(const Request& request) const {
   const std::string symbol = request.symbols.front();
   const std::vector<DailyBar>* bars = Find(symbol);
   if (!bars)
-    return {Make(404, kJson,
-                 Json{{"detail", "Error: Ticker '" + symbol + "' not found"}}.dump()),
+    return {Make(404, kJson, Json{{"detail", "Error: Ticker '" + symbol + "' not found"}}.dump()),
             {}};
   Date from, to;
   const bool hasFrom = ReadDay(Param(request.http, "startDate"), from);
@@ -648,8 +665,10 @@ ProviderAnswer ProviderService::TiingoHistory(const Request& request) const {
     double dividend = 0, split = 1;
     for (const CorporateAction& action : actions)
       if (DaysFromCivil(action.date) == DaysFromCivil(bar.date)) {
-        if (action.split) split = action.newShares / action.oldShares;
-        else dividend = action.dividend;
+        if (action.split)
+          split = action.newShares / action.oldShares;
+        else
+          dividend = action.dividend;
       }
     days.push_back({{"date", Iso(bar.date) + "T00:00:00.000Z"},
                     {"close", bar.close},
@@ -691,9 +710,12 @@ ProviderAnswer ProviderService::TiingoQuotes(const Request& request) const {
 
 namespace {
 Json EodhdDay(const DailyBar& bar) {
-  return {{"date", Iso(bar.date)},      {"open", bar.open},
-          {"high", bar.high},           {"low", bar.low},
-          {"close", bar.close},         {"adjusted_close", bar.adjClose},
+  return {{"date", Iso(bar.date)},
+          {"open", bar.open},
+          {"high", bar.high},
+          {"low", bar.low},
+          {"close", bar.close},
+          {"adjusted_close", bar.adjClose},
           {"volume", std::llround(bar.volume)}};
 }
 }  // namespace
@@ -718,25 +740,33 @@ ProviderAnswer ProviderService::EodhdQuotes(const Request& request) const {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const std::vector<DailyBar>* bars = Find(request.symbols[i]);
     if (!bars) {
-      quotes.push_back({{"code", codes[i]}, {"timestamp", "NA"}, {"gmtoffset", 0},
-                        {"open", "NA"},     {"high", "NA"},      {"low", "NA"},
-                        {"close", "NA"},    {"volume", "NA"},    {"previousClose", "NA"},
-                        {"change", "NA"},   {"change_p", "NA"}});
+      quotes.push_back({{"code", codes[i]},
+                        {"timestamp", "NA"},
+                        {"gmtoffset", 0},
+                        {"open", "NA"},
+                        {"high", "NA"},
+                        {"low", "NA"},
+                        {"close", "NA"},
+                        {"volume", "NA"},
+                        {"previousClose", "NA"},
+                        {"change", "NA"},
+                        {"change_p", "NA"}});
       continue;
     }
     const DailyBar& bar = bars->back();
     const double previous = Previous(*bars).close;
-    quotes.push_back({{"code", codes[i]},
-                      {"timestamp", SessionStart(bar.date, ExchangeOf(request.symbols[i])) + 6 * 3600},
-                      {"gmtoffset", 0},
-                      {"open", bar.open},
-                      {"high", bar.high},
-                      {"low", bar.low},
-                      {"close", bar.close},
-                      {"volume", std::llround(bar.volume)},
-                      {"previousClose", previous},
-                      {"change", bar.close - previous},
-                      {"change_p", (bar.close - previous) / previous * 100}});
+    quotes.push_back(
+        {{"code", codes[i]},
+         {"timestamp", SessionStart(bar.date, ExchangeOf(request.symbols[i])) + 6 * 3600},
+         {"gmtoffset", 0},
+         {"open", bar.open},
+         {"high", bar.high},
+         {"low", bar.low},
+         {"close", bar.close},
+         {"volume", std::llround(bar.volume)},
+         {"previousClose", previous},
+         {"change", bar.close - previous},
+         {"change_p", (bar.close - previous) / previous * 100}});
   }
   return {Make(200, kJson, codes.size() == 1 ? quotes[0].dump() : quotes.dump()), {}};
 }
@@ -780,8 +810,9 @@ ProviderAnswer ProviderService::TwelveDataHistory(const Request& request) const 
       Between(*bars, hasFrom ? &from : nullptr, hasTo ? &to : nullptr);
   if (selected.empty())
     return {Make(200, kJson,
-                 TwelveDataError(400, "No data is available on the specified dates. Try setting "
-                                      "different start/end dates.")
+                 TwelveDataError(400,
+                                 "No data is available on the specified dates. Try setting "
+                                 "different start/end dates.")
                      .dump()),
             {}};
   Json values = Json::array();
@@ -836,12 +867,17 @@ ProviderAnswer ProviderService::Polygon(const Request& request) const {
   const std::string ticker = request.http.matches[1];
   const std::vector<DailyBar>* bars = Find(request.symbols.front());
   Date from, to;
-  Json answer = {{"ticker", ticker}, {"queryCount", 0}, {"resultsCount", 0},
+  Json answer = {{"ticker", ticker},
+                 {"queryCount", 0},
+                 {"resultsCount", 0},
                  {"adjusted", Param(request.http, "adjusted") != "false"}};
   if (!ReadDay(request.http.matches[2], from) || !ReadDay(request.http.matches[3], to))
     return {Make(400, kJson,
-                 Json{{"status", "ERROR"}, {"request_id", "q3"}, {"error", "Could not parse the "
-                                                                           "dates."}}
+                 Json{{"status", "ERROR"},
+                      {"request_id", "q3"},
+                      {"error",
+                       "Could not parse the "
+                       "dates."}}
                      .dump()),
             {}};
   Json results = Json::array();
@@ -929,9 +965,9 @@ ProviderAnswer ProviderService::Tencent(const Request& request) const {
     f[4] = Format("%.2f", previous);
     f[5] = Format("%.2f", bar.open);
     f[6] = hongKong ? Format("%.0f", bar.volume) : Format("%.0f", std::round(bar.volume / 100));
-    f[30] = hongKong ? Format("%04d/%02d/%02d 16:08:20", bar.date.year, bar.date.month,
-                              bar.date.day)
-                     : Compact(bar.date) + "150003";
+    f[30] = hongKong
+                ? Format("%04d/%02d/%02d 16:08:20", bar.date.year, bar.date.month, bar.date.day)
+                : Compact(bar.date) + "150003";
     f[31] = Format("%.2f", bar.close - previous);
     f[32] = Format("%.2f", (bar.close - previous) / previous * 100);
     f[33] = Format("%.2f", bar.high);
@@ -970,11 +1006,14 @@ ProviderAnswer ProviderService::Sina(const Request& request) const {
              Format("%.3f", bar.close + 0.01),
              Format("%.0f", bar.volume * bar.close),
              Format("%.0f", bar.volume),
-             "0.000", "0.000", "0.000", "0.000",
+             "0.000",
+             "0.000",
+             "0.000",
+             "0.000",
              Format("%04d/%02d/%02d", bar.date.year, bar.date.month, bar.date.day),
              "16:08"};
       } else {
-        f = {ChineseName(request.symbols[i]), Format("%.3f", bar.open),
+        f = {ChineseName(request.symbols[i]),  Format("%.3f", bar.open),
              Format("%.3f", previous),         Format("%.3f", bar.close),
              Format("%.3f", bar.high),         Format("%.3f", bar.low),
              Format("%.3f", bar.close - 0.01), Format("%.3f", bar.close + 0.01),

@@ -54,7 +54,7 @@ enum class Fault {
 bool ParseFault(const std::string& text, Fault& out);
 
 struct ProviderOptions {
-  std::string key = "quoted-key";      // the key every keyed provider accepts
+  std::string key = "quoted-key";       // the key every keyed provider accepts
   std::map<std::string, Fault> faults;  // by symbol as the histories name it
 };
 

@@ -48,7 +48,7 @@ inline bool Finite(double value) {
   return std::isfinite(value);
 }
 
-inline void CheckBar(const HistoryRow& row) {
+inline void CheckBar(const ::tarvex::HistoryRow& row) {
   FUZZ_CHECK(IsRealDay(row.date));
   for (double price : {row.open, row.high, row.low, row.close, row.adjClose})
     FUZZ_CHECK(Finite(price) && price > 0);
@@ -61,7 +61,7 @@ inline void CheckHistory(const HistoryOutcome& outcome, const HistoryAsk& ask) {
     FUZZ_CHECK(outcome.failure.kind != FailureKind::kNone);
     return;
   }
-  const std::vector<HistoryRow>& rows = outcome.value.bars.rows;
+  const std::vector<::tarvex::HistoryRow>& rows = outcome.value.bars.rows;
   FUZZ_CHECK(!rows.empty());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     CheckBar(rows[i]);

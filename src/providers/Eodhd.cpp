@@ -67,13 +67,12 @@ QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> 
   std::optional<Json> answer;
   if (auto failure = ReadAnswer(reply, answer)) return QuotesFailure(*failure, asks);
   const Json entries = answer->is_array() ? *answer : Json::array({*answer});
+  const AskIndex index(asks);
   std::vector<LiveQuote> found;
   for (const Json& entry : entries) {
-    const std::string code = TextAt(entry, "code");
-    for (const QuoteAsk& ask : asks) {
-      if (code != ask.spelled.code) continue;
+    if (const QuoteAsk* ask = index.Find(TextAt(entry, "code"))) {
       LiveQuote quote;
-      quote.symbol = ask.symbol;
+      quote.symbol = ask->symbol;
       quote.last = NumberAt(entry, "close").value_or(0);
       quote.change = NumberAt(entry, "change");
       quote.open = NumberAt(entry, "open");

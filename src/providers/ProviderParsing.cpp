@@ -206,16 +206,28 @@ HistoryOutcome HistoryCollector::Finish(const HistoryAsk& ask, bool hasAdjClose,
   return outcome;
 }
 
+AskIndex::AskIndex(std::span<const QuoteAsk> asks, bool ignoreCase) : ignoreCase_(ignoreCase) {
+  for (const QuoteAsk& ask : asks)
+    byCode_.emplace(ignoreCase ? ToUpper(ask.spelled.code) : ask.spelled.code, &ask);
+}
+
+const QuoteAsk* AskIndex::Find(std::string_view code) const {
+  const auto it = byCode_.find(ignoreCase_ ? ToUpper(std::string(code)) : std::string(code));
+  return it == byCode_.end() ? nullptr : it->second;
+}
+
 QuotesOutcome CollectQuotes(std::vector<LiveQuote> found, std::span<const QuoteAsk> asks,
                             std::string_view why) {
   QuotesOutcome outcome;
+  std::map<std::string, std::size_t, std::less<>> bySymbol;
+  for (std::size_t i = 0; i < found.size(); ++i) bySymbol.emplace(found[i].symbol, i);
   auto keepIfSound = [](std::optional<double>& value) {
     if (value && (!std::isfinite(*value) || *value < 0)) value.reset();
   };
   for (const QuoteAsk& ask : asks) {
-    auto it = std::find_if(found.begin(), found.end(),
-                           [&](const LiveQuote& quote) { return quote.symbol == ask.symbol; });
-    if (it == found.end() || !std::isfinite(it->last) || it->last <= 0) {
+    const auto at = bySymbol.find(ask.symbol);
+    const LiveQuote* it = at == bySymbol.end() ? nullptr : &found[at->second];
+    if (!it || !std::isfinite(it->last) || it->last <= 0) {
       ProviderFailure failure = Fail(FailureKind::kNoData, why);
       failure.symbol = ask.symbol;
       outcome.value.missing.push_back(failure);

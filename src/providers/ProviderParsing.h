@@ -2,6 +2,7 @@
 // What the adapters' parsers share: numbers and texts from answers, the failures that HTTP
 // statuses stand for, and the one step that turns the rows of an answer into checked bars.
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -84,6 +85,18 @@ class HistoryCollector {
 // for each asked symbol without a quote.
 QuotesOutcome CollectQuotes(std::vector<LiveQuote> found, std::span<const QuoteAsk> asks,
                             std::string_view why = "no quote");
+
+// The asked symbols by the provider's spelling of them, found in one look-up however long the
+// list (ASCII letter case ignored where the provider changes it).
+class AskIndex {
+ public:
+  explicit AskIndex(std::span<const QuoteAsk> asks, bool ignoreCase = false);
+  const QuoteAsk* Find(std::string_view code) const;
+
+ private:
+  bool ignoreCase_;
+  std::map<std::string, const QuoteAsk*, std::less<>> byCode_;
+};
 
 // The outcome of a quote request that failed: a provider without data for the symbols marks
 // each of them missing, any other failure stops the request.

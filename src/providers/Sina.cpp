@@ -56,13 +56,13 @@ ProviderRequest QuoteRequest(std::span<const QuoteAsk> asks) {
 
 QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> asks) {
   if (auto failure = FailureFromStatus(reply, false)) return QuotesFailure(*failure, asks);
+  const AskIndex index(asks);
   std::vector<LiveQuote> found;
   for (const QuoteLine& line : ReadQuoteLines(reply.body, "hq_str_", ',')) {
     const Layout& layout = line.name.rfind("rt_hk", 0) == 0 ? kHongKong : kChina;
-    if (line.fields.size() < static_cast<std::size_t>(layout.fieldCount)) continue;
-    for (const QuoteAsk& ask : asks)
-      if (line.name == ask.spelled.code)
-        found.push_back(ReadQuote(line.fields, layout, ask.symbol));
+    const QuoteAsk* ask = index.Find(line.name);
+    if (line.fields.size() >= static_cast<std::size_t>(layout.fieldCount) && ask)
+      found.push_back(ReadQuote(line.fields, layout, ask->symbol));
   }
   return CollectQuotes(std::move(found), asks);
 }

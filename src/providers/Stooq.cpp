@@ -123,15 +123,14 @@ QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> 
       lines.lines.empty() ? std::map<std::string, std::size_t>() : Columns(lines.lines.front());
   if (!columns.count("symbol") || !columns.count("close") || FailureFromStatus(reply, true))
     return QuotesFailure(TextAnswerFailure(reply), asks);
+  const AskIndex index(asks, true);
   std::vector<LiveQuote> found;
   for (std::size_t i = 1; i < lines.lines.size(); ++i) {
     if (i + 1 == lines.lines.size() && !lines.lastEnded) break;  // a line cut off is no quote
     const std::vector<std::string_view> fields = SplitFields(lines.lines[i], ',');
-    const std::string code = Text(fields, columns, "symbol");
-    for (const QuoteAsk& ask : asks) {
-      if (!EqualsIgnoringCase(code, ask.spelled.code)) continue;
+    if (const QuoteAsk* ask = index.Find(Text(fields, columns, "symbol"))) {
       LiveQuote quote;
-      quote.symbol = ask.symbol;
+      quote.symbol = ask->symbol;
       quote.name = Text(fields, columns, "name");
       quote.last = Field(fields, columns, "close").value_or(0);
       quote.open = Field(fields, columns, "open");

@@ -43,6 +43,24 @@ void ReadTime(const std::string& text, LiveQuote& quote) {
   }
 }
 
+LiveQuote ReadQuote(const QuoteLine& line, const std::string& symbol) {
+  const std::vector<std::string>& f = line.fields;
+  LiveQuote quote;
+  quote.symbol = symbol;
+  quote.name = f[kName];
+  quote.last = ReadNumber(f[kLast]).value_or(0);
+  quote.open = ReadNumber(f[kOpen]);
+  quote.high = ReadNumber(f[kHigh]);
+  quote.low = ReadNumber(f[kLow]);
+  quote.change = ReadNumber(f[kChange]);
+  if (!quote.change)
+    if (const auto previous = ReadNumber(f[kPreviousClose])) quote.change = quote.last - *previous;
+  quote.volume = ReadNumber(f[kVolume]);
+  if (quote.volume && CountsLots(line.name)) *quote.volume *= kSharesPerLot;
+  ReadTime(f[kTime], quote);
+  return quote;
+}
+
 }  // namespace
 
 ProviderRequest QuoteRequest(std::span<const QuoteAsk> asks) {
@@ -53,28 +71,11 @@ ProviderRequest QuoteRequest(std::span<const QuoteAsk> asks) {
 
 QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> asks) {
   if (auto failure = FailureFromStatus(reply, false)) return QuotesFailure(*failure, asks);
+  const AskIndex index(asks);
   std::vector<LiveQuote> found;
   for (const QuoteLine& line : ReadQuoteLines(reply.body, "v_", '~')) {
-    if (line.fields.size() < kFieldCount) continue;
-    for (const QuoteAsk& ask : asks) {
-      if (line.name != ask.spelled.code) continue;
-      const auto& f = line.fields;
-      LiveQuote quote;
-      quote.symbol = ask.symbol;
-      quote.name = f[kName];
-      quote.last = ReadNumber(f[kLast]).value_or(0);
-      quote.open = ReadNumber(f[kOpen]);
-      quote.high = ReadNumber(f[kHigh]);
-      quote.low = ReadNumber(f[kLow]);
-      quote.change = ReadNumber(f[kChange]);
-      if (!quote.change)
-        if (const auto previous = ReadNumber(f[kPreviousClose]))
-          quote.change = quote.last - *previous;
-      quote.volume = ReadNumber(f[kVolume]);
-      if (quote.volume && CountsLots(line.name)) *quote.volume *= kSharesPerLot;
-      ReadTime(f[kTime], quote);
-      found.push_back(quote);
-    }
+    const QuoteAsk* ask = index.Find(line.name);
+    if (line.fields.size() >= kFieldCount && ask) found.push_back(ReadQuote(line, ask->symbol));
   }
   return CollectQuotes(std::move(found), asks);
 }

@@ -90,13 +90,12 @@ ProviderRequest QuoteRequest(std::span<const QuoteAsk> asks) {
 QuotesOutcome ParseQuotes(const ProviderReply& reply, std::span<const QuoteAsk> asks) {
   std::optional<Json> answer;
   if (auto failure = ReadAnswer(reply, answer)) return QuotesFailure(*failure, asks);
+  const AskIndex index(asks, true);
   std::vector<LiveQuote> found;
   for (const Json& entry : *answer) {
-    const std::string ticker = TextAt(entry, "ticker");
-    for (const QuoteAsk& ask : asks) {
-      if (!EqualsIgnoringCase(ticker, ask.spelled.code)) continue;
+    if (const QuoteAsk* ask = index.Find(TextAt(entry, "ticker"))) {
       LiveQuote quote;
-      quote.symbol = ask.symbol;
+      quote.symbol = ask->symbol;
       std::optional<double> last = NumberAt(entry, "last");
       if (!last) last = NumberAt(entry, "tngoLast");
       quote.last = last.value_or(0);

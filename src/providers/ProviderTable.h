@@ -78,7 +78,6 @@ struct ProviderRow {
   int quoteBatch;         // symbols per latest-quote request
   bool chargesPerSymbol;  // a request for several symbols counts once per symbol in the limits
   const char* baseUrl;
-  PriceBasis basis;  // of the history's open, high, low and close as the parser gives them
   HistoryRequestFn historyRequest;
   HistoryParseFn parseHistory;
   QuoteRequestFn quoteRequest;

@@ -89,20 +89,22 @@ HistoryOutcome ParseHistory(const ProviderReply& reply, const HistoryAsk& ask) {
       lines.lines.empty() ? std::map<std::string, std::size_t>() : Columns(lines.lines.front());
   if (!columns.count("date") || !columns.count("close") || FailureFromStatus(reply, true))
     return Failed<ProviderHistory>(TextAnswerFailure(reply));
+  // Every field the header names, however many of its names repeat.
+  const std::size_t width = SplitFields(lines.lines.front(), ',').size();
   HistoryCollector rows;
   for (std::size_t i = 1; i < lines.lines.size(); ++i) {
     const std::string_view line = lines.lines[i];
     if (TrimBlanks(line).empty()) continue;
     const std::vector<std::string_view> fields = SplitFields(line, ',');
     const bool last = i + 1 == lines.lines.size();
-    if (fields.size() < columns.size()) {
+    if (fields.size() < width) {
       if (last && !lines.lastEnded)
         return Failed<ProviderHistory>(
             Fail(FailureKind::kBadAnswer, "the answer is cut off in its last line"));
       rows.AddUnreadable(line);
       continue;
     }
-    rows.AddPrices(ParseDay(TrimField(fields[columns.at("date")])),
+    rows.AddPrices(ParseDay(Text(fields, columns, "date")),
                    {Field(fields, columns, "open"), Field(fields, columns, "high"),
                     Field(fields, columns, "low"), Field(fields, columns, "close"), std::nullopt,
                     Field(fields, columns, "volume")});

@@ -116,13 +116,14 @@ class Loopback : public ::testing::Test {
   quoted::QuoteData data_;
   quoted::ActionData actions_;
   std::unique_ptr<quoted::ProviderService> service_;
-  test::LoopbackServer server_;
   std::mutex portsMutex_;
   std::set<int> ports_;
   // 3 July 2023, noon UTC: the stand-in's histories end on the Friday before.
   test::SteppingClock clock_{1688385600};
   RateLimiter limiter_{clock_};
   CurlHttpClient http_{CurlHttpClient::Limits{5000, 20000, 1 << 20, true}};
+  // Last, so that it stops serving before what its handlers use goes.
+  test::LoopbackServer server_;
 };
 
 TEST_F(Loopback, EveryHistoryProviderGivesTheBarsOfTheHistory) {

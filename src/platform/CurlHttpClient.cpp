@@ -53,6 +53,14 @@ bool IsPlainRequestPath(const std::string& path) {
   return true;
 }
 
+// A header line as it may go on the wire: not empty, no line end or other control character.
+bool IsPlainHeaderLine(const std::string& line) {
+  if (line.empty()) return false;
+  for (unsigned char c : line)
+    if ((c < 0x20 && c != '\t') || c == 0x7f) return false;
+  return true;
+}
+
 void InitialiseCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -67,6 +75,38 @@ struct BodySink {
   std::size_t received = 0;
   bool capReached = false;
 };
+
+// What an answer's header lines say that a caller acts on. Header lines of an earlier answer of
+// the same transfer (a "100 Continue") are forgotten when the next status line arrives.
+struct HeaderSink {
+  std::string retryAfter;
+};
+
+bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
+  for (std::size_t i = 0; prefix[i]; ++i) {
+    if (i >= text.size()) return false;
+    char a = text[i], b = prefix[i];
+    if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+    if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+    if (a != b) return false;
+  }
+  return true;
+}
+
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<HeaderSink*>(user);
+  const std::size_t bytes = size * count;
+  std::string line(data, bytes);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (line.rfind("HTTP/", 0) == 0) {
+    sink->retryAfter.clear();
+  } else if (StartsWithIgnoringCase(line, "retry-after:")) {
+    std::size_t start = 12;
+    while (start < line.size() && (line[start] == ' ' || line[start] == '\t')) ++start;
+    sink->retryAfter = line.substr(start, 64);
+  }
+  return bytes;
+}
 
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<BodySink*>(user);
@@ -220,10 +260,50 @@ bool IsPlainHostPort(const std::string& text) {
   return IsValidHostName(name);
 }
 
+// The connection cache (with name look-ups and TLS sessions) that every transfer of a client
+// shares; libcurl asks for a lock around each kind of shared data, as transfers run on several
+// threads at once.
+class CurlHttpClient::ConnectionShare {
+ public:
+  ConnectionShare() : share_(curl_share_init()) {
+    if (!share_) return;
+    curl_share_setopt(share_, CURLSHOPT_LOCKFUNC, &Lock);
+    curl_share_setopt(share_, CURLSHOPT_UNLOCKFUNC, &Unlock);
+    curl_share_setopt(share_, CURLSHOPT_USERDATA, this);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_CONNECT);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_DNS);
+    curl_share_setopt(share_, CURLSHOPT_SHARE, CURL_LOCK_DATA_SSL_SESSION);
+  }
+  ~ConnectionShare() {
+    if (share_) curl_share_cleanup(share_);
+  }
+  ConnectionShare(const ConnectionShare&) = delete;
+  ConnectionShare& operator=(const ConnectionShare&) = delete;
+
+  CURLSH* get() const { return share_; }
+
+ private:
+  static void Lock(CURL*, curl_lock_data data, curl_lock_access, void* user) {
+    static_cast<ConnectionShare*>(user)->MutexFor(data).lock();
+  }
+  static void Unlock(CURL*, curl_lock_data data, void* user) {
+    static_cast<ConnectionShare*>(user)->MutexFor(data).unlock();
+  }
+  std::mutex& MutexFor(curl_lock_data data) {
+    const auto index = static_cast<std::size_t>(data);
+    return mutexes_[index < kLocks ? index : 0];
+  }
+
+  static constexpr std::size_t kLocks = CURL_LOCK_DATA_LAST;
+  CURLSH* share_;
+  std::mutex mutexes_[kLocks];
+};
+
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Limits{}) {}
 
 CurlHttpClient::CurlHttpClient(Limits limits) : limits_(limits) {
   InitialiseCurlOnce();
+  if (limits_.shareConnections) share_ = std::make_shared<ConnectionShare>();
 }
 
 std::string CurlHttpClient::Get(const HttpRequest& request) {
@@ -242,6 +322,11 @@ HttpAnswer CurlHttpClient::Fetch(const HttpRequest& request) {
     answer.failure = "the request header holds a line end";
     return answer;
   }
+  for (const std::string& line : request.headers)
+    if (!IsPlainHeaderLine(line)) {
+      answer.failure = "a request header is empty or holds a line end";
+      return answer;
+    }
 
   CurlHandle curl;
   if (!curl.get()) {
@@ -250,26 +335,33 @@ HttpAnswer CurlHttpClient::Fetch(const HttpRequest& request) {
   }
   BodySink sink{&answer.body, nullptr, request.maxBytes, 0, false};
   SetCommonOptions(curl.get(), limits_, sink);
+  HeaderSink headers;
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &ReadHeader);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &headers);
+  if (share_ && share_->get()) curl_easy_setopt(curl.get(), CURLOPT_SHARE, share_->get());
   char detail[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, detail);
   if (request.secure) SetVerifiedTls(curl.get(), request.trustedCa);
   const std::string url = (request.secure ? "https://" : "http://") + request.host + request.path;
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  if (!header.empty()) {
-    curl.AddHeader(header);
-    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, curl.headers());
-  }
+  if (!header.empty()) curl.AddHeader(header);
+  for (const std::string& line : request.headers) curl.AddHeader(line);
+  if (curl.headers()) curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, curl.headers());
   const CURLcode result = Perform(curl.get(), cancelled_);
   // Reaching the cap ends the read early on purpose; the answer so far is the answer.
   const bool complete = result == CURLE_OK || (result == CURLE_WRITE_ERROR && sink.capReached);
+  answer.capped = sink.capReached;
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &answer.status);
+  answer.retryAfter = headers.retryAfter;
+  bool keepBody = true;
   if (!complete) {
     answer.failure = FailureText(result, detail);
+    keepBody = false;
   } else if (!Is2xx(curl.get())) {
-    long status = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
-    answer.failure = "the server answered with status " + std::to_string(status);
+    answer.failure = "the server answered with status " + std::to_string(answer.status);
+    keepBody = request.keepErrorBody;
   }
-  if (!answer.failure.empty()) answer.body.clear();
+  if (!keepBody) answer.body.clear();
   return answer;
 }
 

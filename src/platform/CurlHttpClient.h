@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/HttpClient.h"
@@ -24,6 +25,9 @@ class CurlHttpClient : public HttpClient {
     long totalTimeoutMs = 30000;
     // A file download larger than this fails (nothing is left behind).
     std::size_t maxDownloadBytes = 16 * 1024 * 1024;
+    // Requests of this client, from any thread, reuse the connections (and name look-ups and
+    // TLS sessions) earlier requests left open, instead of connecting anew each time.
+    bool shareConnections = false;
   };
 
   CurlHttpClient();
@@ -35,10 +39,11 @@ class CurlHttpClient : public HttpClient {
   void SetCancelCheck(std::function<bool()> cancelled) { cancelled_ = std::move(cancelled); }
   static constexpr long kCancelPollMs = 50;
 
-  // GET http://host/path (https:// for a secure request) with the one added header. Answers
-  // the body of a 2xx answer cut to maxBytes; a failed connection, a refused certificate, a
-  // time-out, a broken transfer, another status or an invalid host or path all give an empty
-  // answer, and Fetch says which it was.
+  // GET http://host/path (https:// for a secure request) with the added headers. Answers the
+  // body of a 2xx answer cut to maxBytes; a failed connection, a refused certificate, a
+  // time-out, a broken transfer, another status or an invalid host, path or header all give an
+  // empty answer, and Fetch says which it was (with the status, the Retry-After header and,
+  // when the request keeps it, the body of an error answer).
   std::string Get(const HttpRequest& request) override;
   HttpAnswer Fetch(const HttpRequest& request) override;
   // Downloads an http:// URL into a temporary file beside `path` and renames it over `path`
@@ -46,8 +51,11 @@ class CurlHttpClient : public HttpClient {
   bool DownloadToFile(const std::string& url, const std::string& path) override;
 
  private:
+  class ConnectionShare;
+
   Limits limits_;
   std::function<bool()> cancelled_;
+  std::shared_ptr<ConnectionShare> share_;  // set when limits_.shareConnections
 };
 
 }  // namespace tarvex

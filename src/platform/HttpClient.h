@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tarvex {
 
@@ -18,6 +19,11 @@ struct HttpRequest {
   std::string path;          // starts with "/", query already encoded
   std::string extraHeader;   // one added header line without line end, or empty
   std::size_t maxBytes = 0;  // the answer is cut to this size
+  // Further header lines ("Authorization: Token ...", "Referer: ..."), each without line end.
+  std::vector<std::string> headers;
+  // Keeps the body of an answer with a status other than 2xx (a service's own error text)
+  // instead of emptying it; `failure` still says that the request failed.
+  bool keepErrorBody = false;
   // HTTPS with the server's certificate verified (against `trustedCa` when it names a CA file
   // or a folder of CA files, else against the system's CAs) instead of plain HTTP.
   bool secure = false;
@@ -27,7 +33,10 @@ struct HttpRequest {
 // The answer to a request: the body, or why there is none.
 struct HttpAnswer {
   std::string body;
-  std::string failure;  // empty when the request succeeded
+  std::string failure;     // empty when the request succeeded
+  long status = 0;         // the HTTP status, 0 when no answer arrived
+  std::string retryAfter;  // the answer's Retry-After header as sent, or empty
+  bool capped = false;     // the body was cut at the request's maxBytes
 };
 
 // The HTTP client of the quote loaders. Every call ends: connection and whole-request time-outs
@@ -39,7 +48,8 @@ class HttpClient {
   virtual std::string Get(const HttpRequest& request) = 0;
   // The same GET, saying why it failed. Clients that cannot tell only say that it did.
   virtual HttpAnswer Fetch(const HttpRequest& request) {
-    HttpAnswer answer{Get(request), {}};
+    HttpAnswer answer;
+    answer.body = Get(request);
     if (answer.body.empty()) answer.failure = "no answer";
     return answer;
   }

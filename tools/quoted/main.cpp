@@ -1,6 +1,7 @@
 // tarvex-quoted: a local stand-in for the quote service and the intraday chart-data service.
 //
 //   tarvex-quoted [--data DIR] [--port N] [--bind ADDRESS] [--end YYYY-MM-DD]
+//                 [--provider-key KEY] [--provider-fault SYMBOL=KIND]...
 //   tarvex-quoted --generate DIR [--end YYYY-MM-DD]
 //
 // Serves the daily histories of DIR (one SYMBOL.csv per symbol, oldest first, columns
@@ -10,6 +11,12 @@
 // the same sample data set the plain start serves (ending on --end or today, so that a folder
 // generated and then served answers today's requests) and exits; --end gives files that are the
 // same on every run.
+//
+// Beside the quote service it answers in the formats of today's quote providers, on their
+// request paths (ProviderAnswers.h), from the same histories and the splits and dividends of
+// SYMBOL.events.csv beside them. Keyed providers accept --provider-key (default "quoted-key");
+// --provider-fault makes every request for SYMBOL fail as KIND says (rate-limit-once,
+// rate-limited, daily-limit, truncated, server-error).
 #include <httplib.h>
 
 #include <cstdio>
@@ -17,6 +24,7 @@
 #include <ctime>
 #include <string>
 
+#include "ProviderAnswers.h"
 #include "QuoteService.h"
 #include "SampleData.h"
 
@@ -28,11 +36,13 @@ struct Options {
   std::string bind = "127.0.0.1";
   std::string end;
   int port = 8765;
+  quoted::ProviderOptions providers;
 };
 
 int Usage() {
   std::fprintf(stderr,
                "usage: tarvex-quoted [--data DIR] [--port N] [--bind ADDRESS] [--end YYYY-MM-DD]\n"
+               "                     [--provider-key KEY] [--provider-fault SYMBOL=KIND]...\n"
                "       tarvex-quoted --generate DIR [--end YYYY-MM-DD]\n");
   return 2;
 }
@@ -62,6 +72,15 @@ bool ParseArguments(int argc, char** argv, Options& options) {
       options.end = value;
     } else if (arg == "--port") {
       if (!ParsePort(value, options.port)) return false;
+    } else if (arg == "--provider-key") {
+      if (value.empty()) return false;
+      options.providers.key = value;
+    } else if (arg == "--provider-fault") {
+      const std::size_t equals = value.find('=');
+      quoted::Fault fault = quoted::Fault::kNone;
+      if (equals == std::string::npos || !quoted::ParseFault(value.substr(equals + 1), fault))
+        return false;
+      options.providers.faults[value.substr(0, equals)] = fault;
     } else {
       return false;
     }
@@ -104,10 +123,14 @@ int main(int argc, char** argv) {
     // With --end, a folder of real histories is served as it stood on that day.
     quoted::KeepUntil(data, end);
   }
+  quoted::ActionData actions;
+  if (!options.dataFolder.empty()) quoted::LoadActions(options.dataFolder, actions);
   const quoted::QuoteService service(std::move(data));
+  quoted::ProviderService providers(service.data(), std::move(actions), options.providers);
   httplib::Server server;
   quoted::QuoteService::LimitClients(server);
   service.Register(server);
+  providers.Register(server);
   const int port = options.port == 0
                        ? server.bind_to_any_port(options.bind)
                        : (server.bind_to_port(options.bind, options.port) ? options.port : -1);

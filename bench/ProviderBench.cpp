@@ -114,7 +114,7 @@ std::string HistoryAnswer(const ProviderRow& row, const std::string& symbol) {
   RateLimiter limiter(clock);
   ProviderSession session = Stand().Session(recording, limiter);
   const HistoryOutcome outcome = session.History(row, symbol, 19000101, 20230630);
-  if (!outcome.ok() || outcome.value.bars.rows.size() + outcome.value.bars.skipped != kBars)
+  if (!outcome.ok() || outcome.value.bars.rows.size() + outcome.value.bars.skipped() != kBars)
     throw std::runtime_error(std::string(row.name) + ": " + outcome.failure.Message());
   return recording.last;
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quotes/HistoryRows.h"
+#include "core/HistoryRows.h"
 #include "support/FuzzSupport.h"
 
 namespace tarvex::fuzz {

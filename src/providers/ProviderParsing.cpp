@@ -60,15 +60,9 @@ std::vector<HistoryEvent> CheckedEvents(std::vector<HistoryEvent> events, const 
 }  // namespace
 
 const char* WhyNotABar(const HistoryRow& row) {
-  if (!IsRealDay(row.date)) return "with a date that does not exist";
-  const double prices[] = {row.open, row.high, row.low, row.close, row.adjClose};
-  for (double price : prices)
-    if (!std::isfinite(price)) return "with a price that is not a number";
-  for (double price : prices)
-    if (price <= 0) return "with a price of 0 or below";
-  if (row.high < row.low) return "with the high below the low";
-  if (!std::isfinite(row.volume) || row.volume < 0) return "with a negative volume";
-  return nullptr;
+  if (!IsRealDay(row.date)) return RowFaultText(RowFault::kNoSuchDay);
+  RowFault fault;
+  return CheckBar(row, fault) ? nullptr : RowFaultText(fault);
 }
 
 ProviderFailure Fail(FailureKind kind, std::string_view detail) {
@@ -167,36 +161,38 @@ HistoryOutcome HistoryCollector::Finish(const HistoryAsk& ask, bool hasAdjClose,
   auto asked = [&ask](int date) {
     return (!ask.from || date >= ask.from) && (!ask.to || date <= ask.to);
   };
-  std::map<std::string, std::vector<int>> refused;  // reason -> dates
+  // The faults of the rows that are no bar, with their dates.
+  std::map<RowFault, std::vector<int>> refused;
   for (int date : nullDates_)
-    if (!IsRealDay(date) || asked(date)) refused["with null prices"].push_back(date);
-  // By date; a later row of the answer for the same date replaces the earlier one.
-  std::map<int, HistoryRow> byDate;
-  std::size_t repeated = 0;
+    if (!IsRealDay(date) || asked(date)) refused[RowFault::kNoPrice].push_back(date);
+  HistoryRows& bars = history.bars;
   for (HistoryRow row : rows_) {
     if (!hasAdjClose) row.adjClose = row.close;
     // Rows the provider adds around the asked dates were not asked for.
     if (IsRealDay(row.date) && !asked(row.date)) continue;
-    if (const char* why = WhyNotABar(row)) {
-      refused[why].push_back(row.date);
+    RowFault fault = RowFault::kNoSuchDay;
+    if (!IsRealDay(row.date) || !CheckBar(row, fault)) {
+      refused[fault].push_back(row.date);
       continue;
     }
-    repeated += byDate.count(row.date);
-    byDate[row.date] = row;
+    bars.rows.push_back(row);
   }
-  std::size_t skipped = unreadable_.size();
+  for (std::size_t k = 0; k < unreadable_.size(); ++k)
+    bars.skippedRows.Add(RowFault::kUnreadable, k + 1);
   if (!unreadable_.empty())
-    history.notes.push_back(RowCount(unreadable_.size()) + " that could not be read skipped (" +
-                            unreadable_.front() + ")");
-  for (const auto& [why, dates] : refused) {
-    skipped += dates.size();
-    history.notes.push_back(RowCount(dates.size()) + " " + why + " skipped" + DatesList(dates));
+    history.notes.push_back(RowCount(unreadable_.size()) + " skipped: " +
+                            RowFaultText(RowFault::kUnreadable) + " (" + unreadable_.front() + ")");
+  for (const auto& [fault, dates] : refused) {
+    for (std::size_t k = 0; k < dates.size(); ++k) bars.skippedRows.Add(fault, k + 1);
+    history.notes.push_back(RowCount(dates.size()) + " skipped: " + RowFaultText(fault) +
+                            DatesList(dates));
   }
-  if (repeated)
-    history.notes.push_back(std::to_string(repeated) + (repeated == 1 ? " date" : " dates") +
+  // By date; of a date given twice the later row of the answer is kept.
+  PutInDateOrder(bars);
+  if (bars.datesTwice)
+    history.notes.push_back(std::to_string(bars.datesTwice) +
+                            (bars.datesTwice == 1 ? " date" : " dates") +
                             " given twice, the later row kept");
-  history.bars.skipped = skipped;
-  for (const auto& [date, row] : byDate) history.bars.rows.push_back(row);
   history.events = CheckedEvents(std::move(events_), ask, history.notes);
   if (history.bars.rows.empty()) {
     outcome.failure =

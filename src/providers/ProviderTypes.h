@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "quotes/HistoryRows.h"
+#include "core/HistoryRows.h"
 
 namespace tarvex {
 
@@ -61,7 +61,7 @@ enum class PriceBasis {
 // The daily history of one symbol as a provider gave it.
 struct ProviderHistory {
   // Oldest first, each date once, every row a bar (finite prices above 0, high not below low,
-  // volume not below 0, a real date). `bars.skipped` counts the rows of the answer that were no
+  // volume not below 0, a real date). `bars.skipped()` counts the rows of the answer that were no
   // bar; `notes` says which and why.
   HistoryRows bars;
   std::vector<HistoryEvent> events;  // oldest first

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "quotes/HistoryRows.h"
+#include "core/HistoryRows.h"
 
 namespace tarvex {
 

@@ -1,7 +1,6 @@
 #include "quotes/HistoryReader.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -15,61 +14,6 @@ namespace {
 constexpr std::size_t kHeadBytes = 64 * 1024;
 // No history is this large; a larger file is refused rather than read into memory.
 constexpr std::uint64_t kMaxFileBytes = 256ull * 1024 * 1024;
-
-enum class DateOrder { kStrictlyAscending, kStrictlyDescending, kOther };
-
-// The order of the days of a run of dated things, judged from every one of them.
-template <typename Dates>
-DateOrder OrderOf(const Dates& dates) {
-  bool ascending = true, descending = true;
-  int last = 0;
-  for (int day : dates) {
-    if (day == 0) continue;  // a row without a date has no place in the order
-    if (last != 0) {
-      ascending = ascending && last < day;
-      descending = descending && last > day;
-    }
-    last = day;
-  }
-  return ascending ? DateOrder::kStrictlyAscending
-         : descending ? DateOrder::kStrictlyDescending
-                      : DateOrder::kOther;
-}
-
-// Puts the rows of a group oldest first with each date once: a file in one order is turned
-// round at most; any other is sorted, the later row of the file winning where a date comes
-// twice. What that changed goes into the group's notes.
-void PutInDateOrder(HistoryRows& group) {
-  std::vector<HistoryRow>& rows = group.rows;
-  std::vector<int> dates(rows.size());
-  for (std::size_t k = 0; k < rows.size(); ++k) dates[k] = rows[k].date;
-  switch (OrderOf(dates)) {
-    case DateOrder::kStrictlyAscending:
-      return;
-    case DateOrder::kStrictlyDescending:
-      std::reverse(rows.begin(), rows.end());
-      return;
-    case DateOrder::kOther:
-      break;
-  }
-  const bool nonDecreasing = std::is_sorted(dates.begin(), dates.end());
-  const bool nonIncreasing = std::is_sorted(dates.rbegin(), dates.rend());
-  group.reordered = !nonDecreasing && !nonIncreasing;
-  std::vector<std::size_t> byDate(rows.size());
-  std::iota(byDate.begin(), byDate.end(), std::size_t{0});
-  // Stable: rows of one date stay in the order of the file, so the last of a run is the later.
-  std::stable_sort(byDate.begin(), byDate.end(),
-                   [&dates](std::size_t a, std::size_t b) { return dates[a] < dates[b]; });
-  std::vector<HistoryRow> sorted;
-  sorted.reserve(rows.size());
-  for (std::size_t k = 0; k < byDate.size(); ++k) {
-    const bool lastOfDate = k + 1 == byDate.size() || dates[byDate[k + 1]] != dates[byDate[k]];
-    if (!lastOfDate) continue;
-    if (k > 0 && dates[byDate[k - 1]] == dates[byDate[k]]) ++group.datesTwice;
-    sorted.push_back(rows[byDate[k]]);
-  }
-  rows = std::move(sorted);
-}
 
 void KeepNewest(HistoryRows& group, std::size_t newestRows) {
   if (newestRows > 0 && group.rows.size() > newestRows)
@@ -110,7 +54,7 @@ class TextBody {
     out.symbol = group.ticker;
     std::vector<int> dates(group.rows.size());
     for (std::size_t k = 0; k < group.rows.size(); ++k) dates[k] = group.rows[k].date;
-    const DateOrder order = OrderOf(dates);
+    const DateOrder order = OrderOfDates(dates);
     if (newestRows > 0 && order != DateOrder::kOther) {
       ReadNewest(group, order == DateOrder::kStrictlyAscending, newestRows, out);
       return out;

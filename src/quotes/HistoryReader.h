@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quotes/HistoryRows.h"
+#include "core/HistoryRows.h"
 #include "quotes/TextHistory.h"
 
 namespace tarvex {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quotes/HistoryRows.h"
+#include "core/HistoryRows.h"
 
 namespace tarvex {
 

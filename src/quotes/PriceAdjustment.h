@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "quotes/HistoryRows.h"
+#include "core/HistoryRows.h"
 
 namespace tarvex {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "quotes/DateRules.h"
-#include "quotes/HistoryRows.h"
+#include "core/HistoryRows.h"
 
 namespace tarvex {
 

@@ -94,7 +94,7 @@ class Loopback : public ::testing::Test {
     std::map<int, quoted::DailyBar> expected;
     for (const quoted::DailyBar& bar : data_.at(symbol))
       if (DayOf(bar.date) >= from && DayOf(bar.date) <= to) expected[DayOf(bar.date)] = bar;
-    EXPECT_EQ(outcome.value.bars.rows.size() + outcome.value.bars.skipped, expected.size());
+    EXPECT_EQ(outcome.value.bars.rows.size() + outcome.value.bars.skipped(), expected.size());
     EXPECT_GT(outcome.value.bars.rows.size(), expected.size() * 9 / 10);
     for (const HistoryRow& row : outcome.value.bars.rows) {
       SCOPED_TRACE(row.date);
@@ -181,11 +181,11 @@ TEST_F(Loopback, YahooLeavesNullRowsOutAndCountsThem) {
   ProviderSession session = Session(http_);
   const HistoryOutcome outcome = session.History(Row("yahoo"), "AAPL", 20230101, 20230630);
   ASSERT_TRUE(outcome.ok());
-  EXPECT_GE(outcome.value.bars.skipped, 2u);
+  EXPECT_GE(outcome.value.bars.skipped(), 2u);
   std::string notes;
   for (const std::string& note : outcome.value.notes) notes += note + "\n";
   EXPECT_NE(
-      notes.find(std::to_string(outcome.value.bars.skipped) + " rows with null prices skipped ("),
+      notes.find(std::to_string(outcome.value.bars.skipped()) + " rows skipped: a price that is no number ("),
       std::string::npos)
       << notes;
 }

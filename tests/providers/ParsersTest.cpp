@@ -56,7 +56,7 @@ TEST(Parsers, YahooChartGivesExchangeDatesTradedPricesAndEvents) {
   ExpectBar(history.bars.rows[0], 20210301, 49.0, 50.0, 48.2, 49.4, 24.2, 1000000);
   ExpectBar(history.bars.rows[1], 20210302, 49.2, 49.8, 48.6, 48.8, 23.9, 1500000);
   ExpectBar(history.bars.rows[2], 20210303, 24.2, 24.8, 24.0, 24.6, 24.1, 5000000);
-  EXPECT_EQ(history.bars.skipped, 1u);
+  EXPECT_EQ(history.bars.skipped(), 1u);
   EXPECT_TRUE(history.hasAdjClose);
   EXPECT_EQ(history.basis, PriceBasis::kRaw);
   ASSERT_EQ(history.events.size(), 2u);
@@ -68,7 +68,7 @@ TEST(Parsers, YahooChartGivesExchangeDatesTradedPricesAndEvents) {
   EXPECT_DOUBLE_EQ(history.events[1].dividend, 0.5);
   bool namesNull = false;
   for (const std::string& note : history.notes)
-    namesNull |= note.find("1 row with null prices skipped (2021-03-05)") != std::string::npos;
+    namesNull |= note.find("1 row skipped: a price that is no number (2021-03-05)") != std::string::npos;
   EXPECT_TRUE(namesNull);
 }
 
@@ -152,7 +152,7 @@ TEST(Parsers, TextAndJsonHistoriesGiveTheirBarsOldestFirst) {
   // The broken kline is counted and named.
   const HistoryOutcome kline =
       ParseHistory("eastmoney", "eastmoney_kline.json", "600000.SS", 20230101, 20230110);
-  EXPECT_EQ(kline.value.bars.skipped, 1u);
+  EXPECT_EQ(kline.value.bars.skipped(), 1u);
 }
 
 TEST(Parsers, TiingoGivesRawPricesWithItsSplitAndDividendDays) {
@@ -191,13 +191,13 @@ TEST(Parsers, RowsThatAreNoBarsAreCountedAndNamed) {
   ASSERT_TRUE(outcome.ok());
   ASSERT_EQ(outcome.value.bars.rows.size(), 2u);
   EXPECT_DOUBLE_EQ(outcome.value.bars.rows[1].close, 11.5);
-  EXPECT_EQ(outcome.value.bars.skipped, 4u);
+  EXPECT_EQ(outcome.value.bars.skipped(), 4u);
   std::string notes;
   for (const std::string& note : outcome.value.notes) notes += note + "\n";
   for (const char* expected :
-       {"1 row with the high below the low skipped (2023-01-04)",
-        "1 row with a negative volume skipped (2023-01-05)",
-        "1 row with a date that does not exist skipped", "1 row with a price of 0 or below skipped",
+       {"1 row skipped: high below low (2023-01-04)",
+        "1 row skipped: negative volume (2023-01-05)",
+        "1 row skipped: a date that does not exist", "1 row skipped: a price of 0 or below",
         "1 date given twice, the later row kept"})
     EXPECT_NE(notes.find(expected), std::string::npos) << expected << "\n" << notes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,16 @@ enum class RowFault {
   kHighBelowLow,       // a high below the low
   kNegativeVolume,     // a volume below 0
   kAdjustedNotFinite,  // prices that the adjusted close turns into no number
+  kUnreadable,         // a row of an answer that could not be read at all
   kCount
 };
 
 // What a fault is called in messages ("negative volume").
 const char* RowFaultText(RowFault fault);
 
-// Whether a row read from a history is a bar: every price above 0, the high not below the low,
-// no negative volume, and prices that stay numbers when the adjusted close scales them. False,
+// Whether a row read from a history is a bar: every price a number above 0, the high not below
+// the low, a volume that is a number not below 0, and prices that stay numbers when the adjusted
+// close scales them. False,
 // with the reason, when it is not.
 bool CheckBar(const HistoryRow& row, RowFault& fault);
 
@@ -62,6 +65,16 @@ struct HistoryRows {
 
   std::size_t skipped() const { return skippedRows.Total(); }
 };
+
+// The order of a run of days, judged from every one of them (0, a row without a date, passed
+// over).
+enum class DateOrder { kStrictlyAscending, kStrictlyDescending, kOther };
+DateOrder OrderOfDates(std::span<const int> dates);
+
+// Puts the rows of a group oldest first with each date once, however they came: rows in one
+// order are turned round at most; any others are sorted, the later row winning where a date
+// comes twice. `reordered` and `datesTwice` say what that changed.
+void PutInDateOrder(HistoryRows& group);
 
 // A corporate action that changes how older prices compare with newer ones. Stored bars stay as
 // they were traded; the reader adjusts them for these events as the user chooses.

@@ -112,7 +112,7 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.title);
     Line saved = *k.line;
-    Ramp(*k.line, 30, -5);  // crosses zero: the value 0 at bar 5 is a gap
+    Ramp(*k.line, 30, -5);  // crosses zero: the value 0 at bar 5 is a value of the line
     RecordingCanvas canvas;
     P::Draw(k.panel, doc, canvas, Geometry(30));
     const auto titles = canvas.TextsEqual(k.title);
@@ -128,11 +128,12 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
       EXPECT_GT(found[0].x, previousX) << text;
       previousX = found[0].x;
     }
-    // Only the filled line is drawn; it skips the gap at bar 5 (segments 4 and 5).
+    // Only the filled line is drawn, through its 0 at bar 5 (Williams %R is 0 on every new
+    // high): 29 segments over 30 bars.
     int segments = 0;
     for (const auto& l : canvas.lines)
       if (l.x1 - l.x2 == 6) ++segments;
-    EXPECT_EQ(segments, 29 - 2);
+    EXPECT_EQ(segments, 29);
     EXPECT_TRUE(canvas.TextsEqual("趋势:  ").empty());  // no readouts unless asked
     *k.line = saved;
   }

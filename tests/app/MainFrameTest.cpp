@@ -16,6 +16,7 @@
 #include "ModalDriver.h"
 #include "QuoteService.h"
 #include "SampleData.h"
+#include "ServedWindow.h"
 #include "app/CChildFrame.h"
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
@@ -31,48 +32,7 @@
 namespace tarvex {
 namespace {
 
-// The main window against the quote service on loopback, serving a real history, with the
-// documents' clock fixed on 3 March 2006.
-class AppMainFrame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(test::Served000001AsOf20060303(folder_, data_));
-    service_ = std::make_unique<quoted::QuoteService>(data_);
-    service_->Register(server_.server());
-    server_.Start();
-
-    AppOptions options;
-    options.quoteHostOverride = server_.host();
-    options.today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5};
-    options.dataFolder = folder_.data();
-    frame_ = std::make_unique<CMainFrame>(options);
-    frame_->show();
-    child_ = frame_->NewDocument();
-  }
-
-  void TearDown() override {
-    frame_.reset();
-    server_.Stop();
-  }
-
-  // Types a symbol into edit 1001 and presses Enter, as the user does.
-  void TypeSymbolAndEnter(const QString& symbol) {
-    auto* edit = frame_->findChild<QLineEdit*>("1001");
-    ASSERT_NE(edit, nullptr);
-    edit->clear();
-    QTest::keyClicks(edit, symbol);
-    QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(test::WaitUntilIdle(*child_));
-  }
-
-  test::TempDataFolder folder_;
-  quoted::QuoteData data_;
-  std::unique_ptr<quoted::QuoteService> service_;
-  test::LoopbackServer server_;
-  test::ModalDriver modals_;
-  std::unique_ptr<CMainFrame> frame_;
-  CChildFrame* child_ = nullptr;
-};
+class AppMainFrame : public test::ServedWindow {};
 
 TEST_F(AppMainFrame, NewDocumentShowsTheStartPageInTheBrowserView) {
   EXPECT_EQ(child_->ShowingView(), 2);
@@ -115,12 +75,13 @@ TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeriesAndSaysSoInTheStatusBar) 
   EXPECT_EQ(child_->ShowingView(), 1);
   EXPECT_EQ(child_->doc().quotes.barCount, 0);
   EXPECT_TRUE(modals_.messages.empty());
-  EXPECT_EQ(frame_->statusBar()->currentMessage().toStdString(),
-            "No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
+  EXPECT_EQ(
+      frame_->StatusText().toStdString(),
+      "Stock1: No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
   // The line belongs to the command that wrote it.
   TypeSymbolAndEnter("000001.SS");
   EXPECT_GT(child_->doc().quotes.barCount, 100);
-  EXPECT_TRUE(frame_->statusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(frame_->StatusText(), "Ready");
 }
 
 TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList) {

@@ -301,25 +301,41 @@ void CMainFrame::AddCommandAction(QMenu* menu, int id, const std::string& title)
 }
 
 QAction* CMainFrame::AddAction(QMenu* menu, const QString& text, const QString& name,
-                               const QKeySequence& keys, std::function<void()> run) {
+                               const QList<QKeySequence>& keys, std::function<void()> run) {
   QAction* action = menu->addAction(text);
   action->setObjectName(name);
-  action->setShortcut(keys);
+  action->setShortcuts(keys);
   connect(action, &QAction::triggered, this, std::move(run));
   return action;
 }
 
+namespace {
+
+// The platform's keys for a standard command, and the key most desktops use for it where the
+// platform names none or not that one (Ctrl+W closes, Ctrl+Q quits).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const QKeySequence& common) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (!keys.contains(common)) keys << common;
+  return keys;
+}
+
+}  // namespace
+
 void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(QString::fromUtf8("文件(&F)"));
-  AddAction(file, "New", "new", QKeySequence::New, [this] { NewDocument(); });
-  AddAction(file, "Close", "close", QKeySequence::Close, [this] { mdi_->closeActiveSubWindow(); });
+  AddAction(file, "New", "new", {QKeySequence::New}, [this] { NewDocument(); });
+  AddAction(file, "Close", "close", StandardKeys(QKeySequence::Close, Qt::CTRL | Qt::Key_W),
+            [this] {
+              if (QMdiSubWindow* sub = FrontSubWindow()) sub->close();
+            });
   file->addSeparator();
-  AddAction(file, "Print...", "print", QKeySequence::Print, [this] { Print(); });
+  AddAction(file, "Print...", "print", {QKeySequence::Print}, [this] { Print(); });
   AddAction(file, "Print Preview", "printPreview", {}, [this] { PrintPreview(); });
   file->addSeparator();
   AddAction(file, "Import quotes...", "importQuotes", {}, [this] { ImportQuotes(); });
   file->addSeparator();
-  AddAction(file, "Exit", "exit", QKeySequence::Quit, [this] { close(); });
+  AddAction(file, "Exit", "exit", StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q),
+            [this] { close(); });
 
   QMenu* menus[] = {
       menuBar()->addMenu(QString::fromUtf8("分析(&A)")),
@@ -330,12 +346,12 @@ void CMainFrame::CreateMenus() {
       menuBar()->addMenu(QString::fromUtf8("更多(&M)")),
   };
   QMenu* analysis = menus[static_cast<int>(MenuKind::Analysis)];
-  AddAction(analysis, "Analyse again", "analyseAgain", QKeySequence::Refresh,
-            [this] { AnalyseAgain(); });
+  AddAction(analysis, "Analyse again", "analyseAgain",
+            StandardKeys(QKeySequence::Refresh, Qt::Key_F5), [this] { AnalyseAgain(); });
   AddAction(analysis, "Next symbol of the list", "nextListSymbol",
-            QKeySequence(Qt::CTRL | Qt::Key_Down), [this] { StepThroughList(1); });
+            {QKeySequence(Qt::CTRL | Qt::Key_Down)}, [this] { StepThroughList(1); });
   AddAction(analysis, "Previous symbol of the list", "previousListSymbol",
-            QKeySequence(Qt::CTRL | Qt::Key_Up), [this] { StepThroughList(-1); });
+            {QKeySequence(Qt::CTRL | Qt::Key_Up)}, [this] { StepThroughList(-1); });
   analysis->addSeparator();
   for (const auto& command : Commands()) {
     if (command.id == kEnterInSymbolBox) continue;
@@ -352,9 +368,9 @@ void CMainFrame::CreateMenus() {
   auto browser = [this](auto step) {
     if (CChildFrame* f = IdleActiveFrame()) step(f->EnsureBrowser());
   };
-  AddAction(browse, "Back", "back", QKeySequence::Back,
+  AddAction(browse, "Back", "back", {QKeySequence::Back},
             [browser] { browser([](CHtmView& v) { v.GoBack(); }); });
-  AddAction(browse, "Forward", "forward", QKeySequence::Forward,
+  AddAction(browse, "Forward", "forward", {QKeySequence::Forward},
             [browser] { browser([](CHtmView& v) { v.GoForward(); }); });
   // F5 analyses again; the page is reloaded from the menu.
   AddAction(browse, "Refresh", "refresh", {},
@@ -405,7 +421,7 @@ void CMainFrame::CreateChartMenu() {
       menu->addSeparator();
       continue;
     }
-    QAction* action = AddAction(menu, step.text, step.name, step.keys, onChart(step.step));
+    QAction* action = AddAction(menu, step.text, step.name, {step.keys}, onChart(step.step));
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     chartActions_ << action;
   }
@@ -474,16 +490,27 @@ CChildFrame* CMainFrame::NewDocument() {
   auto* frame = new CChildFrame(*this, QString("Stock%1").arg(documentsCreated_));
   QMdiSubWindow* sub = mdi_->addSubWindow(frame);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // File > Close owns the platform's keys for closing a document; the document window's own
+  // menu keeps its entries without them, or every such key would be taken twice and do nothing.
+  if (QMenu* own = sub->systemMenu())
+    for (QAction* action : own->actions()) action->setShortcuts({});
   sub->setWindowTitle(frame->windowTitle());
   sub->showMaximized();
   mdi_->setActiveSubWindow(sub);
   return frame;
 }
 
-CChildFrame* CMainFrame::ActiveFrame() const {
+// The document window in front: the active one, or while the main window is not active the
+// one that was.
+QMdiSubWindow* CMainFrame::FrontSubWindow() const {
   QMdiSubWindow* sub = mdi_->activeSubWindow();
   if (!sub) sub = mdi_->currentSubWindow();
   if (!sub && !mdi_->subWindowList().isEmpty()) sub = mdi_->subWindowList().last();
+  return sub;
+}
+
+CChildFrame* CMainFrame::ActiveFrame() const {
+  QMdiSubWindow* sub = FrontSubWindow();
   return sub ? dynamic_cast<CChildFrame*>(sub->widget()) : nullptr;
 }
 

@@ -15,6 +15,7 @@
 class QComboBox;
 class QLineEdit;
 class QMdiArea;
+class QMdiSubWindow;
 class QProgressBar;
 class QPushButton;
 class QLabel;
@@ -127,7 +128,7 @@ class CMainFrame : public QMainWindow {
   void FillPanelList();
   CZVViewWidget* FocusedChart() const;
   QAction* AddAction(QMenu* menu, const QString& text, const QString& name,
-                     const QKeySequence& keys, std::function<void()> run);
+                     const QList<QKeySequence>& keys, std::function<void()> run);
   void AddCommandAction(QMenu* menu, int id, const std::string& title);
   void ClearLines();
   void OnAddressChosen();
@@ -139,6 +140,7 @@ class CMainFrame : public QMainWindow {
   // Puts the progress bar where a document that became active stands.
   void ShowProgressOf(CChildFrame& frame);
   std::vector<CChildFrame*> Frames() const;
+  QMdiSubWindow* FrontSubWindow() const;
   // The active document when it is free for the window's own actions (printing, browsing);
   // otherwise says why not in the status bar and answers nullptr.
   CChildFrame* IdleActiveFrame();

@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <cmath>
@@ -248,7 +249,10 @@ TEST_F(AppChartWindow, ScreenshotOfTheCrosshairOnTheChartPage) {
   const QPoint overMa = InPanel(chart, "MA", 12);
   chart.ShowPanel(PanelNamed(chart, "BBI"));
   QApplication::processEvents();
-  QTest::mouseMove(chart.widget(), overMa);
+  // Handed to the page directly, so that the shot can be taken on a real X server (Xvfb) too.
+  QMouseEvent move(QEvent::MouseMove, overMa, chart.widget()->mapToGlobal(QPointF(overMa)),
+                   Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(chart.widget(), &move);
   ASSERT_TRUE(chart.CrosshairState().shown);
   QApplication::processEvents();
   const QString folder = TARVEX_SCREENSHOT_DIR;

@@ -31,6 +31,7 @@ class ServedWindow : public ::testing::Test {
     options.dataFolder = folder_.data();
     frame_ = std::make_unique<CMainFrame>(options);
     frame_->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(frame_.get()));
     child_ = frame_->NewDocument();
   }
 

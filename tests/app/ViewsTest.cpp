@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <set>
 
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
@@ -253,6 +255,53 @@ TEST(AppModelDialog, OkWritesBackOnlyAcceptableValues) {
   EXPECT_EQ(model.Value("side"), "2");
   EXPECT_EQ(model.Value("period"), "Weekly");
   EXPECT_EQ(model.Value("fixed"), "1");
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+// The list picker's twenty choices stand in a grid of four rows of five, and the list editor's
+// codes go into a box of several lines whose line ends read back as blanks.
+TEST(AppModelDialog, ManyChoicesFormAGridAndLongTextsABoxOfLines) {
+  DialogModel picker("选择一个表  ");
+  DialogField list;
+  list.name = "list";
+  list.label = "List";
+  list.group = "Please select  a  List";
+  list.kind = FieldKind::Radio;
+  list.firstCode = 1;
+  for (int k = 1; k <= 20; ++k) list.choices.push_back("List " + std::to_string(k));
+  list.value = "7";
+  picker.Add(list);
+  ModelDialog choose(picker);
+  choose.show();
+  std::set<int> rows, columns;
+  for (QRadioButton* radio : choose.findChildren<QRadioButton*>()) {
+    rows.insert(radio->y());
+    columns.insert(radio->x());
+  }
+  EXPECT_EQ(rows.size(), 4u);
+  EXPECT_EQ(columns.size(), 5u);
+  EXPECT_LT(choose.width(), 640);
+  EXPECT_TRUE(choose.findChild<QRadioButton*>("list#6")->isChecked());
+  choose.findChild<QRadioButton*>("list#19")->setChecked(true);
+  choose.accept();
+  EXPECT_EQ(picker.Value("list"), "20");
+
+  DialogModel editor("输入或修改股票代码表  ");
+  DialogField& codes = editor.AddText("codes", "Codes", "Edit List");
+  codes.value = "600000.SS 600004.SS";
+  codes.multiLine = true;
+  ModelDialog edit(editor);
+  auto* box = dynamic_cast<QPlainTextEdit*>(edit.FieldWidget("codes"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->toPlainText(), "600000.SS 600004.SS");
+  box->setPlainText("600000.SS\n600004.SS 000001.SZ");
+  edit.accept();
+  EXPECT_EQ(editor.Value("codes"), "600000.SS 600004.SS 000001.SZ");
 }
 
 }  // namespace

@@ -189,6 +189,27 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   EXPECT_EQ(canvas.TextsEqual("x").size(), 1u);
 }
 
+// Williams %R is 0 on every new high: its line runs through its zeros, and its scale takes
+// them in, as far as the indicator reaches; beyond that it has no value.
+TEST(IndicatorPanels, TheWilliamsLineRunsThroughItsZerosToItsReach) {
+  test::TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  const double values[] = {0, -40, -80, 0, 0, -60, -100};  // bars 0 to 6
+  for (int i = 0; i < 7; ++i) doc.oscillators.wms[static_cast<std::size_t>(i)] = values[i];
+  RecordingCanvas canvas;
+  P::Draw(IndicatorId::Wms, doc, canvas, Geometry(20));
+  // Range -100..0 in four grids of 30: step 30 from -100, so y(v) = base − (v + 100).
+  const int base = P::Top(IndicatorId::Wms) + 140;
+  EXPECT_TRUE(canvas.HasText(755, base - 120 - 8, "20    ", kBlack));
+  const auto segments = canvas.LinesWithPen(kLightGreen);
+  ASSERT_EQ(segments.size(), 6u);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    EXPECT_EQ(segments[i].x1, 745 - 6 * static_cast<int>(i));
+    EXPECT_EQ(segments[i].y1, base - static_cast<int>(values[i] + 100)) << i;
+    EXPECT_EQ(segments[i].y2, base - static_cast<int>(values[i + 1] + 100)) << i;
+  }
+}
+
 TEST(IndicatorPanels, MacdHistogramStandsOnTheZeroLevel) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;

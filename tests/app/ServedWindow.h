@@ -19,8 +19,11 @@ namespace tarvex::test {
 // with the documents' clock fixed on 3 March 2006.
 class ServedWindow : public ::testing::Test {
  protected:
+  // What the service serves: the real history of 000001.SS, unless a test serves other data.
+  virtual bool LoadServedData() { return Served000001AsOf20060303(folder_, data_); }
+
   void SetUp() override {
-    ASSERT_TRUE(Served000001AsOf20060303(folder_, data_));
+    ASSERT_TRUE(LoadServedData());
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(server_.server());
     server_.Start();

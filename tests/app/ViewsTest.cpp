@@ -16,6 +16,7 @@
 #include "app/CListQuote.h"
 #include "app/ModelDialog.h"
 #include "app/QtCanvas.h"
+#include "core/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "support/TestSupport.h"
 
@@ -266,16 +267,15 @@ namespace {
 // The list picker's twenty choices stand in a grid of four rows of five, and the list editor's
 // codes go into a box of several lines whose line ends read back as blanks.
 TEST(AppModelDialog, ManyChoicesFormAGridAndLongTextsABoxOfLines) {
-  DialogModel picker("选择一个表  ");
-  DialogField list;
-  list.name = "list";
-  list.label = "List";
-  list.group = "Please select  a  List";
-  list.kind = FieldKind::Radio;
-  list.firstCode = 1;
-  for (int k = 1; k <= 20; ++k) list.choices.push_back("List " + std::to_string(k));
-  list.value = "7";
-  picker.Add(list);
+  // The list editor's two dialogs, as it asks for them.
+  test::TestDocument t;
+  std::vector<DialogModel> asked;
+  t.ui.onDialog = [&](DialogModel& model) { asked.push_back(model); };
+  t.doc->lists.m_listNumber = 7;
+  t.doc->lists.EditLists(*t.doc);
+  ASSERT_EQ(asked.size(), 2u);
+
+  DialogModel& picker = asked[0];
   ModelDialog choose(picker);
   choose.show();
   std::set<int> rows, columns;
@@ -291,10 +291,8 @@ TEST(AppModelDialog, ManyChoicesFormAGridAndLongTextsABoxOfLines) {
   choose.accept();
   EXPECT_EQ(picker.Value("list"), "20");
 
-  DialogModel editor("输入或修改股票代码表  ");
-  DialogField& codes = editor.AddText("codes", "Codes", "Edit List");
-  codes.value = "600000.SS 600004.SS";
-  codes.multiLine = true;
+  DialogModel& editor = asked[1];
+  editor.SetValue("codes", "600000.SS 600004.SS");
   ModelDialog edit(editor);
   auto* box = dynamic_cast<QPlainTextEdit*>(edit.FieldWidget("codes"));
   ASSERT_NE(box, nullptr);

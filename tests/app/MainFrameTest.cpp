@@ -8,6 +8,8 @@
 #include <QMdiArea>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -397,6 +399,18 @@ TEST_F(AppWindowKeys, AReportPagePrintsWholeWithTextThatReadsBack) {
   for (std::size_t at = 0; (at = text.find("MFI", at)) != std::string::npos; ++at)
     rows += text.find("OBV", at) != std::string::npos;
   EXPECT_GE(rows, 2u);
+
+  // Print Preview shows the same sheets.
+  int previewPages = 0;
+  modals_.handle = [&](QWidget* modal) {
+    auto* preview = dynamic_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    previewPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+    preview->reject();
+    return true;
+  };
+  frame_->PrintPreview();
+  EXPECT_EQ(previewPages, PdfPageCount(folder_.Read("summary.pdf")));
 }
 
 // The quote list names a symbol by the name the list gives it where the quotes give none.

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
           libbenchmark-dev libcurl4-openssl-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev
-          openssl qt6-base-dev fonts-noto-cjk clang-format clang libclang-rt-14-dev)
+          openssl qt6-base-dev fonts-noto-cjk fonts-dejavu-core poppler-utils clang-format clang
+          libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

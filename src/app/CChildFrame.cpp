@@ -15,9 +15,11 @@
 #include "app/CZVViewWidget.h"
 #include "app/DocumentWorker.h"
 #include "app/ModelDialog.h"
+#include "app/PrintedText.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "core/CZorvanDoc.h"
+#include "quotes/CListHolder.h"
 
 namespace tarvex {
 
@@ -34,6 +36,23 @@ bool IsWebAddress(const std::string& path) {
 bool IsHtmlFile(const std::string& path) {
   const QString suffix = QFileInfo(Q(path)).suffix().toLower();
   return suffix == "html" || suffix == "htm";
+}
+
+// The commands that analyse the symbol box's text; "Analyse again" repeats the last of them.
+bool AnalysesTheSymbolBox(int id) {
+  for (int analysis : {1, 32780, 32781, 32940, 32945, 33008})
+    if (id == analysis) return true;
+  return false;
+}
+
+// The name column shows the name the quotes or the tracking file give, otherwise the label the
+// list gives its code ("name(code)").
+std::string ListCell(const CListHolder& lists, int row, int column) {
+  const std::string& cell = lists.m_displayRows[row][column];
+  if (column != CListQuote::kNameColumn || !cell.empty()) return cell;
+  const std::string& code = lists.m_displayRows[row][0];
+  const std::string& label = lists.m_slotLabels[row];
+  return code.empty() || label == code ? std::string() : label;
 }
 
 }  // namespace
@@ -80,12 +99,13 @@ QWidget* CChildFrame::CreateView(int id) {
       // The quote list is built afresh on every switch, so it reloads its rows.
       delete list_;
       list_ = new CListQuote(*doc_, this);
-      const ListRows& rows = doc_->lists.m_displayRows;
-      list_->LoadRows([&rows](int row, int column) { return rows[row][column]; });
+      const CListHolder& lists = doc_->lists;
+      list_->LoadRows([&lists](int row, int column) { return ListCell(lists, row, column); });
       return list_;
     }
     default:
       chart_ = new CZVViewWidget(*doc_, this);
+      chart_->addActions(main_.ChartActions());
       return chart_;
   }
 }
@@ -105,8 +125,9 @@ void CChildFrame::SwitchView(int id) {
 
 void CChildFrame::ShowView(ViewKind view) {
   SwitchView(static_cast<int>(view));
-  // A chart view made while a command runs must not paint from the document either.
-  if (Busy()) FreezeChart();
+  // A chart view shown while a command runs keeps the page it has: the command has set its
+  // symbol but not yet loaded its quotes. One made now took the page the document holds.
+  if (Busy() && chart_) chart_->Hold();
 }
 
 bool CChildFrame::RunCommand(int id, const std::string& symbolText) {
@@ -117,6 +138,7 @@ bool CChildFrame::RunCommand(int id, const std::string& symbolText) {
     return true;
   }
   context_->symbolBox = symbolText;
+  if (AnalysesTheSymbolBox(id)) lastAnalysis_ = {id, symbolText};
   RunOnWorker(*command);
   return true;
 }
@@ -142,9 +164,19 @@ void CChildFrame::RunOnWorker(const Command& command) {
   main_.ShowRunState(*this);
 }
 
+// A finished command leaves its own line: what it said, or that it was cancelled, or how far a
+// run that counted its steps came.
 void CChildFrame::CommandFinished() {
   if (chart_) chart_->Thaw();
-  if (endLine_.empty() && worker_->Cancelled()) endLine_ = runTitle_ + " was cancelled.";
+  if (endLine_.empty() && worker_->Cancelled()) {
+    SetEndLine(runTitle_ + " was cancelled.");
+  } else if (endLine_.empty() && progressUpper_ > 0) {
+    SetEndLine(runTitle_ + " finished: " + std::to_string(progressSteps_) + " of " +
+               std::to_string(progressUpper_) + ".");
+  }
+  // A run that found nothing to chart leaves the page before it on screen, and says so.
+  if (chart_ && !chart_->KeptDespite().empty() && !endLine_.empty())
+    SetEndLine(endLine_ + " The chart still shows " + chart_->ShownSymbol() + ".");
   main_.RunFinished(*this);
   // A close asked for during the command happens now that it has stopped.
   if (closeWhenStopped_ && parentWidget()) parentWidget()->close();
@@ -196,7 +228,7 @@ void CChildFrame::PrintChart(QPrinter& printer) {
 
 void CChildFrame::PrintActiveView(QPrinter& printer) {
   if (showing_ == 2 && browser_) {
-    browser_->print(&printer);
+    PrintFitted(*browser_->document(), printer);
   } else if (showing_ == 4 && list_) {
     list_->Print(printer);
   } else {
@@ -211,9 +243,13 @@ void CChildFrame::Message(const std::string& text) {
 // A status line belongs to the document's command: the status bar shows it at once when the
 // document is the active one, and the run state keeps it as how the command ended.
 void CChildFrame::ShowStatus(const std::string& text) {
-  endLine_ = text;
-  if (main_.ActiveFrame() == this) main_.ShowStatus(Q(text));
+  SetEndLine(text);
   main_.ShowRunState(*this);
+}
+
+void CChildFrame::SetEndLine(std::string line) {
+  endLine_ = std::move(line);
+  endLineStamp_ = main_.StampLine();
 }
 
 // The main frame's progress bar shows the active document's run; every document keeps its own

@@ -53,6 +53,15 @@ class CChildFrame : public QWidget, public UserInterface {
   std::string RunStateText() const;
   int ProgressUpper() const { return progressUpper_; }
   int ProgressSteps() const { return progressSteps_; }
+  // When the line of the last command was written (CMainFrame::StampLine).
+  int EndLineStamp() const { return endLineStamp_; }
+  // The last command that analysed the symbol box's text, and the text it analysed (id 0:
+  // none yet).
+  struct Analysis {
+    int id = 0;
+    std::string symbolText;
+  };
+  const Analysis& LastAnalysis() const { return lastAnalysis_; }
   // Makes sure the browser view is showing and answers it.
   CHtmView& EnsureBrowser();
   // Shows an address in the browser view (the address box's navigation).
@@ -82,6 +91,7 @@ class CChildFrame : public QWidget, public UserInterface {
   QWidget* CreateView(int id);
   void RunOnWorker(const Command& command);
   void CommandFinished();
+  void SetEndLine(std::string line);
   // The chart view paints from a picture taken now, while the document stands still.
   void FreezeChart();
 
@@ -103,7 +113,9 @@ class CChildFrame : public QWidget, public UserInterface {
   int progressUpper_ = 0;
   int progressSteps_ = 0;
   std::string endLine_;
+  int endLineStamp_ = 0;
   bool closeWhenStopped_ = false;
+  Analysis lastAnalysis_;
 };
 
 }  // namespace tarvex

@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "app/PrintedText.h"
+
 namespace tarvex {
 
 namespace {
@@ -28,7 +30,7 @@ struct PageLayout {
 };
 
 QFont ScaledFont(const QFont& screenFont, int screenPixels, double dpi) {
-  QFont font(screenFont);
+  QFont font = PrintFont(screenFont);
   font.setPixelSize(std::max(1, static_cast<int>(screenPixels * dpi / kScreenDpi)));
   return font;
 }

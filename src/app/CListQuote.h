@@ -16,6 +16,7 @@ class CListQuote : public QTableWidget {
  public:
   static constexpr int kRows = 40;
   static constexpr int kColumns = 21;
+  static constexpr int kNameColumn = 1;
   static constexpr int kNewsColumn = 9;
 
   struct Column {

@@ -6,18 +6,22 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <set>
 
@@ -41,6 +45,11 @@ QString Q(const std::string& s) {
 }
 
 constexpr int kNewDocument = 57600;
+constexpr int kNextListSymbol = 32812;
+// Pane 101's width, room for the progress bar.
+constexpr int kProgressPaneWidth = 160;
+// How long a notice (a refused command) covers the message pane.
+constexpr int kNoticeMs = 5000;
 constexpr int kAbout = 57664;
 constexpr int kEnterInSymbolBox = 1;
 
@@ -89,6 +98,38 @@ const ToolButton kToolButtons[] = {
     {32945, "Intraday"},
     {32781, "Download and analyse"},
     {32785, "Check quotes"},
+};
+
+// The message pane: the whole line where it fits, otherwise the line cut short with an
+// ellipsis and the whole line as its tooltip. It asks for no width of its own, so a long line
+// never moves the panes beside it.
+class StatusLine : public QLabel {
+ public:
+  explicit StatusLine(QWidget* parent) : QLabel(parent) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  }
+  void SetLine(const QString& line) {
+    setText(line);
+    UpdateTip();
+  }
+  bool Elided() const { return fontMetrics().horizontalAdvance(text()) > contentsRect().width(); }
+  QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+  QSize sizeHint() const override { return minimumSizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const QRect room = contentsRect();
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter,
+                     fontMetrics().elidedText(text(), Qt::ElideRight, room.width()));
+  }
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    UpdateTip();
+  }
+
+ private:
+  void UpdateTip() { setToolTip(Elided() ? text() : QString()); }
 };
 
 }  // namespace
@@ -222,21 +263,35 @@ void CMainFrame::CreateSymbolBar() {
 }
 
 void CMainFrame::CreateStatusBar() {
-  // The message pane says what the active document's command does (or "Ready"); a widget
-  // rather than a message, so that a menu's fly-by text covers it only for a moment.
-  runState_ = new QLabel("Ready", statusBar());
+  // The message pane says what the active document's command does, how the last command ended
+  // or "Ready"; a widget rather than a message, so that a menu's fly-by text covers it only for
+  // a moment. It takes what room is left and never pushes the panes at the right.
+  runState_ = new StatusLine(statusBar());
   runState_->setObjectName("runState");
+  static_cast<StatusLine*>(runState_)->SetLine("Ready");
   statusBar()->addWidget(runState_, 1);
+  // Cancel and pane 101 keep their size and place whatever the message says and whether a
+  // progress bar shows, so that a second click lands where the first one did.
   cancelButton_ = new QPushButton("Cancel", statusBar());
   cancelButton_->setObjectName("cancelRun");
   cancelButton_->setToolTip("Stop the running command of the active document");
   cancelButton_->setEnabled(false);
+  cancelButton_->setFixedSize(cancelButton_->sizeHint());
   connect(cancelButton_, &QPushButton::clicked, this, [this] { CancelRunning(); });
   statusBar()->addPermanentWidget(cancelButton_);
-  // Pane 101: sized by a run of spaces, later home of the progress bar.
-  progressPane_ = new QLabel(QString(24, ' '), statusBar());
+  // Pane 101, later home of the progress bar, which shows while a run counts its steps.
+  progressPane_ = new QWidget(statusBar());
   progressPane_->setObjectName("pane101");
+  progressPane_->setFixedSize(kProgressPaneWidth, cancelButton_->sizeHint().height());
+  auto* paneLayout = new QHBoxLayout(progressPane_);
+  paneLayout->setContentsMargins(0, 0, 0, 0);
   statusBar()->addPermanentWidget(progressPane_);
+  noticeTimer_ = new QTimer(this);
+  noticeTimer_->setSingleShot(true);
+  connect(noticeTimer_, &QTimer::timeout, this, [this] {
+    notice_.clear();
+    ShowActiveRunState();
+  });
 }
 
 void CMainFrame::AddCommandAction(QMenu* menu, int id, const std::string& title) {
@@ -245,17 +300,42 @@ void CMainFrame::AddCommandAction(QMenu* menu, int id, const std::string& title)
   connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
 }
 
+QAction* CMainFrame::AddAction(QMenu* menu, const QString& text, const QString& name,
+                               const QList<QKeySequence>& keys, std::function<void()> run) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(name);
+  action->setShortcuts(keys);
+  connect(action, &QAction::triggered, this, std::move(run));
+  return action;
+}
+
+namespace {
+
+// The platform's keys for a standard command, and the key most desktops use for it where the
+// platform names none or not that one (Ctrl+W closes, Ctrl+Q quits).
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const QKeySequence& common) {
+  QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+  if (!keys.contains(common)) keys << common;
+  return keys;
+}
+
+}  // namespace
+
 void CMainFrame::CreateMenus() {
   QMenu* file = menuBar()->addMenu(QString::fromUtf8("文件(&F)"));
-  connect(file->addAction("New"), &QAction::triggered, this, [this] { NewDocument(); });
-  connect(file->addAction("Print..."), &QAction::triggered, this, [this] { Print(); });
-  connect(file->addAction("Print Preview"), &QAction::triggered, this, [this] { PrintPreview(); });
+  AddAction(file, "New", "new", {QKeySequence::New}, [this] { NewDocument(); });
+  AddAction(file, "Close", "close", StandardKeys(QKeySequence::Close, Qt::CTRL | Qt::Key_W),
+            [this] {
+              if (QMdiSubWindow* sub = FrontSubWindow()) sub->close();
+            });
   file->addSeparator();
-  QAction* import = file->addAction("Import quotes...");
-  import->setObjectName("importQuotes");
-  connect(import, &QAction::triggered, this, [this] { ImportQuotes(); });
+  AddAction(file, "Print...", "print", {QKeySequence::Print}, [this] { Print(); });
+  AddAction(file, "Print Preview", "printPreview", {}, [this] { PrintPreview(); });
   file->addSeparator();
-  connect(file->addAction("Exit"), &QAction::triggered, this, [this] { close(); });
+  AddAction(file, "Import quotes...", "importQuotes", {}, [this] { ImportQuotes(); });
+  file->addSeparator();
+  AddAction(file, "Exit", "exit", StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q),
+            [this] { close(); });
 
   QMenu* menus[] = {
       menuBar()->addMenu(QString::fromUtf8("分析(&A)")),
@@ -265,6 +345,14 @@ void CMainFrame::CreateMenus() {
       menuBar()->addMenu(QString::fromUtf8("报告(&R)")),
       menuBar()->addMenu(QString::fromUtf8("更多(&M)")),
   };
+  QMenu* analysis = menus[static_cast<int>(MenuKind::Analysis)];
+  AddAction(analysis, "Analyse again", "analyseAgain",
+            StandardKeys(QKeySequence::Refresh, Qt::Key_F5), [this] { AnalyseAgain(); });
+  AddAction(analysis, "Next symbol of the list", "nextListSymbol",
+            {QKeySequence(Qt::CTRL | Qt::Key_Down)}, [this] { StepThroughList(1); });
+  AddAction(analysis, "Previous symbol of the list", "previousListSymbol",
+            {QKeySequence(Qt::CTRL | Qt::Key_Up)}, [this] { StepThroughList(-1); });
+  analysis->addSeparator();
   for (const auto& command : Commands()) {
     if (command.id == kEnterInSymbolBox) continue;
     const std::string title = command.opensDialog && command.title.find("...") == std::string::npos
@@ -274,19 +362,20 @@ void CMainFrame::CreateMenus() {
   }
   for (QMenu* m : menus)
     if (m->isEmpty()) m->menuAction()->setVisible(false);
+  CreateChartMenu();
 
   QMenu* browse = menuBar()->addMenu(QString::fromUtf8("浏览(&B)"));
   auto browser = [this](auto step) {
     if (CChildFrame* f = IdleActiveFrame()) step(f->EnsureBrowser());
   };
-  connect(browse->addAction("Back"), &QAction::triggered, this,
-          [browser] { browser([](CHtmView& v) { v.GoBack(); }); });
-  connect(browse->addAction("Forward"), &QAction::triggered, this,
-          [browser] { browser([](CHtmView& v) { v.GoForward(); }); });
-  connect(browse->addAction("Refresh"), &QAction::triggered, this,
-          [browser] { browser([](CHtmView& v) { v.Refresh(); }); });
-  connect(browse->addAction("Stop"), &QAction::triggered, this,
-          [browser] { browser([](CHtmView& v) { v.Stop(); }); });
+  AddAction(browse, "Back", "back", {QKeySequence::Back},
+            [browser] { browser([](CHtmView& v) { v.GoBack(); }); });
+  AddAction(browse, "Forward", "forward", {QKeySequence::Forward},
+            [browser] { browser([](CHtmView& v) { v.GoForward(); }); });
+  // F5 analyses again; the page is reloaded from the menu.
+  AddAction(browse, "Refresh", "refresh", {},
+            [browser] { browser([](CHtmView& v) { v.Refresh(); }); });
+  AddAction(browse, "Stop", "stop", {}, [browser] { browser([](CHtmView& v) { v.Stop(); }); });
 
   QMenu* window = menuBar()->addMenu(QString::fromUtf8("窗口(&W)"));
   connect(window->addAction("Cascade"), &QAction::triggered, mdi_, &QMdiArea::cascadeSubWindows);
@@ -300,21 +389,128 @@ void CMainFrame::CreateMenus() {
   });
 }
 
+// The chart menu: zoom, moving around the page and the panel list. Its keys act on the chart
+// view that has the focus, so they never take Home, PageUp or plus from the symbol box or a
+// report; the chart views carry these actions.
+void CMainFrame::CreateChartMenu() {
+  QMenu* menu = menuBar()->addMenu(QString::fromUtf8("图表(&C)"));
+  auto onChart = [this](void (CZVViewWidget::*step)()) {
+    return [this, step] {
+      if (CZVViewWidget* chart = FocusedChart()) (chart->*step)();
+    };
+  };
+  const struct {
+    const char* text;
+    const char* name;
+    QKeySequence keys;
+    void (CZVViewWidget::*step)();
+  } kChartSteps[] = {
+      {"Zoom in", "zoomIn", QKeySequence::ZoomIn, &CZVViewWidget::ZoomIn},
+      {"Zoom out", "zoomOut", QKeySequence::ZoomOut, &CZVViewWidget::ZoomOut},
+      {"Fit the page width", "fitWidth", QKeySequence(Qt::CTRL | Qt::Key_0),
+       &CZVViewWidget::FitWidth},
+      {nullptr, nullptr, {}, nullptr},
+      {"Top of the page", "pageTop", QKeySequence(Qt::Key_Home), &CZVViewWidget::GoTop},
+      {"Bottom of the page", "pageBottom", QKeySequence(Qt::Key_End), &CZVViewWidget::GoBottom},
+      {"Previous panel", "previousPanel", QKeySequence(Qt::Key_PageUp),
+       &CZVViewWidget::PreviousPanel},
+      {"Next panel", "nextPanel", QKeySequence(Qt::Key_PageDown), &CZVViewWidget::NextPanel},
+  };
+  for (const auto& step : kChartSteps) {
+    if (!step.text) {
+      menu->addSeparator();
+      continue;
+    }
+    QAction* action = AddAction(menu, step.text, step.name, {step.keys}, onChart(step.step));
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    chartActions_ << action;
+  }
+  menu->addSeparator();
+  panelMenu_ = menu->addMenu("Go to panel");
+  panelMenu_->setObjectName("panelList");
+  connect(panelMenu_, &QMenu::aboutToShow, this, [this] { FillPanelList(); });
+}
+
+// The panels of the active chart view, each entry bringing its panel to the top of the view.
+void CMainFrame::FillPanelList() {
+  panelMenu_->clear();
+  CZVViewWidget* chart = ActiveChart();
+  const QStringList names = chart ? chart->PanelNames() : QStringList();
+  for (int k = 0; k < names.size(); ++k)
+    connect(panelMenu_->addAction(names[k]), &QAction::triggered, this, [this, k] {
+      if (CZVViewWidget* shown = ActiveChart()) shown->ShowPanel(k);
+    });
+  if (names.isEmpty()) panelMenu_->addAction("(no chart shown)")->setEnabled(false);
+}
+
+// The chart view the keys went to, otherwise (the menu) the active document's.
+CZVViewWidget* CMainFrame::FocusedChart() const {
+  for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+    if (auto* chart = dynamic_cast<CZVViewWidget*>(w)) return chart;
+  return ActiveChart();
+}
+
+CZVViewWidget* CMainFrame::ActiveChart() const {
+  CChildFrame* frame = ActiveFrame();
+  return frame && frame->ShowingView() == 1 ? frame->chartView() : nullptr;
+}
+
+void CMainFrame::AnalyseAgain() {
+  CChildFrame* frame = ActiveFrame();
+  if (!frame || frame->LastAnalysis().id == 0)
+    return ShowNotice("Nothing has been analysed in this document yet.");
+  ClearLines();
+  frame->RunCommand(frame->LastAnalysis().id, frame->LastAnalysis().symbolText);
+}
+
+// The next or previous symbol of the list the document holds: the list cursor stands after
+// the slot analysed last, and the list command analyses the first filled slot from it.
+void CMainFrame::StepThroughList(int direction) {
+  CChildFrame* frame = ActiveFrame();
+  if (!frame) return;
+  if (frame->Busy()) return RefuseCommand(*frame, "The list's next symbol");
+  CZorvanDoc& doc = frame->doc();
+  const auto filled = [&doc](int slot) { return !doc.lists.m_slotRows[slot][0].empty(); };
+  int slot = doc.m_listCursor;
+  bool any = false;
+  for (int k = 0; k < kListSlots; ++k) any |= filled(k);
+  if (!any) return ShowNotice("No list is loaded in this document: open one from 股票列表 first.");
+  if (direction < 0) {
+    // From the slot analysed last, back to the filled slot before it.
+    const auto back = [](int s) { return (s + kListSlots - 1) % kListSlots; };
+    slot = back(back(slot));
+    while (!filled(slot)) slot = back(slot);
+    doc.m_listCursor = slot;
+  }
+  RunCommand(kNextListSymbol);
+}
+
 CChildFrame* CMainFrame::NewDocument() {
   ++documentsCreated_;
   auto* frame = new CChildFrame(*this, QString("Stock%1").arg(documentsCreated_));
   QMdiSubWindow* sub = mdi_->addSubWindow(frame);
   sub->setAttribute(Qt::WA_DeleteOnClose);
+  // File > Close owns the platform's keys for closing a document; the document window's own
+  // menu keeps its entries without them, or every such key would be taken twice and do nothing.
+  if (QMenu* own = sub->systemMenu())
+    for (QAction* action : own->actions()) action->setShortcuts({});
   sub->setWindowTitle(frame->windowTitle());
   sub->showMaximized();
   mdi_->setActiveSubWindow(sub);
   return frame;
 }
 
-CChildFrame* CMainFrame::ActiveFrame() const {
+// The document window in front: the active one, or while the main window is not active the
+// one that was.
+QMdiSubWindow* CMainFrame::FrontSubWindow() const {
   QMdiSubWindow* sub = mdi_->activeSubWindow();
   if (!sub) sub = mdi_->currentSubWindow();
   if (!sub && !mdi_->subWindowList().isEmpty()) sub = mdi_->subWindowList().last();
+  return sub;
+}
+
+CChildFrame* CMainFrame::ActiveFrame() const {
+  QMdiSubWindow* sub = FrontSubWindow();
   return sub ? dynamic_cast<CChildFrame*>(sub->widget()) : nullptr;
 }
 
@@ -322,10 +518,26 @@ void CMainFrame::RunCommand(int id) {
   CChildFrame* frame = ActiveFrame();
   if (!frame) frame = NewDocument();
   ReadSymbol();
-  // The line of the last command does not describe the next one.
-  statusBar()->clearMessage();
+  ClearLines();
   if (!frame->RunCommand(id, symbolText_))
-    statusBar()->showMessage(QString("Command %1 is not available in this build").arg(id), 5000);
+    ShowNotice(QString("Command %1 is not available in this build").arg(id));
+}
+
+// The line of the last command does not describe the next one.
+void CMainFrame::ClearLines() {
+  frameLine_.clear();
+  notice_.clear();
+  noticeTimer_->stop();
+}
+
+QString CMainFrame::StatusText() const {
+  return runState_->text();
+}
+
+void CMainFrame::ShowNotice(const QString& text) {
+  notice_ = text;
+  noticeTimer_->start(kNoticeMs);
+  ShowActiveRunState();
 }
 
 void CMainFrame::ReadSymbol() {
@@ -355,7 +567,9 @@ void CMainFrame::OnAddressChosen() {
 }
 
 void CMainFrame::ShowStatus(const QString& text) {
-  statusBar()->showMessage(text);
+  frameLine_ = text;
+  frameLineStamp_ = StampLine();
+  ShowActiveRunState();
 }
 
 void CMainFrame::SetProgressRange(int upper) {
@@ -376,17 +590,27 @@ void CMainFrame::ShowRunState(CChildFrame& frame) {
   if (&frame == ActiveFrame()) ShowActiveRunState();
 }
 
-// The status bar tells of the import while one runs, otherwise of the active document.
+// The message pane shows, first to last: a passing notice (a refused command); the import while
+// one runs; the active document's command while it runs; otherwise the newest line left, by the
+// import or by the active document's last command.
 void CMainFrame::ShowActiveRunState() {
   if (closeWhenStopped_) return;
-  if (importWorker_->Busy()) {
-    runState_->setText(Q(importProgress_->StateText(importWorker_->Cancelled())));
-    cancelButton_->setEnabled(true);
-    return;
-  }
   CChildFrame* frame = ActiveFrame();
-  runState_->setText(frame ? Q(frame->RunStateText()) : QString("Ready"));
-  cancelButton_->setEnabled(frame && frame->Busy());
+  const bool importing = importWorker_->Busy();
+  const bool running = frame && frame->Busy();
+  QString text;
+  if (!notice_.isEmpty())
+    text = notice_;
+  else if (importing)
+    text = Q(importProgress_->StateText(importWorker_->Cancelled()));
+  else if (!running && !frameLine_.isEmpty() && (!frame || frameLineStamp_ > frame->EndLineStamp()))
+    text = frameLine_;
+  else
+    text = frame ? Q(frame->RunStateText()) : QString("Ready");
+  static_cast<StatusLine*>(runState_)->SetLine(text);
+  cancelButton_->setEnabled(importing || running);
+  // A finished run leaves its line; its progress bar goes.
+  if (progress_) progress_->setVisible(importing || (running && frame->ProgressUpper() > 0));
 }
 
 void CMainFrame::CancelRunning() {
@@ -411,7 +635,7 @@ void CMainFrame::CloseIfStopped() {
 }
 
 void CMainFrame::RefuseCommand(CChildFrame& frame, const std::string& title) {
-  statusBar()->showMessage(Q(title + " was not started: " + frame.RunStateText()), 5000);
+  ShowNotice(Q(title + " was not started: " + frame.RunStateText()));
 }
 
 std::vector<CChildFrame*> CMainFrame::Frames() const {
@@ -424,8 +648,7 @@ std::vector<CChildFrame*> CMainFrame::Frames() const {
 CChildFrame* CMainFrame::IdleActiveFrame() {
   CChildFrame* frame = ActiveFrame();
   if (frame && frame->Busy()) {
-    statusBar()->showMessage(Q("Wait for the command or cancel it first. " + frame->RunStateText()),
-                             5000);
+    ShowNotice(Q("Wait for the command or cancel it first. " + frame->RunStateText()));
     return nullptr;
   }
   return frame;
@@ -449,12 +672,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 // long as the frame; a reset range is applied again on the next step.
 void CMainFrame::StepProgress() {
   if (!progressCreated_) {
-    progress_ = new QProgressBar(statusBar());
+    progress_ = new QProgressBar(progressPane_);
     progress_->setObjectName("progress");
     progress_->setTextVisible(false);
-    progress_->setMaximumHeight(progressPane_->sizeHint().height() + 4);
-    progressPane_->hide();
-    statusBar()->addPermanentWidget(progress_);
+    progressPane_->layout()->addWidget(progress_);
     progressCreated_ = true;
     progressReset_ = true;
   }
@@ -547,10 +768,7 @@ QStringList ChooseImportPaths(QWidget* parent, bool folder) {
 }  // namespace
 
 void CMainFrame::ImportQuotes() {
-  if (importWorker_->Busy()) {
-    statusBar()->showMessage("An import is running already.", 5000);
-    return;
-  }
+  if (importWorker_->Busy()) return ShowNotice("An import is running already.");
   QMessageBox ask(QMessageBox::Question, "Import quotes",
                   "Import history files, or every history file (.csv, .txt, .day) of a folder "
                   "and its subfolders?",
@@ -578,8 +796,7 @@ bool CMainFrame::ImportRunning() const {
 }
 
 void CMainFrame::ImportFinished() {
-  statusBar()->showMessage(Q(importLine_), 10000);
-  ShowActiveRunState();
+  ShowStatus(Q(importLine_));
   // A cancelled import says what it did in the status bar only.
   if (!importWorker_->Cancelled()) QMessageBox::information(this, "Import quotes", Q(importLine_));
   CloseIfStopped();

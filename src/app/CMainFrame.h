@@ -1,5 +1,8 @@
 #pragma once
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,15 +15,19 @@
 class QComboBox;
 class QLineEdit;
 class QMdiArea;
+class QMdiSubWindow;
 class QProgressBar;
 class QPushButton;
 class QLabel;
 class QMenu;
+class QTimer;
 class QToolBar;
+class QAction;
 
 namespace tarvex {
 
 class CChildFrame;
+class CZVViewWidget;
 class DocumentWorker;
 
 // Chinese menus, captions and list headings need a font with CJK glyphs: the first installed
@@ -62,8 +69,15 @@ class CMainFrame : public QMainWindow {
   void RememberAddress();
   void SetProgressRange(int upper);
   void StepProgress();
-  // A status-bar line that stays until the next command.
+  // A status-bar line that stays until the next command (the import's).
   void ShowStatus(const QString& text);
+  // A line that covers the message pane for a few seconds (a command that was not started).
+  void ShowNotice(const QString& text);
+  // The whole line the message pane shows (it may show it cut short, with the whole line as
+  // its tooltip).
+  QString StatusText() const;
+  // Lines are told apart by age: a newer line of the import or of a document wins.
+  int StampLine() { return ++lineStamps_; }
 
   // The status bar's account of a document's commands: what runs and how far it is, or how the
   // last one ended, shown when the document is the active one (and no import runs), with Cancel
@@ -76,6 +90,17 @@ class CMainFrame : public QMainWindow {
   void RefuseCommand(CChildFrame& frame, const std::string& title);
   QPushButton* CancelButton() const { return cancelButton_; }
   QLabel* RunStateLabel() const { return runState_; }
+  QWidget* ProgressPane() const { return progressPane_; }
+
+  // The chart menu's actions; every chart view carries them, so their keys work where a chart
+  // has the focus.
+  const QList<QAction*>& ChartActions() const { return chartActions_; }
+  // The chart view of the active document when it is showing.
+  CZVViewWidget* ActiveChart() const;
+  // F5: the active document's last analysis once more, for the symbol it analysed.
+  void AnalyseAgain();
+  // Ctrl+Down and Ctrl+Up: the next or the previous symbol of the document's list.
+  void StepThroughList(int direction);
 
   // Printing of what the active document's frame shows.
   void PrintPreview();
@@ -99,7 +124,13 @@ class CMainFrame : public QMainWindow {
   void CreateSymbolBar();
   void CreateStatusBar();
   void CreateMenus();
+  void CreateChartMenu();
+  void FillPanelList();
+  CZVViewWidget* FocusedChart() const;
+  QAction* AddAction(QMenu* menu, const QString& text, const QString& name,
+                     const QList<QKeySequence>& keys, std::function<void()> run);
   void AddCommandAction(QMenu* menu, int id, const std::string& title);
+  void ClearLines();
   void OnAddressChosen();
   void PrintActiveView(bool preview);
   void RunPrintJob(CChildFrame& frame, bool preview);
@@ -109,6 +140,7 @@ class CMainFrame : public QMainWindow {
   // Puts the progress bar where a document that became active stands.
   void ShowProgressOf(CChildFrame& frame);
   std::vector<CChildFrame*> Frames() const;
+  QMdiSubWindow* FrontSubWindow() const;
   // The active document when it is free for the window's own actions (printing, browsing);
   // otherwise says why not in the status bar and answers nullptr.
   CChildFrame* IdleActiveFrame();
@@ -124,8 +156,15 @@ class CMainFrame : public QMainWindow {
   bool progressCreated_ = false;
   bool progressReset_ = false;
   int progressUpper_ = 0;
-  QLabel* progressPane_ = nullptr;
+  QWidget* progressPane_ = nullptr;
   QLabel* runState_ = nullptr;
+  QString notice_;
+  QTimer* noticeTimer_ = nullptr;
+  QString frameLine_;
+  int frameLineStamp_ = 0;
+  int lineStamps_ = 0;
+  QList<QAction*> chartActions_;
+  QMenu* panelMenu_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   bool closeWhenStopped_ = false;
   QToolBar* toolBar_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -27,6 +28,11 @@ QString Q(const std::string& s) {
 constexpr int kGroupsPerRow = 3;
 // Dialogs with more fields than this scroll.
 constexpr int kFieldsBeforeScrolling = 24;
+// Radio buttons stand in rows of this many.
+constexpr int kRadiosPerRow = 5;
+// A box of several lines (the forty codes of a list) starts this large.
+constexpr int kMultiLineWidth = 460;
+constexpr int kMultiLineHeight = 120;
 
 }  // namespace
 
@@ -108,9 +114,10 @@ QWidget* ModelDialog::BuildField(const DialogField& f, std::size_t index, QWidge
       break;
     }
     case FieldKind::Radio: {
+      // A row of choices, wrapped into a grid when there are many (the twenty lists).
       auto* box = new QWidget(parent);
-      auto* row = new QHBoxLayout(box);
-      row->setContentsMargins(0, 0, 0, 0);
+      auto* grid = new QGridLayout(box);
+      grid->setContentsMargins(0, 0, 0, 0);
       auto* group = new QButtonGroup(box);
       const int selected = QString::fromStdString(f.value).toInt() - f.firstCode;
       for (std::size_t c = 0; c < f.choices.size(); ++c) {
@@ -118,12 +125,22 @@ QWidget* ModelDialog::BuildField(const DialogField& f, std::size_t index, QWidge
         radio->setObjectName(Q(f.name + "#" + std::to_string(c)));
         radio->setChecked(static_cast<int>(c) == selected);
         group->addButton(radio, static_cast<int>(c));
-        row->addWidget(radio);
+        const int k = static_cast<int>(c);
+        grid->addWidget(radio, k / kRadiosPerRow, k % kRadiosPerRow);
         b.radioButtons.push_back(radio);
       }
       shown = box;
       break;
     }
+    case FieldKind::Text:
+      if (f.multiLine) {
+        auto* edit = new QPlainTextEdit(Q(f.value), parent);
+        edit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        edit->setMinimumSize(kMultiLineWidth, kMultiLineHeight);
+        b.widget = shown = edit;
+        break;
+      }
+      [[fallthrough]];
     default: {
       auto* edit = new QLineEdit(Q(f.value), parent);
       if (f.maxChars > 0) edit->setMaxLength(f.maxChars);
@@ -151,6 +168,8 @@ std::string ModelDialog::ReadBack(const Binding& b) const {
   if (auto* box = dynamic_cast<QCheckBox*>(b.widget)) return box->isChecked() ? "1" : "0";
   if (auto* combo = dynamic_cast<QComboBox*>(b.widget)) return combo->currentText().toStdString();
   if (auto* edit = dynamic_cast<QLineEdit*>(b.widget)) return edit->text().toStdString();
+  if (auto* box = dynamic_cast<QPlainTextEdit*>(b.widget))
+    return box->toPlainText().replace('\n', ' ').toStdString();
   return model_.Fields()[b.field].value;
 }
 

@@ -20,10 +20,13 @@ constexpr Rgb kTableFallingColour{10, 120, 20};
 constexpr int kScrollRequestX = 400;
 
 // The live snapshot is what the delayed-quote source delivered for this run's symbol: the
-// download clears it at the start of every run and fills it only when it fetched one.
+// download clears it at the start of every load and fills it only when it fetched one. A run
+// from another source leaves the snapshot of an earlier download (another symbol's) standing,
+// so only a run of the web download shows one.
 bool HasLiveQuote(const CZorvanDoc& doc) {
   const CQuoteDownloader& d = doc.downloader;
-  return doc.m_liveQuoteMode == 1 && d.m_snapPrice > 0.0 && !d.m_snapTime.empty();
+  return doc.m_quoteSource == kWebDownloadSource && doc.m_liveQuoteMode == 1 &&
+         d.m_snapPrice > 0.0 && !d.m_snapTime.empty();
 }
 
 // The live source is the real-time ECN feed in live-quote mode 2; its snapshot carries no open,

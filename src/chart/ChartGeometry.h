@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 
 #include "platform/Canvas.h"
 
@@ -102,5 +103,9 @@ int VisibleBars(const CZorvanDoc& doc);
 int BarSpacing(int visibleBars);
 // The geometry of a screen paint (not printing, no print options).
 ChartGeometry MakeChartGeometry(const CZorvanDoc& doc);
+
+// The width a text takes in the canvas default font, estimated: about 7 units per Latin
+// character and twice that per Chinese character.
+int EstimatedTextWidth(const std::string& text);
 
 }  // namespace tarvex

@@ -84,6 +84,23 @@ void ValueRange::Scan(const Line& line, int visibleBars) {
   }
 }
 
+void ValueRange::ScanWithinReach(const Line& line, int visibleBars) {
+  const int entries =
+      visibleBars < chart::kRangeScanLimit ? visibleBars + 2 : chart::kRangeScanLimit;
+  const int reach = LineReach(line, entries);
+  for (int i = 0; i <= reach; ++i) {
+    const double v = ValueAt(line, i);
+    maximum = std::max(maximum, v);
+    minimum = std::min(minimum, v);
+  }
+}
+
+int LineReach(const Line& line, int limit) {
+  for (int i = std::min(limit, kMaxBars) - 1; i >= 0; --i)
+    if (ValueAt(line, i) != 0.0) return i;
+  return -1;
+}
+
 int PanelScale::YFrom(int baseLine, double value) const {
   if (!(step > 0.0)) return baseLine;
   double y = baseLine - GridSpacing() * (value - base) / step;

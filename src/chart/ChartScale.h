@@ -34,7 +34,16 @@ struct ValueRange {
   // visible + 2 entries, or its first 190 when 190 or more bars are visible. Zeros are gaps and
   // are ignored.
   void Scan(const Line& line, int visibleBars);
+  // The same for a line whose zeros newer than its oldest value are values (an indicator line,
+  // see LineReach): only the entries beyond its reach are gaps.
+  void ScanWithinReach(const Line& line, int visibleBars);
 };
+
+// The oldest bar an indicator line reaches among its first `limit` entries: the index of its
+// oldest entry that is not 0, or -1 when it holds none. A line is computed from its oldest
+// usable bar down to bar 0, so a 0 newer than that is a value (Williams %R is 0 on a new high),
+// not a bar the indicator did not reach.
+int LineReach(const Line& line, int limit);
 
 // Where the values of a panel go: top T, plot height H, grid count n, base b and step d. The
 // base line lies at T + 20 + H and each grid line is g = H / n (whole units) above the previous.

@@ -204,8 +204,7 @@ void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, boo
   if (readouts) DrawReadouts(canvas, scale.top, "P&F(" + box + ")", {}, nullptr);
 }
 
-void ChartTypePanels::DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
-                               bool readouts) {
+PanelContent ChartTypePanels::GmmaContent(const CZorvanDoc& doc) {
   const ChartTypesPane& g = doc.chartTypes;
   PanelContent p;
   p.top = Top(kGmma);
@@ -220,28 +219,38 @@ void ChartTypePanels::DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const Char
     const Rgb pen = k < 6 ? kBlue : kRed;
     const auto kk = static_cast<std::size_t>(k);
     const std::string name = "EMA" + std::to_string(k + 1);
-    p.lines.push_back({&g.gmma[kk], pen});
+    const std::string withPeriod = name + "(" + Extra(doc, 10 + k) + ")";
+    p.lines.push_back({&g.gmma[kk], pen, false, withPeriod});
     p.legend.push_back({pen, name});
-    p.readouts.push_back({name + "(" + Extra(doc, 10 + k) + "):  ", g.gmma[kk][0]});
+    p.readouts.push_back({withPeriod + ":  ", g.gmma[kk][0]});
   }
   p.readouts.push_back({"STW(" + Extra(doc, 22) + "):  ", g.gmmaStwT3[0]});
   p.readouts.push_back({"LTW:  ", g.gmmaLtw[0]});
   p.trend = g.gmmaTrend;
-  DrawPanel(canvas, geometry, p, readouts);
+  return p;
 }
 
-void ChartTypePanels::DrawGmmaWidth(const CZorvanDoc& doc, Canvas& canvas,
-                                    const ChartGeometry& geometry, bool readouts) {
+void ChartTypePanels::DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
+                               bool readouts) {
+  DrawPanel(canvas, geometry, GmmaContent(doc), readouts);
+}
+
+PanelContent ChartTypePanels::GmmaWidthContent(const CZorvanDoc& doc) {
   const ChartTypesPane& g = doc.chartTypes;
   PanelContent p;
   p.top = Top(kGmmaWidth);
   p.height = Height(kGmmaWidth);
   p.title = "GMMA";
-  p.lines = {{&g.gmmaStwT3, kBlue}, {&g.gmmaLtw, kRed}};
+  p.lines = {{&g.gmmaStwT3, kBlue, false, "STW"}, {&g.gmmaLtw, kRed, false, "LTW"}};
   p.signals = &g.gmmaSignals;
   p.legend = {{kBlue, "Short Term Width (STW)"}, {kRed, "Long Term Width (LTW)"}};
   p.readoutHeader = "GMMA:";
-  DrawPanel(canvas, geometry, p, readouts);
+  return p;
+}
+
+void ChartTypePanels::DrawGmmaWidth(const CZorvanDoc& doc, Canvas& canvas,
+                                    const ChartGeometry& geometry, bool readouts) {
+  DrawPanel(canvas, geometry, GmmaWidthContent(doc), readouts);
 }
 
 void ChartTypePanels::DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas,

@@ -17,6 +17,9 @@ class ChartTypePanels {
   static void DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool readouts);
   // Point and Figure columns are 20 units apart, the newest column at the right.
   static void DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, bool readouts);
+  // The GMMA panels' lines, legends and readouts.
+  static PanelContent GmmaContent(const CZorvanDoc& doc);
+  static PanelContent GmmaWidthContent(const CZorvanDoc& doc);
   static void DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
                        bool readouts);
   static void DrawGmmaWidth(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,

@@ -29,22 +29,8 @@ constexpr Rgb kDarkRed{150, 15, 0};
 // One grid line per this many units of panel height.
 constexpr int kUnitsPerGrid = 30;
 constexpr int kRowSpacing = 20;
-// Estimated advance of a legend text: the canvas default font is about 7 units per Latin
-// character and twice that per Chinese character; entries are 15 units apart.
-constexpr int kLatinAdvance = 7;
-constexpr int kWideAdvance = 14;
+// Legend entries are this far apart.
 constexpr int kLegendGap = 15;
-
-int TextAdvance(const std::string& text) {
-  int width = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    const std::size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-    width += length >= 3 ? kWideAdvance : kLatinAdvance;
-    i += length;
-  }
-  return width;
-}
 
 // Each panel starts where its block of the readout column starts; BBI sits between the quote
 // header and the first price panel, ITA between the two price panels.
@@ -53,11 +39,14 @@ constexpr int kBbiPanelHeight = 100;
 
 // What one panel draws, beside its indicator's signals and trend: its lines (in drawing
 // order), its legend and its readouts. A legend text stands for itself with each "#" replaced
-// by the text of the next of its parameters.
+// by the text of the next of its parameters. A line is named by the legend entry at its own
+// position unless `legend` gives another position, or by `name` where the legend has none.
 struct PanelLineSpec {
   LineOf line = nullptr;
   Rgb pen{};
   bool histogram = false;
+  int legend = -1;
+  const char* name = nullptr;
 };
 struct LegendSpec {
   Rgb colour{};
@@ -99,9 +88,9 @@ const PanelSpec kPanels[] = {
      "Intelligent TA (ITA)", {}},
     {IndicatorId::Macd, 1820, kPanelHeight,
      "平滑异同平均线(Moving Average Convergence/Divergence)MACD",
-     {{{TARVEX_LINE(oscillators, macdHist), colour::kViolet, true},
-       {TARVEX_LINE(oscillators, dea), colour::kRed},
-       {TARVEX_LINE(oscillators, dif), colour::kBlue}}},
+     {{{TARVEX_LINE(oscillators, macdHist), colour::kViolet, true, 2},
+       {TARVEX_LINE(oscillators, dea), colour::kRed, false, 1},
+       {TARVEX_LINE(oscillators, dif), colour::kBlue, false, 0}}},
      {{{colour::kBlue, "MACD(#,#)", {Param::MacdFast, Param::MacdSlow}},
        {colour::kRed, "MACD EMA(#)", {Param::MacdSignal}},
        {colour::kViolet, "Divergence"}}},
@@ -113,7 +102,7 @@ const PanelSpec kPanels[] = {
     {IndicatorId::So, 2040, kPanelHeight, "随机摆动指标(Stochastic Oscillator)KDJ",
      {{{TARVEX_LINE(oscillators, stochK), colour::kViolet},
        {TARVEX_LINE(oscillators, stochD), colour::kGreen},
-       {TARVEX_LINE(oscillators, stochJ), colour::kBlue}}},
+       {TARVEX_LINE(oscillators, stochJ), colour::kBlue, false, -1, "%J"}}},
      {{{colour::kViolet, "Fast %K(#,#)", {Param::SoWindow, Param::SoKSmoothing}},
        {colour::kGreen, "Slow %D(#)", {Param::SoDSmoothing}}}},
      "Stochastic Oscillator (SO)",
@@ -208,16 +197,15 @@ const PanelSpec* SpecOf(IndicatorId id) {
   return nullptr;
 }
 
-// Segments i = 0 .. visible − 2 of a line, where both ends hold a value (0 is a gap; indicator
-// values may be negative).
+// Segments i = 0 .. visible − 2 of a line, as far as the line reaches: a 0 within its reach is
+// a value (indicator values may be negative or 0), beyond it the indicator has no value.
 void DrawIndicatorLine(Canvas& canvas, const PanelScale& scale, const ChartGeometry& geometry,
                        const Line& line, Rgb pen) {
-  for (int i = 0; i + 1 < geometry.visibleBars && i + 1 < kMaxBars; ++i) {
-    const double a = line[static_cast<std::size_t>(i)];
-    const double b = line[static_cast<std::size_t>(i + 1)];
-    if (a == 0.0 || b == 0.0) continue;
+  const int reach = LineReach(line, geometry.visibleBars);
+  for (int i = 0; i + 1 <= reach; ++i) {
     const int x = geometry.X(i);
-    canvas.Line(x, scale.Y(a), x - geometry.spacing, scale.Y(b), pen);
+    canvas.Line(x, scale.Y(line[static_cast<std::size_t>(i)]), x - geometry.spacing,
+                scale.Y(line[static_cast<std::size_t>(i + 1)]), pen);
   }
 }
 
@@ -260,7 +248,7 @@ void DrawLegend(Canvas& canvas, int topGridY, const std::vector<LegendEntry>& le
   int x = 0;
   for (const LegendEntry& entry : legend) {
     canvas.Text(x, topGridY - 18, entry.text, entry.colour);
-    x += TextAdvance(entry.text) + kLegendGap;
+    x += EstimatedTextWidth(entry.text) + kLegendGap;
   }
 }
 
@@ -281,7 +269,8 @@ void DrawReadouts(Canvas& canvas, int top, const std::string& header,
 void DrawPanel(Canvas& canvas, const ChartGeometry& geometry, const PanelContent& content,
                bool readouts) {
   ValueRange range;
-  for (const PanelLine& line : content.lines) range.Scan(*line.line, geometry.visibleBars);
+  for (const PanelLine& line : content.lines)
+    range.ScanWithinReach(*line.line, geometry.visibleBars);
   const PanelScale scale = MakePanelScale(content.top, content.height, range);
   if (!scale.Plottable()) return;
 
@@ -326,12 +315,17 @@ PanelContent IndicatorPanels::Content(IndicatorId id, const CZorvanDoc& doc) {
   p.height = spec->height;
   p.title = spec->title;
   p.signals = &row.signals(doc);
-  for (const PanelLineSpec& line : spec->lines)
-    if (line.line) p.lines.push_back({&line.line(doc), line.pen, line.histogram});
   // The legends show the ParameterSet texts as typed; the readout labels are fixed texts.
   for (const LegendSpec& legend : spec->legend)
     if (legend.text)
       p.legend.push_back({legend.colour, WithParamTexts(doc.quotes, legend.text, legend.params)});
+  for (std::size_t k = 0; k < spec->lines.size(); ++k) {
+    const PanelLineSpec& line = spec->lines[k];
+    if (!line.line) continue;
+    const std::size_t named = line.legend >= 0 ? static_cast<std::size_t>(line.legend) : k;
+    std::string label = line.name ? line.name : named < p.legend.size() ? p.legend[named].text : "";
+    p.lines.push_back({&line.line(doc), line.pen, line.histogram, std::move(label)});
+  }
   if (spec->readoutHeader) {
     p.readoutHeader = spec->readoutHeader;
     for (const ReadoutSpec& readout : spec->readouts)

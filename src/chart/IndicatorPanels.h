@@ -43,11 +43,13 @@ void PaintChartTypePanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeom
 
 // ---- the parts every indicator panel is made of ----
 
-// A line of a panel; a histogram is drawn as vertical bars from the zero level.
+// A line of a panel; a histogram is drawn as vertical bars from the zero level. The label names
+// the line where the window tells its value at a bar (the crosshair's box); it is not drawn.
 struct PanelLine {
   const Line* line = nullptr;
   Rgb pen;
   bool histogram = false;
+  std::string label;
 };
 
 // A coloured legend text in the top-left corner of a panel.

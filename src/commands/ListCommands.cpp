@@ -1,11 +1,15 @@
 #include "commands/CommandTables.h"
 #include "core/CZorvanDoc.h"
+#include "platform/UserInterface.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"
 
 namespace tarvex {
 
 namespace {
+
+// Raw column 5 of a list row: the last price of a live snapshot, the close of a day file.
+constexpr int kListLastPriceColumn = 5;
 
 // Technical analysis of the next symbol of the list: from the list cursor, skips at most 40
 // empty slots, analyses the slot's code downloaded from the web, and moves the cursor on.
@@ -27,10 +31,29 @@ void AnalyseNextListSymbol(CommandContext& c) {
   doc.m_listCursor = wrap(doc.m_listCursor + 1);
 }
 
+// Loads list n with its quotes, counting the symbols whose quotes came: the quotes of a whole
+// list come in one answer (or from one day file), so the count stands at 0 until they have
+// come. Ends with how many of the list's symbols got a quote.
+void LoadListCounted(CZorvanDoc& doc, int n) {
+  CListHolder& lists = doc.lists;
+  lists.ReadListFile(doc.dataFolder(), n);
+  int symbols = 0;
+  for (int i = 0; i < kListSlots; ++i) symbols += lists.m_entries[i].empty() ? 0 : 1;
+  if (symbols > 0) doc.ui().SetProgressRange(symbols);
+  lists.LoadList(doc, n);
+  if (symbols == 0 || lists.m_listNumber != n) return;
+  int quoted = 0;
+  for (const ListRow& row : lists.m_slotRows)
+    if (!row[0].empty() && !row[kListLastPriceColumn].empty()) ++quoted;
+  for (int k = 0; k < quoted; ++k) doc.ui().StepProgress();
+  doc.ui().ShowStatus("List " + std::to_string(n) + ": quotes for " + std::to_string(quoted) +
+                      " of " + std::to_string(symbols) + " symbols.");
+}
+
 // Loads list n with its quotes, then shows the quote list view, which builds its rows from the
 // freshly loaded list when it is created.
 void ShowList(CommandContext& c, int n) {
-  c.doc().lists.LoadList(c.doc(), n);
+  LoadListCounted(c.doc(), n);
   c.EnsureQuoteListView();
 }
 
@@ -48,7 +71,7 @@ void AddListCommands(std::vector<Command>& t) {
                [n](CommandContext& c) { ShowList(c, n); });
   }
   AddCommand(t, 32801, "quotes", "Quotes", [](CommandContext& c) {
-    if (!c.doc().InBatchRun()) c.doc().lists.LoadList(c.doc(), c.doc().lists.m_listNumber);
+    if (!c.doc().InBatchRun()) LoadListCounted(c.doc(), c.doc().lists.m_listNumber);
     c.EnsureQuoteListView();
   });
   AddCommand(t, 32800, "refresh-quotes", "Refresh quotes",

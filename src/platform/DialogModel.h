@@ -32,6 +32,9 @@ struct DialogField {
   int firstCode = 0;
   int maxChars = 0;  // 0 = no limit
   bool enabled = true;
+  // Text: a long text of blank-separated entries (the codes of a list), shown in a box of
+  // several lines; line ends typed into it read back as blanks.
+  bool multiLine = false;
 };
 
 // What a field takes, for listings and help: "an integer from 5 to 1000", the codes of a radio

@@ -247,8 +247,10 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   const DataFolder& folder = doc.dataFolder();
   LoadListNames(folder);
   DialogModel edit("输入或修改股票代码表  ");
-  edit.AddText("codes", "在下面输入最多40个代码,代码用空格分开  ", "Edit List").value =
-      JoinEntries(ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit)));
+  DialogField& codes =
+      edit.AddText("codes", "在下面输入最多40个代码,代码用空格分开  ", "Edit List");
+  codes.value = JoinEntries(ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit)));
+  codes.multiLine = true;
   edit.AddText("name", "表名:  ", "Edit List").value = m_listNames[n - 1];
   if (!doc.ui().RunDialog(edit)) return false;
 

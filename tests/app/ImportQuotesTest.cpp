@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "ModalDriver.h"
+#include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "support/HistoryLayouts.h"
 #include "support/TestSupport.h"
@@ -34,6 +35,8 @@ TEST(AppImportQuotes, AFolderIsImportedWithTheProgressBarAndItsSummary) {
   options.dataFolder = folder.data();
   CMainFrame frame(options);
   frame.show();
+  // An earlier command of a document left its line.
+  frame.NewDocument()->ShowStatus("The batch analysis was cancelled after 1 of 40 symbols.");
   test::ModalDriver modals;
   std::vector<std::string> steps;
   modals.handle = [&](QWidget* modal) {
@@ -64,10 +67,13 @@ TEST(AppImportQuotes, AFolderIsImportedWithTheProgressBarAndItsSummary) {
   EXPECT_EQ(modals.messages[0].rfind("Import: 2 files read, 2 symbols written, ", 0), 0u)
       << modals.messages[0];
   EXPECT_NE(modals.messages[0].find(" 0 files refused."), std::string::npos) << modals.messages[0];
-  EXPECT_EQ(frame.statusBar()->currentMessage().toStdString(), modals.messages[0]);
+  // The summary line stays after its message box has gone (the document's older line does not
+  // come back); the progress bar has gone.
+  EXPECT_EQ(frame.StatusText().toStdString(), modals.messages[0]);
   ASSERT_NE(frame.ProgressBar(), nullptr);
   EXPECT_EQ(frame.ProgressBar()->maximum(), 2);
   EXPECT_EQ(frame.ProgressBar()->value(), 2);
+  EXPECT_FALSE(frame.ProgressBar()->isVisible());
   EXPECT_FALSE(folder.Read("HIST/600036.SS.csv").empty());
   EXPECT_FALSE(folder.Read("HIST/601318.SS.csv").empty());
 }
@@ -105,7 +111,7 @@ TEST(AppImportQuotes, CancelStopsTheImportBetweenTwoFiles) {
   ASSERT_TRUE(QTest::qWaitFor([&] { return !frame.ImportRunning(); }, 60000));
 
   EXPECT_TRUE(modals.messages.empty());
-  const std::string line = frame.statusBar()->currentMessage().toStdString();
+  const std::string line = frame.StatusText().toStdString();
   const std::size_t at = line.find("; cancelled, ");
   ASSERT_NE(at, std::string::npos) << line;
   const int notRead = std::atoi(line.c_str() + at + 13);

@@ -16,6 +16,7 @@
 #include "AppSupport.h"
 #include "QuoteService.h"
 #include "SampleData.h"
+#include "ServedWindow.h"
 #include "app/CChildFrame.h"
 #include "app/CHtmView.h"
 #include "app/CListPrinter.h"
@@ -31,24 +32,11 @@ namespace tarvex {
 namespace {
 
 // The main window against the quote service on loopback, serving the sample histories.
-class AppIntradayPages : public ::testing::Test {
+class AppIntradayPages : public test::ServedWindow {
  protected:
-  void SetUp() override {
-    service_ = std::make_unique<quoted::QuoteService>(
-        quoted::GenerateSampleData(quoted::Date{2006, 3, 3}));
-    service_->Register(server_.server());
-    server_.Start();
-    AppOptions options;
-    options.quoteHostOverride = server_.host();
-    options.today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5};
-    options.dataFolder = folder_.data();
-    frame_ = std::make_unique<CMainFrame>(options);
-    frame_->show();
-    child_ = frame_->NewDocument();
-  }
-  void TearDown() override {
-    frame_.reset();
-    server_.Stop();
+  bool LoadServedData() override {
+    data_ = quoted::GenerateSampleData(quoted::Date{2006, 3, 3});
+    return true;
   }
 
   void RunIntraday(int id) {
@@ -58,12 +46,6 @@ class AppIntradayPages : public ::testing::Test {
       if (command.id == id) return command.run(child_->context());
     FAIL() << "no command " << id;
   }
-
-  test::TempDataFolder folder_;
-  std::unique_ptr<quoted::QuoteService> service_;
-  test::LoopbackServer server_;
-  std::unique_ptr<CMainFrame> frame_;
-  CChildFrame* child_ = nullptr;
 };
 
 TEST_F(AppIntradayPages, MicroChartsPageShowsTheServicesChartImages) {

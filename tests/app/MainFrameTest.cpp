@@ -1,21 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPixmap>
 #include <QPointer>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "AppSupport.h"
 #include "ModalDriver.h"
 #include "QuoteService.h"
 #include "SampleData.h"
+#include "ServedWindow.h"
 #include "app/CChildFrame.h"
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
@@ -25,54 +32,15 @@
 #include "app/ModelDialog.h"
 #include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
+#include "platform/TextEncoding.h"
+#include "settings/SettingsFile.h"
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
 namespace {
 
-// The main window against the quote service on loopback, serving a real history, with the
-// documents' clock fixed on 3 March 2006.
-class AppMainFrame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(test::Served000001AsOf20060303(folder_, data_));
-    service_ = std::make_unique<quoted::QuoteService>(data_);
-    service_->Register(server_.server());
-    server_.Start();
-
-    AppOptions options;
-    options.quoteHostOverride = server_.host();
-    options.today = LocalDateTime{2006, 3, 3, 12, 0, 0, 5};
-    options.dataFolder = folder_.data();
-    frame_ = std::make_unique<CMainFrame>(options);
-    frame_->show();
-    child_ = frame_->NewDocument();
-  }
-
-  void TearDown() override {
-    frame_.reset();
-    server_.Stop();
-  }
-
-  // Types a symbol into edit 1001 and presses Enter, as the user does.
-  void TypeSymbolAndEnter(const QString& symbol) {
-    auto* edit = frame_->findChild<QLineEdit*>("1001");
-    ASSERT_NE(edit, nullptr);
-    edit->clear();
-    QTest::keyClicks(edit, symbol);
-    QTest::keyClick(edit, Qt::Key_Return);
-    ASSERT_TRUE(test::WaitUntilIdle(*child_));
-  }
-
-  test::TempDataFolder folder_;
-  quoted::QuoteData data_;
-  std::unique_ptr<quoted::QuoteService> service_;
-  test::LoopbackServer server_;
-  test::ModalDriver modals_;
-  std::unique_ptr<CMainFrame> frame_;
-  CChildFrame* child_ = nullptr;
-};
+class AppMainFrame : public test::ServedWindow {};
 
 TEST_F(AppMainFrame, NewDocumentShowsTheStartPageInTheBrowserView) {
   EXPECT_EQ(child_->ShowingView(), 2);
@@ -115,12 +83,13 @@ TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeriesAndSaysSoInTheStatusBar) 
   EXPECT_EQ(child_->ShowingView(), 1);
   EXPECT_EQ(child_->doc().quotes.barCount, 0);
   EXPECT_TRUE(modals_.messages.empty());
-  EXPECT_EQ(frame_->statusBar()->currentMessage().toStdString(),
-            "No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
+  EXPECT_EQ(
+      frame_->StatusText().toStdString(),
+      "Stock1: No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
   // The line belongs to the command that wrote it.
   TypeSymbolAndEnter("000001.SS");
   EXPECT_GT(child_->doc().quotes.barCount, 100);
-  EXPECT_TRUE(frame_->statusBar()->currentMessage().isEmpty());
+  EXPECT_EQ(frame_->StatusText(), "Ready");
 }
 
 TEST_F(AppMainFrame, ViewsSwitchKeepingChartAndBrowserButRebuildingTheQuoteList) {
@@ -332,6 +301,128 @@ TEST(AppCommandLine, OptionsAreCheckedBeforeAnyWindowOpens) {
   EXPECT_EQ(app.options().quoteHostOverride, "h:1");
   ASSERT_TRUE(app.options().today.has_value());
   EXPECT_EQ(app.options().today->day, 3);
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+class AppWindowKeys : public test::ServedWindow {};
+
+// The window's commands carry the platform's standard key sequences, which the menus show, and
+// the keys work.
+TEST_F(AppWindowKeys, StandardShortcutsAreShownInTheMenusAndWork) {
+  using K = QKeySequence;
+  const struct {
+    const char* action;
+    QList<K> keys;  // the platform's keys for the command, and those it must have
+  } cases[] = {
+      {"new", {K(K::New)}},
+      {"close", K::keyBindings(K::Close) << K(Qt::CTRL | Qt::Key_W)},
+      {"print", {K(K::Print)}},
+      {"exit", K::keyBindings(K::Quit) << K(Qt::CTRL | Qt::Key_Q)},
+      {"analyseAgain", K::keyBindings(K::Refresh) << K(Qt::Key_F5)},
+      {"zoomIn", {K(K::ZoomIn)}},
+      {"back", {K(K::Back)}},
+      {"nextListSymbol", {K(Qt::CTRL | Qt::Key_Down)}},
+      {"previousListSymbol", {K(Qt::CTRL | Qt::Key_Up)}},
+  };
+  for (const auto& c : cases) {
+    auto* action = frame_->findChild<QAction*>(c.action);
+    ASSERT_NE(action, nullptr) << c.action;
+    EXPECT_FALSE(action->shortcut().isEmpty()) << c.action;  // what the menu shows
+    for (const K& keys : c.keys)
+      EXPECT_TRUE(action->shortcuts().contains(keys))
+          << c.action << " " << keys.toString().toStdString();
+  }
+  frame_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame_.get()));
+  TypeSymbolAndEnter("000001.SS");
+  // F5 analyses the same symbol again, whatever the box holds now.
+  frame_->SymbolEdit()->setText("600000.SS");
+  QTest::keySequence(frame_->SymbolEdit(), QKeySequence(QKeySequence::Refresh));
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
+  EXPECT_EQ(child_->doc().m_symbol, "000001.SS");
+  EXPECT_GT(child_->doc().quotes.barCount, 100);
+  // Ctrl+N opens a document, Ctrl+W closes it.
+  QTest::keySequence(frame_->SymbolEdit(), QKeySequence(QKeySequence::New));
+  EXPECT_EQ(frame_->DocumentArea()->subWindowList().size(), 2);
+  QTest::keySequence(frame_->SymbolEdit(), QKeySequence(Qt::CTRL | Qt::Key_W));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return frame_->DocumentArea()->subWindowList().size() == 1; }));
+}
+
+// The text of a PDF file as pdftotext reads it ("-layout" keeps a table's row on one line).
+std::string PdfText(const std::string& pdf) {
+  const std::string command = "pdftotext -layout '" + pdf + "' -";
+  std::string text;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+    pclose(pipe);
+  }
+  return text;
+}
+
+// A TA summary page is far wider than the paper: it prints landscape, scaled to the paper's width,
+// every column there, and its text reads back with every digit.
+TEST_F(AppWindowKeys, AReportPagePrintsWholeWithTextThatReadsBack) {
+  ASSERT_EQ(std::system("pdftotext -v >/dev/null 2>&1"), 0)
+      << "pdftotext (poppler-utils) is needed";
+  CZorvanDoc& doc = child_->doc();
+  for (int slot = 0; slot < 2; ++slot)
+    doc.lists.m_slotLabels[slot] = doc.lists.m_slotRows[slot][0] = "000001.SS";
+  frame_->RunCommand(32893);  // the batch over the list, from the web
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
+  ASSERT_EQ(child_->ShowingView(), 2);
+  ASSERT_TRUE(child_->browserView()->toPlainText().contains("TA Summary"));
+
+  const std::string pdf = folder_.File("summary.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  printer.setPageOrientation(QPageLayout::Portrait);
+  child_->PrintActiveView(printer);
+  EXPECT_EQ(printer.pageLayout().orientation(), QPageLayout::Landscape);
+  const std::string text = PdfText(pdf);
+  ASSERT_FALSE(text.empty());
+  for (const std::string& expected :
+       {std::string("000001.SS"), doc.quotes.dates[0], std::string("Set 1"), std::string("PVT"),
+        std::string("Back-testing: Total Gain %"), Format("%6.6g", doc.quotes.adjClose[0])}) {
+    std::string trimmed = expected;
+    trimmed.erase(0, trimmed.find_first_not_of(' '));
+    EXPECT_NE(text.find(trimmed), std::string::npos) << trimmed << "\n" << text;
+  }
+  // The last indicator column of both tables is on the page, in the header rows.
+  std::size_t rows = 0;
+  for (std::size_t at = 0; (at = text.find("MFI", at)) != std::string::npos; ++at)
+    rows += text.find("OBV", at) != std::string::npos;
+  EXPECT_GE(rows, 2u);
+
+  // Print Preview shows the same sheets.
+  int previewPages = 0;
+  modals_.handle = [&](QWidget* modal) {
+    auto* preview = dynamic_cast<QPrintPreviewDialog*>(modal);
+    if (!preview) return false;
+    previewPages = preview->findChild<QPrintPreviewWidget*>()->pageCount();
+    preview->reject();
+    return true;
+  };
+  frame_->PrintPreview();
+  EXPECT_EQ(previewPages, PdfPageCount(folder_.Read("summary.pdf")));
+}
+
+// The quote list names a symbol by the name the list gives it where the quotes give none.
+TEST_F(AppWindowKeys, TheQuoteListShowsTheListsNames) {
+  folder_.Write("List1.csv", Utf8ToGbk("zx7No, 平安(000001.SS) 600000.SS"));  // list files are GBK
+  frame_->RunCommand(32802);                                                  // List 1
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
+  CListQuote* list = child_->quoteListView();
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->item(0, 0)->text(), "000001.SS");
+  EXPECT_EQ(list->item(0, CListQuote::kNameColumn)->text(), QString::fromUtf8("平安"));
+  EXPECT_EQ(list->item(1, CListQuote::kNameColumn)->text(), "");
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ TEST_F(AppScanMenu, TheAnalysisMenusScanShowsItsPageInTheBrowserView) {
   scan->trigger();
   ASSERT_TRUE(test::WaitUntilIdle(*child_));
   EXPECT_EQ(child_->ProgressSteps(), 20);
+  // The scan leaves its own line, not "Ready".
+  EXPECT_EQ(RunState(), "Stock1: Scan all imported symbols finished: 20 of 20.");
   EXPECT_EQ(child_->browserView()->source().toLocalFile().toStdString(), folder_.File("Scan.html"));
   EXPECT_NE(child_->browserView()->toPlainText().indexOf("TA Summary of 20 symbols"), -1);
 }

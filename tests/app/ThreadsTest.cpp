@@ -276,6 +276,21 @@ TEST_F(AppThreads, CancelStopsABatchWithinTheAnswerItWaitsForAndLeavesTheFiles) 
   }
 }
 
+// While a list's quotes are on their way, the status bar counts the list's symbols.
+TEST_F(AppThreads, AListLoadCountsItsSymbolsWhileTheirQuotesAreOnTheirWay) {
+  OpenWindow(slow_.host());
+  folder_.Write("List2.csv", "zx7No, 000001.SS 600000.SS");
+  frame_->RunCommand(32803);  // List 2
+  ASSERT_TRUE(child_->Busy());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return held_ > 0; }, 10000));
+  // The window shows what the worker handed over before its request went out.
+  EXPECT_TRUE(QTest::qWaitFor([&] { return RunState() == "Stock1: List 2 (0 of 2) ..."; }, 2000))
+      << RunState();
+  EXPECT_GT(held_, 0);
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
+  EXPECT_EQ(RunState(), "Stock1: List 2: quotes for 1 of 2 symbols.");
+}
+
 // The worker's dialog and message box appear on the user-interface thread while the worker waits
 // for their answers, and the answers reach the document.
 TEST_F(AppThreads, DialogsAndMessagesOfTheWorkerAreAnsweredOnTheUserInterfaceThread) {
@@ -312,8 +327,8 @@ TEST_F(AppThreads, ABusyDocumentRefusesCommandsAndOthersStayUsable) {
   ASSERT_TRUE(child_->Busy());
   // The display toggle touches nothing but the document, which the download sets to charts (-1).
   frame_->RunCommand(kDisplayToggle);
-  EXPECT_NE(frame_->statusBar()->currentMessage().indexOf("was not started"), -1)
-      << frame_->statusBar()->currentMessage().toStdString();
+  EXPECT_NE(frame_->StatusText().indexOf("was not started"), -1)
+      << frame_->StatusText().toStdString();
 
   CChildFrame* second = frame_->NewDocument();
   const int secondDisplay = second->doc().m_displayMode;

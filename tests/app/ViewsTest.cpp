@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <set>
 
 #include "app/CHtmView.h"
 #include "app/CListQuote.h"
 #include "app/ModelDialog.h"
 #include "app/QtCanvas.h"
+#include "core/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "support/TestSupport.h"
 
@@ -253,6 +256,50 @@ TEST(AppModelDialog, OkWritesBackOnlyAcceptableValues) {
   EXPECT_EQ(model.Value("side"), "2");
   EXPECT_EQ(model.Value("period"), "Weekly");
   EXPECT_EQ(model.Value("fixed"), "1");
+}
+
+}  // namespace
+}  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+// The list picker's twenty choices stand in a grid of four rows of five, and the list editor's
+// codes go into a box of several lines whose line ends read back as blanks.
+TEST(AppModelDialog, ManyChoicesFormAGridAndLongTextsABoxOfLines) {
+  // The list editor's two dialogs, as it asks for them.
+  test::TestDocument t;
+  std::vector<DialogModel> asked;
+  t.ui.onDialog = [&](DialogModel& model) { asked.push_back(model); };
+  t.doc->lists.m_listNumber = 7;
+  t.doc->lists.EditLists(*t.doc);
+  ASSERT_EQ(asked.size(), 2u);
+
+  DialogModel& picker = asked[0];
+  ModelDialog choose(picker);
+  choose.show();
+  std::set<int> rows, columns;
+  for (QRadioButton* radio : choose.findChildren<QRadioButton*>()) {
+    rows.insert(radio->y());
+    columns.insert(radio->x());
+  }
+  EXPECT_EQ(rows.size(), 4u);
+  EXPECT_EQ(columns.size(), 5u);
+  EXPECT_LT(choose.width(), 640);
+  EXPECT_TRUE(choose.findChild<QRadioButton*>("list#6")->isChecked());
+  choose.findChild<QRadioButton*>("list#19")->setChecked(true);
+  choose.accept();
+  EXPECT_EQ(picker.Value("list"), "20");
+
+  DialogModel& editor = asked[1];
+  editor.SetValue("codes", "600000.SS 600004.SS");
+  ModelDialog edit(editor);
+  auto* box = dynamic_cast<QPlainTextEdit*>(edit.FieldWidget("codes"));
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->toPlainText(), "600000.SS 600004.SS");
+  box->setPlainText("600000.SS\n600004.SS 000001.SZ");
+  edit.accept();
+  EXPECT_EQ(editor.Value("codes"), "600000.SS 600004.SS 000001.SZ");
 }
 
 }  // namespace

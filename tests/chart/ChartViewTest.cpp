@@ -44,9 +44,20 @@ TEST_F(ChartFixture, HeaderFromTheSeries) {
       found |= l.x1 == 0 && l.x2 == 750 && l.y1 == y && l.y2 == y;
     EXPECT_TRUE(found) << y;
   }
-  // The newest close falls: the live snapshot's price shows in green with its change text.
-  doc.downloader.m_snapPrice = 1.5;
+  // A snapshot an earlier download left (another symbol's) is not this run's: the header shows
+  // the series of this run from its own source.
+  doc.downloader.m_snapPrice = 6.09;
   doc.downloader.m_snapTime = "3:00pm";
+  doc.downloader.m_snapChange = "+0.00";
+  Paint();
+  EXPECT_TRUE(canvas.TextsEqual("6.09 ").empty());
+  EXPECT_TRUE(canvas.TextsEqual("3:00pm").empty());
+  EXPECT_TRUE(canvas.HasText(220, 25, Format("%-5.5g", q.adjClose[0]), change));
+  EXPECT_TRUE(canvas.HasText(400, 25, Format("%-5.5g", q.open[0]), textcolours::kBlack));
+  // A web download's own snapshot shows; the newest close falls, so its price and change text
+  // are green.
+  doc.m_quoteSource = kWebDownloadSource;
+  doc.downloader.m_snapPrice = 1.5;
   doc.downloader.m_snapChange = "-0.25";
   doc.quotes.adjClose[0] = doc.quotes.adjClose[1] - 1.0;
   Paint();

@@ -112,7 +112,7 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
   for (const Case& k : cases) {
     SCOPED_TRACE(k.title);
     Line saved = *k.line;
-    Ramp(*k.line, 30, -5);  // crosses zero: the value 0 at bar 5 is a gap
+    Ramp(*k.line, 30, -5);  // crosses zero: the value 0 at bar 5 is a value of the line
     RecordingCanvas canvas;
     P::Draw(k.panel, doc, canvas, Geometry(30));
     const auto titles = canvas.TextsEqual(k.title);
@@ -128,11 +128,12 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
       EXPECT_GT(found[0].x, previousX) << text;
       previousX = found[0].x;
     }
-    // Only the filled line is drawn; it skips the gap at bar 5 (segments 4 and 5).
+    // Only the filled line is drawn, through its 0 at bar 5 (Williams %R is 0 on every new
+    // high): 29 segments over 30 bars.
     int segments = 0;
     for (const auto& l : canvas.lines)
       if (l.x1 - l.x2 == 6) ++segments;
-    EXPECT_EQ(segments, 29 - 2);
+    EXPECT_EQ(segments, 29);
     EXPECT_TRUE(canvas.TextsEqual("趋势:  ").empty());  // no readouts unless asked
     *k.line = saved;
   }
@@ -186,6 +187,27 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   // Marks: the buy "o" 9 units above its price, one sell; the one at bar 10 is left out.
   EXPECT_TRUE(canvas.HasText(741, base - 9, "o", kRed));
   EXPECT_EQ(canvas.TextsEqual("x").size(), 1u);
+}
+
+// Williams %R is 0 on every new high: its line runs through its zeros, and its scale takes
+// them in, as far as the indicator reaches; beyond that it has no value.
+TEST(IndicatorPanels, TheWilliamsLineRunsThroughItsZerosToItsReach) {
+  test::TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  const double values[] = {0, -40, -80, 0, 0, -60, -100};  // bars 0 to 6
+  for (int i = 0; i < 7; ++i) doc.oscillators.wms[static_cast<std::size_t>(i)] = values[i];
+  RecordingCanvas canvas;
+  P::Draw(IndicatorId::Wms, doc, canvas, Geometry(20));
+  // Range -100..0 in four grids of 30: step 30 from -100, so y(v) = base − (v + 100).
+  const int base = P::Top(IndicatorId::Wms) + 140;
+  EXPECT_TRUE(canvas.HasText(755, base - 120 - 8, "20    ", kBlack));
+  const auto segments = canvas.LinesWithPen(kLightGreen);
+  ASSERT_EQ(segments.size(), 6u);
+  for (std::size_t i = 0; i < segments.size(); ++i) {
+    EXPECT_EQ(segments[i].x1, 745 - 6 * static_cast<int>(i));
+    EXPECT_EQ(segments[i].y1, base - static_cast<int>(values[i] + 100)) << i;
+    EXPECT_EQ(segments[i].y2, base - static_cast<int>(values[i + 1] + 100)) << i;
+  }
 }
 
 TEST(IndicatorPanels, MacdHistogramStandsOnTheZeroLevel) {

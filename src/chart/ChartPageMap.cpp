@@ -1,0 +1,195 @@
+#include "chart/ChartPageMap.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "chart/CZVView.h"
+#include "chart/ChartScale.h"
+#include "chart/ChartTypePanels.h"
+#include "core/CZorvanDoc.h"
+#include "core/ParameterFields.h"
+#include "settings/SettingsFile.h"
+
+namespace tarvex {
+
+namespace {
+
+// A panel's title line stands about 38 units above its top grid line, its frame 40 below its
+// plot; its place on the page runs from a little above the one to the other.
+constexpr int kAboveTitle = 20;
+constexpr int kBelowPlot = 40;
+// The second price panel has a second title line 20 units higher.
+constexpr int kSecondTitle = 20;
+constexpr int kHeaderBottom = 100;
+
+constexpr std::array<Param, 7> kMaField = {Param::Ma1, Param::Ma2, Param::Ma3, Param::Ma4,
+                                           Param::Ma5, Param::Ma6, Param::Ma7};
+constexpr std::array<Param, 4> kVolMaField = {Param::VolMa1, Param::VolMa2, Param::VolMa3,
+                                              Param::VolMa4};
+
+PagePanel Placed(std::string name, int top, int height) {
+  PagePanel p;
+  p.name = std::move(name);
+  p.top = top - kAboveTitle;
+  p.bottom = top + height + kBelowPlot;
+  return p;
+}
+
+PagePanel IndicatorPanel(const CZorvanDoc& doc, IndicatorId id, std::string name) {
+  const PanelContent content = IndicatorPanels::Content(id, doc);
+  PagePanel p = Placed(std::move(name), content.top, content.height);
+  p.lines = content.lines;
+  return p;
+}
+
+PagePanel ChartTypePanel(std::string name, ChartTypePanels::Panel panel,
+                         const PanelContent* content = nullptr) {
+  PagePanel p =
+      Placed(std::move(name), ChartTypePanels::Top(panel), ChartTypePanels::Height(panel));
+  if (content) p.lines = content->lines;
+  return p;
+}
+
+std::string MaLabel(const CZorvanDoc& doc, std::size_t k) {
+  return "MA(" + ParamText(doc.quotes, kMaField[k]) + ")";
+}
+
+PagePanel FirstPricePanel(const CZorvanDoc& doc) {
+  PagePanel p = Placed("MA", chart::kFirstPriceTop, chart::kPriceHeight);
+  for (std::size_t k = 0; k < 5; ++k)
+    p.lines.push_back({&doc.averages.ma[k], {}, false, MaLabel(doc, k)});
+  return p;
+}
+
+PagePanel SecondPricePanel(const CZorvanDoc& doc) {
+  PagePanel p = Placed("Candles, BB, ENV", chart::kSecondPriceTop, chart::kPriceHeight);
+  p.top -= kSecondTitle;
+  const AveragesPane& a = doc.averages;
+  p.lines = {{&a.bollUpper, {}, false, "BB upper"},  {&a.bollLower, {}, false, "BB lower"},
+             {&a.envUpper, {}, false, "ENV upper"},  {&a.envLower, {}, false, "ENV lower"},
+             {&a.ma[5], {}, false, MaLabel(doc, 5)}, {&a.ma[6], {}, false, MaLabel(doc, 6)}};
+  return p;
+}
+
+PagePanel VolumePanel(const CZorvanDoc& doc) {
+  PagePanel p = Placed("Volume", chart::kVolumeTop, chart::kVolumeHeight);
+  for (std::size_t k = 0; k < kVolMaField.size(); ++k)
+    p.lines.push_back({&doc.averages.volMa[k],
+                       {},
+                       false,
+                       "Volume MA(" + ParamText(doc.quotes, kVolMaField[k]) + ")"});
+  return p;
+}
+
+PagePanel HeikenAshiPanel(const CZorvanDoc& doc) {
+  PagePanel p = ChartTypePanel("Heiken-Ashi", ChartTypePanels::kHeikenAshi);
+  const ChartTypesPane& h = doc.chartTypes;
+  p.lines = {{&h.haOpen, {}, false, "H-A open"},
+             {&h.haHigh, {}, false, "H-A high"},
+             {&h.haLow, {}, false, "H-A low"},
+             {&h.haClose, {}, false, "H-A close"}};
+  return p;
+}
+
+// The lower indicator panels in page order, with the names the panel list gives them.
+struct LowerPanelName {
+  IndicatorId id;
+  const char* name;
+};
+constexpr LowerPanelName kLowerPanelNames[] = {
+    {IndicatorId::Macd, "MACD"}, {IndicatorId::So, "SO (KDJ)"}, {IndicatorId::Rsi, "RSI"},
+    {IndicatorId::Cci, "CCI"},   {IndicatorId::Dmi, "DMI"},     {IndicatorId::Txi, "TXI"},
+    {IndicatorId::Roc, "ROC"},   {IndicatorId::Efi, "EFI"},     {IndicatorId::Wms, "WMS"},
+    {IndicatorId::Ppo, "PPO"},   {IndicatorId::Mfi, "MFI"},     {IndicatorId::Obv, "OBV"},
+    {IndicatorId::Pvt, "PVT"}};
+
+std::string FormatValue(double v) {
+  return Format("%.6g", v);
+}
+
+}  // namespace
+
+std::vector<PagePanel> ChartPagePanels(const CZorvanDoc& doc, const CZVView& view) {
+  std::vector<PagePanel> panels;
+  if (doc.quotes.barCount < 3 || doc.m_displayMode == 1) return panels;
+  const ChartGeometry geometry = MakeChartGeometry(doc);
+  PagePanel header;
+  header.name = "Quote header";
+  header.bottom = kHeaderBottom;
+  header.barAligned = false;
+  panels.push_back(std::move(header));
+  panels.push_back(IndicatorPanel(doc, IndicatorId::Bbi, "BBI"));
+  panels.push_back(FirstPricePanel(doc));
+  panels.push_back(IndicatorPanel(doc, IndicatorId::Ita, "ITA"));
+  panels.push_back(SecondPricePanel(doc));
+  if (doc.m_volumeIndicatorsOn == 1) panels.push_back(VolumePanel(doc));
+  const PanelSelection shown = view.SelectPanels(doc, geometry.visibleBars);
+  for (const LowerPanelName& lower : kLowerPanelNames)
+    if (shown[lower.id]) panels.push_back(IndicatorPanel(doc, lower.id, lower.name));
+  panels.push_back(ChartTypePanel("EquiVolume", ChartTypePanels::kEquiVolume));
+  panels.back().barAligned = false;
+  panels.push_back(ChartTypePanel("Point and Figure", ChartTypePanels::kPointFigure));
+  panels.back().barAligned = false;
+  const PanelContent gmma = ChartTypePanels::GmmaContent(doc);
+  panels.push_back(ChartTypePanel("GMMA", ChartTypePanels::kGmma, &gmma));
+  const PanelContent width = ChartTypePanels::GmmaWidthContent(doc);
+  panels.push_back(ChartTypePanel("GMMA width", ChartTypePanels::kGmmaWidth, &width));
+  panels.push_back(HeikenAshiPanel(doc));
+  return panels;
+}
+
+CrosshairModel CrosshairModel::Take(const CZorvanDoc& doc, const CZVView& view) {
+  CrosshairModel m;
+  const std::vector<PagePanel> panels = ChartPagePanels(doc, view);
+  if (panels.empty()) return m;
+  m.geometry_ = MakeChartGeometry(doc);
+  const AnalysisPane& q = doc.quotes;
+  const int visible = std::min(m.geometry_.visibleBars, kMaxBars);
+  for (int i = 0; i < visible; ++i) {
+    const auto ii = static_cast<std::size_t>(i);
+    m.bars_.push_back(
+        {q.dates[ii], q.open[ii], q.high[ii], q.low[ii], q.adjClose[ii], q.volume[ii]});
+  }
+  for (const PagePanel& panel : panels) {
+    m.places_.push_back({panel.name, panel.top, panel.bottom});
+    std::vector<LineValues>& lines = m.lines_.emplace_back();
+    if (!panel.barAligned) continue;
+    for (const PanelLine& line : panel.lines) {
+      const int reach = LineReach(*line.line, visible);
+      lines.push_back(
+          {line.label, std::vector<double>(line.line->begin(), line.line->begin() + (reach + 1))});
+    }
+  }
+  return m;
+}
+
+int CrosshairModel::BarAt(int x) const {
+  if (bars_.empty() || x > chart::kGridRight) return -1;
+  const double spacing = geometry_.spacing;
+  const int bar = static_cast<int>(std::lround((chart::kBarRight - x) / spacing));
+  return bar >= 0 && bar < VisibleBars() ? bar : -1;
+}
+
+int CrosshairModel::PanelAt(int y) const {
+  for (std::size_t k = 0; k < places_.size(); ++k)
+    if (y >= places_[k].top && y < places_[k].bottom) return static_cast<int>(k);
+  return -1;
+}
+
+std::vector<std::string> CrosshairModel::BoxLines(int bar, int panel) const {
+  std::vector<std::string> box;
+  if (bar < 0 || bar >= VisibleBars()) return box;
+  const Bar& b = bars_[static_cast<std::size_t>(bar)];
+  box.push_back(b.date);
+  box.push_back("O " + FormatValue(b.open) + "  H " + FormatValue(b.high) + "  L " +
+                FormatValue(b.low) + "  C " + FormatValue(b.close));
+  if (b.volume > 0.0) box.push_back("V " + Format("%.0f", b.volume));
+  if (panel < 0 || panel >= static_cast<int>(lines_.size())) return box;
+  for (const LineValues& line : lines_[static_cast<std::size_t>(panel)])
+    if (bar < static_cast<int>(line.values.size()))
+      box.push_back(line.label + "  " + FormatValue(line.values[static_cast<std::size_t>(bar)]));
+  return box;
+}
+
+}  // namespace tarvex

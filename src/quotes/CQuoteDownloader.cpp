@@ -157,8 +157,9 @@ bool CQuoteDownloader::SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url
 }
 
 void CQuoteDownloader::ResetSnapshot() {
-  m_snapVolume = m_snapLow = m_snapHigh = m_snapOpen = 0.0;
-  m_snapLabel.clear();
+  // Every run starts without what an earlier run left: a run of another symbol, or from a
+  // source without snapshots, must never show that run's price, date or change.
+  ClearForLoad();
 }
 
 void CQuoteDownloader::ClearForLoad() {

@@ -42,7 +42,7 @@ class CQuoteDownloader {
 
   // The loader of quote source 2, called by the analysis run.
   void Load(CZorvanDoc& doc);
-  // Forgets the live snapshot of the previous run (volume, low, high, open and label).
+  // Forgets the live snapshot of the previous run, all of it.
   void ResetSnapshot();
 
   // ---- the steps of a load ----

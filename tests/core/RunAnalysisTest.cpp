@@ -163,3 +163,29 @@ TEST(SignalList, TodayCountsScoresAndCapacity) {
 
 }  // namespace
 }  // namespace tarvex
+
+namespace tarvex {
+namespace {
+
+// A run leaves nothing of the snapshot an earlier run fetched: a run of a source without
+// snapshots must not show another symbol's price, date or change.
+TEST(RunAnalysis, EveryRunStartsWithoutTheLastRunsSnapshot) {
+  test::TestDocument t;
+  CQuoteDownloader& d = t.doc->downloader;
+  d.m_snapPrice = 6.09;
+  d.m_snapDate = "3/3/2006";
+  d.m_snapTime = "3:00pm";
+  d.m_snapChange = "+0.1";
+  d.m_snapOpen = 6;
+  t.doc->m_entryLabel = t.doc->m_entryCode = "NONE";
+  t.doc->m_quoteSource = kHistoricalFileSource;
+  RunAnalysis(*t.doc);
+  EXPECT_EQ(d.m_snapPrice, 0.0);
+  EXPECT_EQ(d.m_snapOpen, 0.0);
+  EXPECT_EQ(d.m_snapDate, "");
+  EXPECT_EQ(d.m_snapTime, "");
+  EXPECT_EQ(d.m_snapChange, "");
+}
+
+}  // namespace
+}  // namespace tarvex

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/PrintedText.h"
 #include "app/QtCanvas.h"
 #include "core/CZorvanDoc.h"
 
@@ -498,6 +499,8 @@ void CZVViewWidget::resizeEvent(QResizeEvent* event) {
 void CZVViewWidget::PrintPage(QPrinter& printer) {
   QPainter painter;
   if (!painter.begin(&printer)) return;
+  // The page's texts are searchable in a PDF only in a family that maps its digits.
+  painter.setFont(PrintFont(font()));
   const double dpi = printer.resolution();
   const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
   // Fit the page width onto the paper; the height runs over as many sheets as it needs.

@@ -413,6 +413,23 @@ TEST_F(AppWindowKeys, AReportPagePrintsWholeWithTextThatReadsBack) {
   EXPECT_EQ(previewPages, PdfPageCount(folder_.Read("summary.pdf")));
 }
 
+// The chart page prints with text that reads back: its dates and prices keep their digits.
+TEST_F(AppWindowKeys, TheChartPagePrintsWithTextThatReadsBack) {
+  ASSERT_EQ(std::system("pdftotext -v >/dev/null 2>&1"), 0)
+      << "pdftotext (poppler-utils) is needed";
+  TypeSymbolAndEnter("000001.SS");
+  ASSERT_TRUE(test::WaitUntilIdle(*child_));
+  const std::string pdf = folder_.File("chart.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(QString::fromStdString(pdf));
+  child_->PrintActiveView(printer);
+  const std::string text = PdfText(pdf);
+  const std::string newest = child_->doc().quotes.dates[0];
+  ASSERT_FALSE(newest.empty());
+  EXPECT_NE(text.find(newest), std::string::npos) << newest << "\n" << text.substr(0, 2000);
+}
+
 // The quote list names a symbol by the name the list gives it where the quotes give none.
 TEST_F(AppWindowKeys, TheQuoteListShowsTheListsNames) {
   folder_.Write("List1.csv", Utf8ToGbk("zx7No, 平安(000001.SS) 600000.SS"));  // list files are GBK

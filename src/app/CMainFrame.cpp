@@ -28,6 +28,7 @@
 #include "app/DocumentWorker.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
+#include "commands/ProviderCommands.h"
 #include "commands/Scan.h"
 #include "core/CZorvanDoc.h"
 #include "quotes/HistoryImport.h"
@@ -62,7 +63,8 @@ MenuKind MenuOf(int id) {
                                           32979, 32984, 32993, kScanOptimisedCommand};
   static const std::set<int> settings{32825, 32923, 32912, 32882, 32955, 32965, 32966,
                                       32976, 32977, 32960, 32974, 32975, 32962, 32992,
-                                      33007, 32959, 32958, 32995, 32944, 32961, 32999};
+                                      33007, 32959, 32958, 32995, 32944, 32961, 32999,
+                                      kQuoteProvidersCommand};
   if (analysis.count(id)) return MenuKind::Analysis;
   if (lists.count(id) || InRange(id, 32802, 32811) || InRange(id, 32813, 32822))
     return MenuKind::Lists;
@@ -254,6 +256,7 @@ void CMainFrame::CreateMenus() {
   QAction* import = file->addAction("Import quotes...");
   import->setObjectName("importQuotes");
   connect(import, &QAction::triggered, this, [this] { ImportQuotes(); });
+  AddCommandAction(file, kUpdateHistoriesCommand, "Update histories...");
   file->addSeparator();
   connect(file->addAction("Exit"), &QAction::triggered, this, [this] { close(); });
 
@@ -266,7 +269,7 @@ void CMainFrame::CreateMenus() {
       menuBar()->addMenu(QString::fromUtf8("更多(&M)")),
   };
   for (const auto& command : Commands()) {
-    if (command.id == kEnterInSymbolBox) continue;
+    if (command.id == kEnterInSymbolBox || command.id == kUpdateHistoriesCommand) continue;
     const std::string title = command.opensDialog && command.title.find("...") == std::string::npos
                                   ? command.title + " ..."
                                   : command.title;

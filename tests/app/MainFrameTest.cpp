@@ -25,6 +25,7 @@
 #include "app/ModelDialog.h"
 #include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
+#include "quotes/ProviderLoaders.h"
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 
@@ -116,7 +117,8 @@ TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeriesAndSaysSoInTheStatusBar) 
   EXPECT_EQ(child_->doc().quotes.barCount, 0);
   EXPECT_TRUE(modals_.messages.empty());
   EXPECT_EQ(frame_->statusBar()->currentMessage().toStdString(),
-            "No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
+            "No quotes came back for NOSUCH.SS (web download from " + server_.host() + "). " +
+                kChooseProvidersHint);
   // The line belongs to the command that wrote it.
   TypeSymbolAndEnter("000001.SS");
   EXPECT_GT(child_->doc().quotes.barCount, 100);

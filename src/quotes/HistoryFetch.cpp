@@ -7,6 +7,7 @@
 #include "platform/UserInterface.h"
 #include "providers/Markets.h"
 #include "providers/ProviderDates.h"
+#include "providers/ProviderTable.h"
 #include "quotes/CListHolder.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryFileLoader.h"
@@ -22,6 +23,8 @@ constexpr std::size_t kNamed = 10;
 // Tasks handed to the session at once: a few for each request the provider allows at once, so
 // that what came back is written between them and a cancel is seen soon.
 constexpr int kTasksPerRequestAtOnce = 4;
+// Stored symbols of one market that make a whole market's last day worth its request.
+constexpr std::size_t kLeastForMarketDay = 2;
 
 std::string Count(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
@@ -31,6 +34,7 @@ std::string Count(std::size_t n, const char* one, const char* many) {
 struct Task {
   std::string symbol;
   int from = 0;
+  bool stored = false;  // HIST holds its history
   std::vector<const ProviderRow*> providers;
   std::size_t next = 0;        // the provider asked next
   ProviderFailure first;       // the first provider's failure, which speaks for all
@@ -43,6 +47,22 @@ int YearsBefore(int day, int years) {
   return day - years * 10000 - (day % 10000 == 229 ? 1 : 0);  // 29 February becomes the 28th
 }
 
+std::int64_t DaysOf(int day) {
+  return DaysFromCivil(day / 10000, day / 100 % 100, day % 100);
+}
+
+// Whether a bar of `day` leaves no weekday missing after the newest stored day: a history whose
+// newest day is `newest` is complete with it (holidays aside, which a history of each day
+// fills).
+bool LeavesNoGap(int newest, int day) {
+  if (day < newest) return false;
+  for (std::int64_t d = DaysOf(newest) + 1; d < DaysOf(day); ++d) {
+    const std::int64_t weekday = ((d + 4) % 7 + 7) % 7;  // 1970-01-01 was a Thursday
+    if (weekday != 0 && weekday != 6) return false;
+  }
+  return true;
+}
+
 class Fetch {
  public:
   Fetch(const DataFolder& folder, ProviderAccess& access, const FetchRequest& request,
@@ -53,6 +73,7 @@ class Fetch {
     summary_.symbols = request_.symbols.size();
     ui_.SetProgressRange(static_cast<int>(request_.symbols.size()));
     Plan();
+    UpdateFromMarketDays();
     for (bool more = true; more && !ui_.Cancelled();) more = AskNextProviders();
     for (const Task& task : tasks_)
       if (!task.finished) ++summary_.notFetched;
@@ -89,6 +110,7 @@ class Fetch {
         Fail(t, t.symbol + ": " + error + "; it is left as it is");
         continue;
       }
+      t.stored = !stored.empty();
       t.from = request_.since      ? request_.since
                : !stored.empty() ? stored.back().date
                                  : YearsBefore(request_.today, kNewSymbolYears);
@@ -98,6 +120,33 @@ class Fetch {
                     (request_.provider.empty()
                          ? "no provider of the settings has histories of its market"
                          : request_.provider + " has no histories of its market"));
+    }
+  }
+
+  // The usual daily update of a whole market in one request where the first provider gives a
+  // market's last day: each stored symbol of that market whose bar of that day leaves no day
+  // missing takes it; the others (and all of them when the request fails) are asked one by one.
+  void UpdateFromMarketDays() {
+    std::map<std::pair<const ProviderRow*, std::string>, std::vector<Task*>> markets;
+    for (Task& t : tasks_)
+      if (!t.finished && t.stored && !request_.since && !t.providers.empty() &&
+          t.providers.front()->ServesMarketDay())
+        markets[{t.providers.front(), MarketSuffix(t.symbol)}].push_back(&t);
+    for (const auto& [market, group] : markets) {
+      if (group.size() < kLeastForMarketDay) continue;
+      if (ui_.Cancelled()) return;
+      MarketDayOutcome day = access_.Session().LastDayOfMarket(*market.first, market.second);
+      if (!day.ok()) continue;
+      std::map<std::string, HistoryRow> bars;
+      for (const MarketBar& bar : day.value.bars) bars[bar.symbol] = bar.bar;
+      for (Task* task : group) {
+        const auto bar = bars.find(task->symbol);
+        if (bar == bars.end() || !LeavesNoGap(task->from, bar->second.date)) continue;
+        ProviderHistory history;
+        history.bars.rows = {bar->second};
+        history.hasAdjClose = true;
+        Store(*task, *market.first, history);
+      }
     }
   }
 

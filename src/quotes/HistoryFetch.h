@@ -4,7 +4,9 @@
 // with its splits and dividends (HistoryStore::Merge): new dates added, shared dates corrected,
 // stored dates kept, both files replaced whole or not at all. A symbol already stored asks only
 // from its newest stored day on; several symbols of one provider are asked a few at once, as
-// the provider allows, over kept connections.
+// the provider allows, over kept connections; the stored symbols of a market whose provider
+// gives a whole market's last day in one answer (EODHD) take that day from it when it is all
+// they lack.
 #include <cstddef>
 #include <string>
 #include <vector>

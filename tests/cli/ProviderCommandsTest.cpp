@@ -178,6 +178,28 @@ TEST_F(ProviderCommands, FetchMergesIntoHistAndAsksOnlyForTheMissingDays) {
   EXPECT_EQ(folder_.Read("HIST/AAPL.csv"), after);
 }
 
+// The daily update of a market whose provider gives the market's last day in one answer costs
+// that one request: each stored symbol lacking only that day takes its bar from it.
+TEST_F(ProviderCommands, TheDailyUpdateOfAMarketIsOneRequest) {
+  for (const char* symbol : {"AAPL", "ONCE"}) {
+    std::vector<HistoryRow> rows;
+    for (const quoted::DailyBar& bar : served_.data().at(symbol))
+      if (DayOf(bar.date) <= 20230629)
+        rows.push_back({DayOf(bar.date), bar.open, bar.high, bar.low, bar.close, bar.adjClose,
+                        bar.volume});
+    folder_.Write(std::string("HIST/") + symbol + ".csv", PlainHistoryCsv(rows));
+  }
+  SetKey("eodhd");
+  const std::size_t before = served_.Requests().size();
+  const test::CliResult r = Run({"fetch", "--provider", "eodhd", "--all"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "Fetch: 2 symbols, 2 updated, 2 bars added, 0 up to date, 0 failed.\n");
+  const std::vector<std::string> requests = served_.Requests();
+  ASSERT_EQ(requests.size(), before + 1);
+  EXPECT_EQ(requests.back().rfind("/api/eod-bulk-last-day/US?", 0), 0u) << requests.back();
+  for (const char* symbol : {"AAPL", "ONCE"}) EXPECT_EQ(Stored(symbol).back().date, 20230630);
+}
+
 // Each failure names the provider, the symbol and why, on standard error and in the summary;
 // HIST gets nothing of a symbol that failed. A limit that clears after Retry-After is waited
 // for.

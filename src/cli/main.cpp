@@ -583,7 +583,7 @@ int Quotes(const Options& o, const DataFolder& folder, HttpClient& http) {
   ProviderAccess access(folder, http, ui, o.providerUrls, LoadQuoteHosts(folder).trustedCa);
   SayProblems(access, "quotes");
   std::vector<std::string> symbols;
-  for (const std::string& symbol : o.symbols) symbols.push_back(ToUpper(symbol));
+  for (const std::string& symbol : o.symbols) symbols.push_back(ImportSymbol(symbol));
   const QuoteBatch batch = LiveQuotesOf(access, symbols, o.provider);
   const std::string csv = QuotesCsv(batch.quotes);
   std::fwrite(csv.data(), 1, csv.size(), stdout);

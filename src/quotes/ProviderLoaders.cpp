@@ -10,6 +10,7 @@
 #include "providers/ProviderDates.h"
 #include "quotes/CQuoteDownloader.h"
 #include "quotes/DateRules.h"
+#include "quotes/HistoryImport.h"
 #include "quotes/PriceAdjustment.h"
 #include "quotes/ProviderAccess.h"
 #include "settings/COptionsDlg.h"
@@ -122,7 +123,7 @@ std::vector<HistoryRow> SeriesRows(CZorvanDoc& doc, ProviderHistory& history, bo
 }
 
 void LoadHistory(CZorvanDoc& doc, ProviderAccess& access, bool weekly) {
-  const std::string symbol = ToUpper(doc.m_entryCode);
+  const std::string symbol = ImportSymbol(doc.m_entryCode);
   const int today = DayNumberOf(doc.clock().Now());
   const int from = MonthsBefore(today, weekly ? kWeeklyMonths : kDailyMonths);
   const std::vector<const ProviderRow*> rows = HistoryProvidersFor(access, symbol, {});
@@ -186,11 +187,11 @@ bool FetchListFromProviders(CZorvanDoc& doc, ListRows& rows) {
   ProviderAccess access(doc);
   std::vector<std::string> symbols;
   for (const ListRow& row : rows)
-    if (!row[0].empty()) symbols.push_back(ToUpper(row[0]));
+    if (!row[0].empty()) symbols.push_back(ImportSymbol(row[0]));
   const QuoteBatch batch = LiveQuotesOf(access, symbols);
   for (ListRow& row : rows)
     for (const LiveQuote& quote : batch.quotes)
-      if (!row[0].empty() && ToUpper(row[0]) == quote.symbol) WriteQuoteColumns(quote, row);
+      if (!row[0].empty() && ImportSymbol(row[0]) == quote.symbol) WriteQuoteColumns(quote, row);
   std::vector<std::string> notes = access.Problems();
   for (std::size_t k = 0; k < batch.missing.size() && k < kMissingNamed; ++k)
     notes.push_back(batch.missing[k].Message());

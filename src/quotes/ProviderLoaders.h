@@ -23,7 +23,8 @@ inline constexpr const char* kChooseProvidersHint =
     "设置 > Quote providers... (tarvex-cli --set history=yahoo quote-providers).";
 
 // The web download of quote source 2 through the providers: the daily (or weekly) history of
-// the document's entry code from its history providers, the newest bars adjusted for the
+// the document's entry code (in capitals, a terminal's sh600000 as 600000.SS) from its history
+// providers, the newest bars adjusted for the
 // history's splits and dividends as the Options choose (as quote source 6 reads a stored
 // history), with the live quote in front as a bar of its own when it is of a newer day than the
 // newest bar (of a newer week for weekly bars). False, with nothing done, when the download does

@@ -14,9 +14,11 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProviderAnswers.h"
@@ -192,9 +194,19 @@ void BM_FetchHistories500x10Years(benchmark::State& state) {
   state.counters["limit_minutes"] = 500.0 / row.limits.perMinute;
 }
 
+// The peak resident memory of a running process (VmHWM), 0 once it is gone. A spawned child
+// inherits the peak of the process that spawned it in its usage figures (the benchmark's own,
+// with the stand-in's histories), so its own peak is read while it runs.
+long PeakKbOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
 // `tarvex-cli fetch` of the 500 symbols of 10 years from Yahoo's format into a fresh HIST, as a
 // user runs it: the wall time (which Yahoo's 60 requests a minute make), the processor time the
-// process took and its peak resident memory.
+// process took and its peak resident memory (sampled every 20 ms).
 void BM_FetchWholeProcess500x10Years(benchmark::State& state) {
   namespace fs = std::filesystem;
   Served& served = Stand();
@@ -225,14 +237,16 @@ void BM_FetchWholeProcess500x10Years(benchmark::State& state) {
     }
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+      peakKb = std::max(peakKb, PeakKbOf(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     state.SetIterationTime(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
       state.SkipWithError("the fetch failed");
       break;
     }
-    peakKb = std::max(peakKb, usage.ru_maxrss);
     cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   }

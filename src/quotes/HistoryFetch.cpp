@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
@@ -89,12 +90,11 @@ class Fetch {
 
   // The symbols in the order given (each once), with their first day and their providers.
   void Plan() {
+    std::set<std::string> seen;
     for (const std::string& given : request_.symbols) {
       Task task;
       task.symbol = ImportSymbol(given);
-      const bool repeated = std::any_of(tasks_.begin(), tasks_.end(),
-                                        [&](const Task& t) { return t.symbol == task.symbol; });
-      if (repeated) {
+      if (!seen.insert(task.symbol).second) {
         ui_.StepProgress();
         continue;
       }

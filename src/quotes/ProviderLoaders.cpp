@@ -1,7 +1,6 @@
 #include "quotes/ProviderLoaders.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/CZorvanDoc.h"
 #include "platform/Clock.h"

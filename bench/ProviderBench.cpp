@@ -6,7 +6,6 @@
 // would take. The whole-process fetch is `tarvex-cli fetch` as a user runs it, under the
 // provider's limits, into a fresh HIST.
 #include <benchmark/benchmark.h>
-
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -215,11 +214,15 @@ void BM_FetchWholeProcess500x10Years(benchmark::State& state) {
     state.SkipWithError("no scratch folder");
     return;
   }
-  std::vector<std::string> args = {TARVEX_CLI_PATH,  "--data-dir",
-                                   folder,           "--today",
-                                   "2023-06-30",     "--provider-url",
+  std::vector<std::string> args = {TARVEX_CLI_PATH,
+                                   "--data-dir",
+                                   folder,
+                                   "--today",
+                                   "2023-06-30",
+                                   "--provider-url",
                                    "yahoo=http://" + served.server.host(),
-                                   "fetch",          "--provider",
+                                   "fetch",
+                                   "--provider",
                                    "yahoo"};
   for (int i = 0; i < 500; ++i) args.push_back(Served::FetchSymbol(i));
   std::vector<char*> argv;
@@ -253,7 +256,8 @@ void BM_FetchWholeProcess500x10Years(benchmark::State& state) {
   std::error_code ignored;
   fs::remove_all(folder, ignored);
   state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024;
-  state.counters["cpu_s"] = cpuSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["cpu_s"] =
+      cpuSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
   state.counters["limit_minutes"] = 500.0 / FindProvider("yahoo")->limits.perMinute;
 }
 

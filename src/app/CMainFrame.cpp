@@ -61,10 +61,9 @@ MenuKind MenuOf(int id) {
   static const std::set<int> reports{32947, 32906, 32973, 32994};
   static const std::set<int> optimisation{32963, 32972, 32996, 32978,
                                           32979, 32984, 32993, kScanOptimisedCommand};
-  static const std::set<int> settings{32825, 32923, 32912, 32882, 32955, 32965, 32966,
-                                      32976, 32977, 32960, 32974, 32975, 32962, 32992,
-                                      33007, 32959, 32958, 32995, 32944, 32961, 32999,
-                                      kQuoteProvidersCommand};
+  static const std::set<int> settings{
+      32825, 32923, 32912, 32882, 32955, 32965, 32966, 32976, 32977, 32960, 32974,
+      32975, 32962, 32992, 33007, 32959, 32958, 32995, 32944, 32961, 32999, kQuoteProvidersCommand};
   if (analysis.count(id)) return MenuKind::Analysis;
   if (lists.count(id) || InRange(id, 32802, 32811) || InRange(id, 32813, 32822))
     return MenuKind::Lists;

@@ -114,22 +114,23 @@ struct Options {
 };
 
 void PrintUsage() {
-  std::fprintf(stderr,
-               "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
-               "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
-               "       tarvex-cli --list-commands\n"
-               "       tarvex-cli [--data-dir DIR] import PATH... [--list N] [--replace]\n"
-               "                  [--detect-splits]\n"
-               "       tarvex-cli [--data-dir DIR] split SYMBOL YYYY-MM-DD RATIO\n"
-               "       tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio]\n"
-               "                  [--shard I/N] [--out FILE.csv|FILE.html] [--threads N]\n"
-               "       tarvex-cli scan-merge PART.csv... [--out FILE.csv|FILE.html]\n"
-               "       tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--provider-url NAME=URL]...\n"
-               "                  fetch [--provider NAME] [--since YYYY-MM-DD]\n"
-               "                  (SYMBOL... | --list N | --all)\n"
-               "       tarvex-cli [--data-dir DIR] [--provider-url NAME=URL]...\n"
-               "                  quotes [--provider NAME] SYMBOL...\n"
-               "A STEP is type:TEXT, a command id or a command name.\n");
+  std::fprintf(
+      stderr,
+      "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
+      "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
+      "       tarvex-cli --list-commands\n"
+      "       tarvex-cli [--data-dir DIR] import PATH... [--list N] [--replace]\n"
+      "                  [--detect-splits]\n"
+      "       tarvex-cli [--data-dir DIR] split SYMBOL YYYY-MM-DD RATIO\n"
+      "       tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio]\n"
+      "                  [--shard I/N] [--out FILE.csv|FILE.html] [--threads N]\n"
+      "       tarvex-cli scan-merge PART.csv... [--out FILE.csv|FILE.html]\n"
+      "       tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--provider-url NAME=URL]...\n"
+      "                  fetch [--provider NAME] [--since YYYY-MM-DD]\n"
+      "                  (SYMBOL... | --list N | --all)\n"
+      "       tarvex-cli [--data-dir DIR] [--provider-url NAME=URL]...\n"
+      "                  quotes [--provider NAME] SYMBOL...\n"
+      "A STEP is type:TEXT, a command id or a command name.\n");
 }
 
 // The arguments after "import": paths, and --list with a list number from 1 to 20.
@@ -559,7 +560,7 @@ int Fetch(const Options& o, const DataFolder& folder, const Clock& clock, HttpCl
   ProviderAccess access(folder, http, ui, o.providerUrls, LoadQuoteHosts(folder).trustedCa);
   SayProblems(access, "fetch");
   FetchRequest request;
-  request.symbols = o.fetchAll     ? StoredSymbols(folder)
+  request.symbols = o.fetchAll    ? StoredSymbols(folder)
                     : o.fetchList ? ListSymbols(folder, o.fetchList)
                                   : o.symbols;
   request.provider = o.provider;

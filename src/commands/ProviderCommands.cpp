@@ -74,8 +74,8 @@ void AddProviderCommands(std::vector<Command>& t) {
   AddCommand(
       t, kQuoteProvidersCommand, "quote-providers", "Quote providers...",
       [](CommandContext& c) { EditProviderSettings(c.doc()); }, true);
-  AddCommand(t, kUpdateHistoriesCommand, "update-histories", "Update histories...",
-             UpdateHistories, true);
+  AddCommand(t, kUpdateHistoriesCommand, "update-histories", "Update histories...", UpdateHistories,
+             true);
 }
 
 }  // namespace tarvex

@@ -9,8 +9,8 @@
 #include "core/CZorvanDoc.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
-#include "platform/UserInterface.h"
 #include "platform/TextEncoding.h"
+#include "platform/UserInterface.h"
 #include "quotes/CQuoteDownloader.h"
 #include "quotes/ProviderLoaders.h"
 #include "settings/COptionsDlg.h"
@@ -228,7 +228,8 @@ void CListQuoteLoader::FetchList(CZorvanDoc& doc, ListRows& rows) {
   if (FetchListFromProviders(doc, rows)) return;
   std::string path;
   if (!BuildRequest(doc, rows, path)) {
-    SayNothingCameBack(doc, rows, "asked nowhere: only lists with symbols ending .SS or .SZ are asked");
+    SayNothingCameBack(doc, rows,
+                       "asked nowhere: only lists with symbols ending .SS or .SZ are asked");
     return;
   }
   const std::string answer = doc.http().Get(HttpRequest{m_host, path, CQuoteDownloader::kFormHeader,

@@ -37,8 +37,8 @@ struct Task {
   int from = 0;
   bool stored = false;  // HIST holds its history
   std::vector<const ProviderRow*> providers;
-  std::size_t next = 0;        // the provider asked next
-  ProviderFailure first;       // the first provider's failure, which speaks for all
+  std::size_t next = 0;   // the provider asked next
+  ProviderFailure first;  // the first provider's failure, which speaks for all
   std::vector<std::string> failedBefore;
   bool finished = false;
   bool cancelled = false;  // its request was cancelled: left as it was, unasked
@@ -111,7 +111,7 @@ class Fetch {
         continue;
       }
       t.stored = !stored.empty();
-      t.from = request_.since      ? request_.since
+      t.from = request_.since    ? request_.since
                : !stored.empty() ? stored.back().date
                                  : YearsBefore(request_.today, kNewSymbolYears);
       t.providers = HistoryProvidersFor(access_, t.symbol, request_.provider);
@@ -198,8 +198,8 @@ class Fetch {
     if (!store_.PrepareMerge(task.symbol, rows, history.events, false, merged, merge, error) ||
         !store_.Write(task.symbol, merged, merge, error))
       return Fail(task, task.symbol + ": " + error);
-    for (const SuspectedSplit& split : FindSuspectedSplits(merged.rows, merged.events,
-                                                           rows.front().date))
+    for (const SuspectedSplit& split :
+         FindSuspectedSplits(merged.rows, merged.events, rows.front().date))
       summary_.splits.push_back({task.symbol, split});
     std::vector<std::string> notes = history.notes;
     for (const std::string& failure : task.failedBefore)
@@ -223,7 +223,6 @@ class Fetch {
       }
     summary_.notes.push_back({provider, text, {symbol}});
   }
-
 
   HistoryStore store_;
   ProviderAccess& access_;
@@ -258,19 +257,21 @@ std::string FetchSummary::Line() const {
   line += ", " + std::to_string(failures.size()) + " failed";
   if (!failures.empty())
     line += " (" + Named(failures, [](const FetchFailure& f) { return f.reason; }) + ")";
-  if (notFetched > 0) line += "; cancelled, " + Count(notFetched, "symbol", "symbols") + " not fetched";
+  if (notFetched > 0)
+    line += "; cancelled, " + Count(notFetched, "symbol", "symbols") + " not fetched";
   if (!notes.empty())
     line += "; " + Named(notes, [](const FetchNote& note) {
-      const std::string who = note.symbols.size() == 1
-                                  ? note.symbols.front()
-                                  : Count(note.symbols.size(), "symbol", "symbols");
-      return who + " from " + note.provider + ": " + note.text;
-    });
+              const std::string who = note.symbols.size() == 1
+                                          ? note.symbols.front()
+                                          : Count(note.symbols.size(), "symbol", "symbols");
+              return who + " from " + note.provider + ": " + note.text;
+            });
   if (!splits.empty())
     line += "; " + Named(splits, [](const FetchSplit& s) {
-      return s.symbol + ": the move on " + IsoDate(s.split.date) + " looks like a " +
-             s.split.Ratio() + " split and no split is stored (tarvex-cli split stores one)";
-    });
+              return s.symbol + ": the move on " + IsoDate(s.split.date) + " looks like a " +
+                     s.split.Ratio() +
+                     " split and no split is stored (tarvex-cli split stores one)";
+            });
   return line + ".";
 }
 

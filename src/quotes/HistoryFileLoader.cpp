@@ -50,7 +50,6 @@ std::vector<std::string> SpecifiedPathLabels(const std::string& prefix, const st
   return labels;
 }
 
-
 // The data folder's folder of choices "0" and "1"; nullptr for the specified path.
 const char* FolderOfChoice(const std::string& choice) {
   if (choice == "0") return "\\HIST";

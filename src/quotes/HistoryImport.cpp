@@ -117,7 +117,6 @@ std::string SplitsPart(const ImportSummary& s) {
   return text;
 }
 
-
 }  // namespace
 
 std::string ImportSymbol(std::string_view name) {

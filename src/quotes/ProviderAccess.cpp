@@ -60,8 +60,9 @@ std::optional<std::string> AddProviderUrl(ProviderUrls& urls, const std::string&
   const std::size_t equals = nameEqualsUrl.find('=');
   const std::string name = nameEqualsUrl.substr(0, equals);
   const ProviderRow* row = equals == std::string::npos ? nullptr : FindProvider(name);
-  if (!row) return "--provider-url needs NAME=URL with NAME one of the providers, got \"" +
-                   nameEqualsUrl + "\"";
+  if (!row)
+    return "--provider-url needs NAME=URL with NAME one of the providers, got \"" + nameEqualsUrl +
+           "\"";
   const std::string url = nameEqualsUrl.substr(equals + 1);
   if (!ParseBaseUrl(url))
     return "--provider-url " + name + "=URL needs http:// or https://, a host with an optional " +
@@ -172,9 +173,8 @@ QuoteBatch LiveQuotesOf(ProviderAccess& access, std::span<const std::string> sym
       batch.quotes.push_back(found[symbol]);
       continue;
     }
-    ProviderFailure failure = failures.count(symbol)
-                                  ? failures[symbol]
-                                  : Failure(FailureKind::kCancelled, symbol, {});
+    ProviderFailure failure =
+        failures.count(symbol) ? failures[symbol] : Failure(FailureKind::kCancelled, symbol, {});
     if (failure.provider.empty() && failure.kind == FailureKind::kCancelled)
       failure.provider = "Live quotes";
     failure.symbol = symbol;

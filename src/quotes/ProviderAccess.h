@@ -51,8 +51,8 @@ class ProviderAccess {
 
  private:
   ProviderAccess(ProviderSettings settings, LoadedKeys keys, HttpClient& http,
-                 const UserInterface& ui, const ProviderUrls& runUrls,
-                 const std::string& trustedCa, RateLimiter& limiter);
+                 const UserInterface& ui, const ProviderUrls& runUrls, const std::string& trustedCa,
+                 RateLimiter& limiter);
 
   ProviderSettings settings_;
   std::vector<std::string> problems_;

@@ -88,8 +88,8 @@ void PutLiveQuoteInFront(CZorvanDoc& doc, ProviderAccess& access, const std::str
     return;
   }
   const LiveQuote& quote = batch.quotes[0];
-  const bool newer = weekly ? quote.date > 0 && WeekOf(quote.date) > WeekOf(newest)
-                            : quote.date > newest;
+  const bool newer =
+      weekly ? quote.date > 0 && WeekOf(quote.date) > WeekOf(newest) : quote.date > newest;
   if (!newer) return;
   CQuoteDownloader& d = doc.downloader;
   d.m_snapPrice = quote.last;
@@ -141,7 +141,8 @@ void LoadHistory(CZorvanDoc& doc, ProviderAccess& access, bool weekly) {
                     " gives prices adjusted for splits and dividends; they are analysed as given");
   std::vector<HistoryRow> bars = SeriesRows(doc, history, weekly, notes);
   const bool live = doc.m_online == 1 && doc.m_liveQuoteMode != 0 && LiveFromService(doc);
-  if (live && !bars.empty()) PutLiveQuoteInFront(doc, access, symbol, bars.back().date, weekly, notes);
+  if (live && !bars.empty())
+    PutLiveQuoteInFront(doc, access, symbol, bars.back().date, weekly, notes);
   doc.downloader.StoreHistoryRows(doc, bars, true);
   if (!notes.empty() && !doc.InBatchRun())
     doc.ui().ShowStatus(symbol + " " + doc.m_quotesAskedFrom + ": " + Joined(notes) + ".");
@@ -163,8 +164,8 @@ bool LoadWebHistoryFromProviders(CZorvanDoc& doc) {
 
 void WriteQuoteColumns(const LiveQuote& quote, ListRow& row) {
   if (quote.date > 0)
-    row[3] = std::to_string(quote.date / 100 % 100) + "/" + std::to_string(quote.date % 100) +
-             "/" + std::to_string(quote.date / 10000);
+    row[3] = std::to_string(quote.date / 100 % 100) + "/" + std::to_string(quote.date % 100) + "/" +
+             std::to_string(quote.date / 10000);
   row[4] = quote.time;
   row[5] = Number(quote.last);
   if (quote.change) {

@@ -173,8 +173,8 @@ std::string FallbackText(const std::vector<std::string>& names) {
 DialogModel BuildProviderDialog(const ProviderPreferences& preferences,
                                 const std::vector<std::string>& keyNotes) {
   DialogModel model(kDialogTitle);
-  model.Add(ProviderBox(std::string(kHistory), "Every other market", kHistoriesGroup, true,
-                        nullptr, preferences.history));
+  model.Add(ProviderBox(std::string(kHistory), "Every other market", kHistoriesGroup, true, nullptr,
+                        preferences.history));
   model.Add(ProviderBox(std::string(kLive), "Every other market", kLiveGroup, false, nullptr,
                         preferences.live));
   for (const Market& market : Markets()) {
@@ -244,8 +244,7 @@ std::vector<std::string> KeyNotes(const std::string& dataFolder) {
 
 bool EditProviderSettings(CZorvanDoc& doc) {
   const ProviderSettings settings = LoadProviderSettings(doc.dataFolder());
-  DialogModel model =
-      BuildProviderDialog(settings.preferences, KeyNotes(doc.dataFolder().Path()));
+  DialogModel model = BuildProviderDialog(settings.preferences, KeyNotes(doc.dataFolder().Path()));
   if (!doc.ui().RunDialog(model)) return false;
   const std::vector<std::string> problems =
       SaveProviderSettings(doc.dataFolder(), ReadProviderDialog(model, settings.preferences));

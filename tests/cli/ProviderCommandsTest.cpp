@@ -87,8 +87,10 @@ TEST_F(ProviderCommands, FetchStoresEveryProvidersHistoryAsTraded) {
     std::size_t events;
   };
   const Case cases[] = {
-      {"yahoo", "AAPL", kToday, 1e-9, 0, 2},      {"tiingo", "AAPL", kToday, 1e-9, 0, 2},
-      {"eodhd", "AAPL", kToday, 1e-9, 0.5, 0},    {"polygon", "AAPL", kToday, 1e-9, 0, 0},
+      {"yahoo", "AAPL", kToday, 1e-9, 0, 2},
+      {"tiingo", "AAPL", kToday, 1e-9, 0, 2},
+      {"eodhd", "AAPL", kToday, 1e-9, 0.5, 0},
+      {"polygon", "AAPL", kToday, 1e-9, 0, 0},
       {"alphavantage", "AAPL", kToday, 5e-5, 0.5, 0},
       {"twelvedata", "AAPL", kToday, 1e-9, 0.5, 0},
       {"eastmoney", "600036.SS", "2019-05-07", 1e-9, 50, 0},
@@ -101,9 +103,8 @@ TEST_F(ProviderCommands, FetchStoresEveryProvidersHistoryAsTraded) {
     ASSERT_EQ(r.exitCode, 0) << r.out << r.err;
     const std::vector<HistoryRow> rows = Stored(c.symbol);
     const std::vector<quoted::DailyBar>& bars = served_.data().at(c.symbol);
-    EXPECT_EQ(r.out.rfind("Fetch: 1 symbol, 1 updated, " + std::to_string(rows.size()) +
-                              " bars added",
-                          0),
+    EXPECT_EQ(r.out.rfind(
+                  "Fetch: 1 symbol, 1 updated, " + std::to_string(rows.size()) + " bars added", 0),
               0u)
         << r.out;
     // Yahoo leaves out the rows it answers without prices, and says so.
@@ -143,8 +144,8 @@ TEST_F(ProviderCommands, FetchMergesIntoHistAndAsksOnlyForTheMissingDays) {
   std::vector<HistoryRow> old = {{20211030, 1, 2, 0.5, 1.5, 1.5, 100}};  // a Saturday of its own
   for (const quoted::DailyBar& bar : served_.data().at("AAPL"))
     if (DayOf(bar.date) <= 20230109)
-      old.push_back({DayOf(bar.date), bar.open, bar.high, bar.low, bar.close, bar.adjClose,
-                     bar.volume});
+      old.push_back(
+          {DayOf(bar.date), bar.open, bar.high, bar.low, bar.close, bar.adjClose, bar.volume});
   folder_.Write("HIST/AAPL.csv", PlainHistoryCsv(old));
   const std::string before = folder_.Read("HIST/AAPL.csv");
 
@@ -157,9 +158,9 @@ TEST_F(ProviderCommands, FetchMergesIntoHistAndAsksOnlyForTheMissingDays) {
   EXPECT_EQ(after.substr(0, kept.size()), kept);
   const std::vector<HistoryRow> rows = Stored("AAPL");
   EXPECT_EQ(rows.back().date, 20230630);
-  EXPECT_NE(first.out.find("1 updated, " + std::to_string(rows.size() - old.size()) +
-                           " bars added"),
-            std::string::npos)
+  EXPECT_NE(
+      first.out.find("1 updated, " + std::to_string(rows.size() - old.size()) + " bars added"),
+      std::string::npos)
       << first.out;
   EXPECT_EQ(folder_.Read("HIST/AAPL.events.csv"),
             "Date,Kind,Value\n2023-02-10,dividend,0.23\n2023-03-01,split,2:1\n");
@@ -185,8 +186,8 @@ TEST_F(ProviderCommands, TheDailyUpdateOfAMarketIsOneRequest) {
     std::vector<HistoryRow> rows;
     for (const quoted::DailyBar& bar : served_.data().at(symbol))
       if (DayOf(bar.date) <= 20230629)
-        rows.push_back({DayOf(bar.date), bar.open, bar.high, bar.low, bar.close, bar.adjClose,
-                        bar.volume});
+        rows.push_back(
+            {DayOf(bar.date), bar.open, bar.high, bar.low, bar.close, bar.adjClose, bar.volume});
     folder_.Write(std::string("HIST/") + symbol + ".csv", PlainHistoryCsv(rows));
   }
   SetKey("eodhd");
@@ -228,8 +229,7 @@ TEST_F(ProviderCommands, FetchFailuresSayWhichProviderWhichSymbolAndWhy) {
     const test::CliResult r = Run({"fetch", "--provider", c.provider, c.symbol});
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out << r.err;
     EXPECT_NE((r.err + r.out).find(c.says), std::string::npos) << r.out << r.err;
-    EXPECT_EQ(FileExists(folder_.File(std::string("HIST/") + c.symbol + ".csv")),
-              c.exitCode == 0);
+    EXPECT_EQ(FileExists(folder_.File(std::string("HIST/") + c.symbol + ".csv")), c.exitCode == 0);
   }
   EXPECT_EQ(served_.RequestCount("ONCE"), 2);
   EXPECT_EQ(served_.RequestCount("DOWN"), 3);  // three attempts
@@ -313,8 +313,7 @@ TEST_F(ProviderCommands, TheWebAnalysisThroughAProviderIsTheAnalysisOfTheFetched
   ASSERT_EQ(Run({"fetch", "AAPL"}).exitCode, 0);
   for (const char* adjustment : {"Split-adjusted", "Total return"}) {
     SCOPED_TRACE(adjustment);
-    ASSERT_EQ(Run({"--set", std::string("price-adjustment=") + adjustment, "options"}).exitCode,
-              0);
+    ASSERT_EQ(Run({"--set", std::string("price-adjustment=") + adjustment, "options"}).exitCode, 0);
     const test::CliResult web = Run({"type:AAPL", "32781", "save-analysis-results"});
     ASSERT_EQ(web.exitCode, 0) << web.err;
     const std::string fromWeb = folder_.Read("results.txt");
@@ -329,17 +328,18 @@ TEST_F(ProviderCommands, TheWebAnalysisThroughAProviderIsTheAnalysisOfTheFetched
 // The dialog writes Providers.txt as --set gives its fields, and refuses what names no provider
 // or is no URL, leaving the file as it was.
 TEST_F(ProviderCommands, TheProvidersDialogWritesProvidersTxtAndRefusesWhatIsNotSound) {
-  const test::CliResult ok = Run({"--set", "history=tiingo", "--set", "live.SS=sina", "--set",
-                                  "fallback=eodhd+yahoo", "--set",
-                                  "url.polygon=http://127.0.0.1:9/p", "quote-providers"});
+  const test::CliResult ok =
+      Run({"--set", "history=tiingo", "--set", "live.SS=sina", "--set", "fallback=eodhd+yahoo",
+           "--set", "url.polygon=http://127.0.0.1:9/p", "quote-providers"});
   ASSERT_EQ(ok.exitCode, 0) << ok.err;
   const std::string written = folder_.Read("Providers.txt");
   for (const char* field : {",history=tiingo,", ",live.SS=sina,", ",history.SS=eastmoney,",
                             ",fallback=eodhd+yahoo,", ",url.polygon=http://127.0.0.1:9/p,"})
     EXPECT_NE(written.find(field), std::string::npos) << field << " in " << written;
-  for (const std::vector<std::string>& set :
-       {std::vector<std::string>{"--set", "history=nope"}, {"--set", "live=polygon"},
-        {"--set", "url.yahoo=ftp://quotes.example"}, {"--set", "fallback=yahoo+nope"}}) {
+  for (const std::vector<std::string>& set : {std::vector<std::string>{"--set", "history=nope"},
+                                              {"--set", "live=polygon"},
+                                              {"--set", "url.yahoo=ftp://quotes.example"},
+                                              {"--set", "fallback=yahoo+nope"}}) {
     std::vector<std::string> args = set;
     args.push_back("quote-providers");
     const test::CliResult refused = Run(args);

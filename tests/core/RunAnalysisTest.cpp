@@ -2,8 +2,8 @@
 
 #include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
-#include "quotes/ProviderLoaders.h"
 #include "core/SignalList.h"
+#include "quotes/ProviderLoaders.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 

@@ -47,8 +47,8 @@ quoted::ProviderOptions Keyed() {
 class ThroughProviders : public ::testing::Test {
  protected:
   ThroughProviders() {
-    doc_.doc = std::make_unique<CZorvanDoc>(
-        DocumentServices{doc_.ui, doc_.clock, http_, doc_.dataFolder});
+    doc_.doc =
+        std::make_unique<CZorvanDoc>(DocumentServices{doc_.ui, doc_.clock, http_, doc_.dataFolder});
     http_.SetCancelCheck([this] { return doc_.ui.Cancelled(); });
     std::string message;
     EXPECT_TRUE(SaveProviderKey(folder_.path(), "eodhd", kKey, message)) << message;
@@ -59,8 +59,8 @@ class ThroughProviders : public ::testing::Test {
     ASSERT_TRUE(SaveProviderSettings(folder_.data(), preferences).empty());
   }
   test::ServedProviders& Serve(quoted::QuoteData data) {
-    served_.push_back(std::make_unique<test::ServedProviders>(std::move(data),
-                                                              quoted::ActionData{}, Keyed()));
+    served_.push_back(
+        std::make_unique<test::ServedProviders>(std::move(data), quoted::ActionData{}, Keyed()));
     return *served_.back();
   }
   void Analyse(const std::string& symbol) {
@@ -127,16 +127,16 @@ TEST_F(ThroughProviders, TheWeeklyPeriodGivesWeeksOfTheDailyBars) {
   EXPECT_NEAR(q.high[0], high, 1e-9);
   EXPECT_NEAR(q.adjClose[0], bars.back().adjClose, 1e-9);
   EXPECT_EQ(q.dates[1], "20-Jun-23");  // the Monday was a holiday
-  EXPECT_NEAR(q.barCount, 87, 1);  // the weeks since November 2021
+  EXPECT_NEAR(q.barCount, 87, 1);      // the weeks since November 2021
 }
 
 TEST(WeeklyBars, AWeekRunsFromMondayToSunday) {
   const std::vector<HistoryRow> days = {
-      {20230630, 10, 12, 9, 11, 11, 100},  // Friday
+      {20230630, 10, 12, 9, 11, 11, 100},   // Friday
       {20230703, 11, 13, 10, 12, 12, 200},  // Monday
-      {20230705, 12, 15, 8, 14, 13, 300},  // Wednesday
-      {20230709, 14, 14, 13, 13, 13, 50},  // Sunday
-      {20230710, 13, 13, 12, 12, 12, 10},  // Monday
+      {20230705, 12, 15, 8, 14, 13, 300},   // Wednesday
+      {20230709, 14, 14, 13, 13, 13, 50},   // Sunday
+      {20230710, 13, 13, 12, 12, 12, 10},   // Monday
   };
   const std::vector<HistoryRow> weeks = WeeklyBars(days);
   ASSERT_EQ(weeks.size(), 3u);

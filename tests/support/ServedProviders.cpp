@@ -25,17 +25,16 @@ ServedProviders::ServedProviders(quoted::QuoteData data, quoted::ActionData acti
   service_ = std::make_unique<quoted::ProviderService>(data_, std::move(actions), options);
   service_->Register(server_.server());
   server_.server().set_keep_alive_max_count(1000);
-  server_.server().set_pre_routing_handler(
-      [this](const httplib::Request& req, httplib::Response&) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        requests_.push_back(req.target);
-        if (!held_.empty() && req.target.find(held_) != std::string::npos) {
-          ++holding_;
-          released_.wait(lock, [this] { return held_.empty(); });
-          --holding_;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-      });
+  server_.server().set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    requests_.push_back(req.target);
+    if (!held_.empty() && req.target.find(held_) != std::string::npos) {
+      ++holding_;
+      released_.wait(lock, [this] { return held_.empty(); });
+      --holding_;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
   server_.Start();
 }
 

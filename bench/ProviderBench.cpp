@@ -1,14 +1,23 @@
 // The quote providers: parsing 1,000 bars (or 1,000 quotes) of each provider's answer format,
 // and fetching 500 histories of 10 years from the stand-in over loopback HTTP, four at once
-// over kept connections. The answers come from the stand-in's provider formats; the fetch runs
-// on a clock that does not wait for the provider's request limits, so it shows what the program
-// and the loopback take, and a counter says how long the provider's free limits would take.
+// over kept connections. The answers come from the stand-in's provider formats; the in-process
+// fetch runs on a clock that does not wait for the provider's request limits, so it shows what
+// the program and the loopback take, and a counter says how long the provider's free limits
+// would take. The whole-process fetch is `tarvex-cli fetch` as a user runs it, under the
+// provider's limits, into a fresh HIST.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ProviderAnswers.h"
@@ -184,6 +193,74 @@ void BM_FetchHistories500x10Years(benchmark::State& state) {
   state.counters["limit_minutes"] = 500.0 / row.limits.perMinute;
 }
 
+// The peak resident memory of a running process (VmHWM), 0 once it is gone. A spawned child
+// inherits the peak of the process that spawned it in its usage figures (the benchmark's own,
+// with the stand-in's histories), so its own peak is read while it runs.
+long PeakKbOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+// `tarvex-cli fetch` of the 500 symbols of 10 years from Yahoo's format into a fresh HIST, as a
+// user runs it: the wall time (which Yahoo's 60 requests a minute make), the processor time the
+// process took and its peak resident memory (sampled every 20 ms).
+void BM_FetchWholeProcess500x10Years(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  Served& served = Stand();
+  std::string folder = (fs::temp_directory_path() / "tarvex-fetch-XXXXXX").string();
+  if (!mkdtemp(folder.data())) {
+    state.SkipWithError("no scratch folder");
+    return;
+  }
+  std::vector<std::string> args = {TARVEX_CLI_PATH,
+                                   "--data-dir",
+                                   folder,
+                                   "--today",
+                                   "2023-06-30",
+                                   "--provider-url",
+                                   "yahoo=http://" + served.server.host(),
+                                   "fetch",
+                                   "--provider",
+                                   "yahoo"};
+  for (int i = 0; i < 500; ++i) args.push_back(Served::FetchSymbol(i));
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  long peakKb = 0;
+  double cpuSeconds = 0;
+  for (auto _ : state) {
+    fs::remove_all(fs::path(folder) / "HIST");
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("tarvex-cli cannot be started");
+      break;
+    }
+    int status = 0;
+    rusage usage{};
+    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
+      peakKb = std::max(peakKb, PeakKbOf(pid));
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the fetch failed");
+      break;
+    }
+    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+  }
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+  state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024;
+  state.counters["cpu_s"] =
+      cpuSeconds / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+  state.counters["limit_minutes"] = 500.0 / FindProvider("yahoo")->limits.perMinute;
+}
+
 const int kRegistered = [] {
   const std::pair<const char*, const char*> histories[] = {
       {"yahoo", "AAPL"},   {"stooq", "AAPL"},         {"alphavantage", "AAPL"},
@@ -199,6 +276,10 @@ const int kRegistered = [] {
         ->Unit(benchmark::kMicrosecond);
   benchmark::RegisterBenchmark("BM_FetchHistories500x10Years", BM_FetchHistories500x10Years)
       ->Unit(benchmark::kMillisecond)
+      ->Iterations(1);
+  benchmark::RegisterBenchmark("BM_FetchWholeProcess500x10Years", BM_FetchWholeProcess500x10Years)
+      ->Unit(benchmark::kMillisecond)
+      ->UseManualTime()
       ->Iterations(1);
   return 0;
 }();

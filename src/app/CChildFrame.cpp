@@ -70,6 +70,7 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
   doc_ =
       std::make_unique<CZorvanDoc>(DocumentServices{*worker_, *clock_, http_, options.dataFolder});
   doc_->m_quoteHostOverride = options.quoteHostOverride;
+  doc_->m_providerUrls = options.providerUrls;
   context_ = std::make_unique<CommandContext>(*doc_);
   stack_ = new QStackedLayout(this);
   // A new frame shows the browser view with the start page.

@@ -32,6 +32,7 @@
 #include "app/DocumentWorker.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
+#include "commands/ProviderCommands.h"
 #include "commands/Scan.h"
 #include "core/CZorvanDoc.h"
 #include "quotes/HistoryImport.h"
@@ -69,9 +70,9 @@ MenuKind MenuOf(int id) {
   static const std::set<int> reports{32947, 32906, 32973, 32994};
   static const std::set<int> optimisation{32963, 32972, 32996, 32978,
                                           32979, 32984, 32993, kScanOptimisedCommand};
-  static const std::set<int> settings{32825, 32923, 32912, 32882, 32955, 32965, 32966,
-                                      32976, 32977, 32960, 32974, 32975, 32962, 32992,
-                                      33007, 32959, 32958, 32995, 32944, 32961, 32999};
+  static const std::set<int> settings{
+      32825, 32923, 32912, 32882, 32955, 32965, 32966, 32976, 32977, 32960, 32974,
+      32975, 32962, 32992, 33007, 32959, 32958, 32995, 32944, 32961, 32999, kQuoteProvidersCommand};
   if (analysis.count(id)) return MenuKind::Analysis;
   if (lists.count(id) || InRange(id, 32802, 32811) || InRange(id, 32813, 32822))
     return MenuKind::Lists;
@@ -333,6 +334,7 @@ void CMainFrame::CreateMenus() {
   AddAction(file, "Print Preview", "printPreview", {}, [this] { PrintPreview(); });
   file->addSeparator();
   AddAction(file, "Import quotes...", "importQuotes", {}, [this] { ImportQuotes(); });
+  AddCommandAction(file, kUpdateHistoriesCommand, "Update histories...");
   file->addSeparator();
   AddAction(file, "Exit", "exit", StandardKeys(QKeySequence::Quit, Qt::CTRL | Qt::Key_Q),
             [this] { close(); });
@@ -354,7 +356,7 @@ void CMainFrame::CreateMenus() {
             {QKeySequence(Qt::CTRL | Qt::Key_Up)}, [this] { StepThroughList(-1); });
   analysis->addSeparator();
   for (const auto& command : Commands()) {
-    if (command.id == kEnterInSymbolBox) continue;
+    if (command.id == kEnterInSymbolBox || command.id == kUpdateHistoriesCommand) continue;
     const std::string title = command.opensDialog && command.title.find("...") == std::string::npos
                                   ? command.title + " ..."
                                   : command.title;

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -37,6 +38,7 @@ void ChooseApplicationFont();
 // What the command line gives every new document.
 struct AppOptions {
   std::string quoteHostOverride;       // one host[:port] for every quote-service role
+  std::map<std::string, std::string> providerUrls;  // quote providers' base URLs for the run
   std::optional<LocalDateTime> today;  // a fixed clock instead of the system's
   CurlHttpClient::Limits httpLimits;   // time-outs and size limit of every download
   DataFolder dataFolder = DataFolder::Default();

@@ -4,13 +4,17 @@
 
 #include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
+#include "quotes/ProviderAccess.h"
 
 namespace tarvex {
 
 bool CZorvanApp::ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+  // A fetch of many symbols asks one provider again and again: its requests share connections.
+  options_.httpLimits.shareConnections = true;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg != "--data-dir" && arg != "--quote-host" && arg != "--today") {
+    if (arg != "--data-dir" && arg != "--quote-host" && arg != "--today" &&
+        arg != "--provider-url") {
       error = "unknown option " + arg;
       return false;
     }
@@ -25,6 +29,11 @@ bool CZorvanApp::ParseCommandLine(const std::vector<std::string>& args, std::str
         return false;
       }
       options_.quoteHostOverride = value;
+    } else if (arg == "--provider-url") {
+      if (const auto problem = AddProviderUrl(options_.providerUrls, value)) {
+        error = *problem;
+        return false;
+      }
     } else if (arg == "--today") {
       LocalDateTime today;
       if (!ParseIsoDate(value, today)) {

@@ -1,6 +1,7 @@
 // tarvex: the desktop application.
 //
 //   tarvex [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]
+//          [--provider-url NAME=URL]...
 #include <QApplication>
 #include <cstdio>
 #include <string>
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   if (!app.ParseCommandLine(args, error)) {
     std::fprintf(stderr,
                  "tarvex: %s\nusage: tarvex [--data-dir DIR] [--today YYYY-MM-DD] "
-                 "[--quote-host HOST:PORT]\n",
+                 "[--quote-host HOST:PORT]\n             [--provider-url NAME=URL]...\n",
                  error.c_str());
     return 2;
   }

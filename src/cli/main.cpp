@@ -8,6 +8,9 @@
 //   tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio] [--shard I/N]
 //              [--out FILE] [--threads N]
 //   tarvex-cli scan-merge PART... [--out FILE]
+//   tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--provider-url NAME=URL]...
+//              fetch [--provider NAME] [--since YYYY-MM-DD] (SYMBOL... | --list N | --all)
+//   tarvex-cli [--data-dir DIR] [--provider-url NAME=URL]... quotes [--provider NAME] SYMBOL...
 //
 // --list-commands prints every command's id, name and title, and for a dialog command the names
 // of its fields and then one line per field with its label and what it takes.
@@ -26,6 +29,16 @@
 // ranked table: CSV (--out x.csv, or standard output) or the page (--out x.html). --aio first
 // optimises each symbol; --shard I/N scans the I-th of N slices, whose CSV tables scan-merge
 // merges into the table of the whole scan. Both print one summary line on standard error.
+//
+// fetch downloads the daily histories of the symbols named (of list N, or of every symbol of
+// HIST) from the quote providers into HIST, merged with what is stored, and prints one summary
+// line; each failure goes to standard error as well, and the exit status is 1 when a symbol
+// failed. quotes prints the latest quotes as CSV (symbol,name,last,change,open,high,low,volume,
+// date,time); a symbol without one is named on standard error and the exit status is 1. Both
+// ask the providers of Providers.txt (the defaults while it holds none) or the one --provider
+// names; --provider-url gives a provider another base URL for the run (also to the analysis's
+// web download and the lists' live quotes). "quotes" followed by no symbol, or by steps, is the
+// command of that name.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +61,14 @@
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
+#include "platform/Text.h"
 #include "quotes/CListHolder.h"
 #include "quotes/DateRules.h"
+#include "quotes/HistoryFetch.h"
 #include "quotes/HistoryImport.h"
 #include "quotes/HistoryStore.h"
+#include "quotes/ProviderAccess.h"
+#include "settings/QuoteHosts.h"
 
 using namespace tarvex;
 
@@ -83,20 +100,37 @@ struct Options {
   bool scanMerge = false;
   std::vector<std::string> mergeParts;
   std::string outFile;
+  // --provider-url NAME=URL...
+  ProviderUrls providerUrls;
+  // fetch [--provider NAME] [--since YYYY-MM-DD] (SYMBOL... | --list N | --all)
+  bool fetch = false;
+  bool fetchAll = false;
+  int fetchList = 0;
+  std::string since;
+  // quotes [--provider NAME] SYMBOL...
+  bool quotes = false;
+  std::string provider;
+  std::vector<std::string> symbols;
 };
 
 void PrintUsage() {
-  std::fprintf(stderr,
-               "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
-               "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
-               "       tarvex-cli --list-commands\n"
-               "       tarvex-cli [--data-dir DIR] import PATH... [--list N] [--replace]\n"
-               "                  [--detect-splits]\n"
-               "       tarvex-cli [--data-dir DIR] split SYMBOL YYYY-MM-DD RATIO\n"
-               "       tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio]\n"
-               "                  [--shard I/N] [--out FILE.csv|FILE.html] [--threads N]\n"
-               "       tarvex-cli scan-merge PART.csv... [--out FILE.csv|FILE.html]\n"
-               "A STEP is type:TEXT, a command id or a command name.\n");
+  std::fprintf(
+      stderr,
+      "usage: tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--quote-host HOST:PORT]\n"
+      "                  [--set NAME=VALUE]... [--chart FILE.svg] STEP...\n"
+      "       tarvex-cli --list-commands\n"
+      "       tarvex-cli [--data-dir DIR] import PATH... [--list N] [--replace]\n"
+      "                  [--detect-splits]\n"
+      "       tarvex-cli [--data-dir DIR] split SYMBOL YYYY-MM-DD RATIO\n"
+      "       tarvex-cli [--data-dir DIR] scan [--symbols FILE | --all] [--aio]\n"
+      "                  [--shard I/N] [--out FILE.csv|FILE.html] [--threads N]\n"
+      "       tarvex-cli scan-merge PART.csv... [--out FILE.csv|FILE.html]\n"
+      "       tarvex-cli [--data-dir DIR] [--today YYYY-MM-DD] [--provider-url NAME=URL]...\n"
+      "                  fetch [--provider NAME] [--since YYYY-MM-DD]\n"
+      "                  (SYMBOL... | --list N | --all)\n"
+      "       tarvex-cli [--data-dir DIR] [--provider-url NAME=URL]...\n"
+      "                  quotes [--provider NAME] SYMBOL...\n"
+      "A STEP is type:TEXT, a command id or a command name.\n");
 }
 
 // The arguments after "import": paths, and --list with a list number from 1 to 20.
@@ -233,6 +267,96 @@ bool ParseScanMergeArguments(int argc, char** argv, int first, Options& o) {
   return true;
 }
 
+// --provider NAME of a provider that gives histories (or live quotes).
+bool CheckProvider(const std::string& name, bool histories) {
+  const ProviderRow* row = FindProvider(name);
+  if (row && (histories ? row->ServesHistory() : row->ServesQuotes())) return true;
+  std::string names;
+  for (const ProviderRow& r : Providers())
+    if (histories ? r.ServesHistory() : r.ServesQuotes()) names += std::string(" ") + r.name;
+  std::fprintf(stderr, "tarvex-cli: --provider needs one of the providers of %s:%s; got \"%s\"\n",
+               histories ? "histories" : "live quotes", names.c_str(), name.c_str());
+  return false;
+}
+
+// The arguments after "fetch".
+bool ParseFetchArguments(int argc, char** argv, int first, Options& o) {
+  o.fetch = true;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    const bool takesValue = arg == "--provider" || arg == "--since" || arg == "--list";
+    if (takesValue && i + 1 >= argc) {
+      std::fprintf(stderr, "tarvex-cli: %s needs a value\n", arg.c_str());
+      return false;
+    }
+    const std::string value = takesValue ? argv[++i] : "";
+    if (arg == "--all") {
+      o.fetchAll = true;
+    } else if (arg == "--provider") {
+      o.provider = value;
+      if (!CheckProvider(value, true)) return false;
+    } else if (arg == "--since") {
+      o.since = value;
+      LocalDateTime day;
+      if (!ParseIsoDate(value, day)) {
+        std::fprintf(stderr, "tarvex-cli: --since needs a date YYYY-MM-DD, got \"%s\"\n",
+                     value.c_str());
+        return false;
+      }
+    } else if (arg == "--list") {
+      if (!ParseBoundedInt(value, 1, kListCount, o.fetchList)) {
+        std::fprintf(stderr, "tarvex-cli: --list needs a list number from 1 to %d, got \"%s\"\n",
+                     kListCount, value.c_str());
+        return false;
+      }
+    } else if (arg.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "tarvex-cli: fetch does not know \"%s\"\n", arg.c_str());
+      return false;
+    } else {
+      o.symbols.push_back(arg);
+    }
+  }
+  const int ways = (o.symbols.empty() ? 0 : 1) + (o.fetchList ? 1 : 0) + (o.fetchAll ? 1 : 0);
+  if (ways == 1) return true;
+  std::fprintf(stderr, "tarvex-cli: fetch takes symbols, --list N or --all (one of them)\n");
+  return false;
+}
+
+// Whether the arguments after "quotes" are the quote request (symbols, --provider) rather than
+// the steps after the command of that name.
+bool IsQuoteRequest(int argc, char** argv, int first) {
+  if (first >= argc) return false;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind("type:", 0) == 0 || FindCommand(arg)) return false;
+  }
+  return true;
+}
+
+// The arguments after "quotes".
+bool ParseQuoteArguments(int argc, char** argv, int first, Options& o) {
+  o.quotes = true;
+  for (int i = first; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--provider") {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "tarvex-cli: --provider needs a value\n");
+        return false;
+      }
+      o.provider = argv[++i];
+      if (!CheckProvider(o.provider, false)) return false;
+    } else if (arg.rfind("--", 0) == 0) {
+      std::fprintf(stderr, "tarvex-cli: quotes does not know \"%s\"\n", arg.c_str());
+      return false;
+    } else {
+      o.symbols.push_back(arg);
+    }
+  }
+  if (!o.symbols.empty()) return true;
+  std::fprintf(stderr, "tarvex-cli: quotes needs a symbol\n");
+  return false;
+}
+
 bool ParseArguments(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -261,6 +385,13 @@ bool ParseArguments(int argc, char** argv, Options& o) {
         return false;
       }
       o.settings[pair.substr(0, eq)] = pair.substr(eq + 1);
+    } else if (arg == "--provider-url") {
+      std::string pair;
+      if (!value(pair)) return false;
+      if (const auto problem = AddProviderUrl(o.providerUrls, pair)) {
+        std::fprintf(stderr, "tarvex-cli: %s\n", problem->c_str());
+        return false;
+      }
     } else if (arg == "--list-commands") {
       o.listCommands = true;
     } else if (arg == "--help" || arg == "-h") {
@@ -277,6 +408,10 @@ bool ParseArguments(int argc, char** argv, Options& o) {
       return ParseScanArguments(argc, argv, i + 1, o);
     } else if (arg == "scan-merge" && o.steps.empty()) {
       return ParseScanMergeArguments(argc, argv, i + 1, o);
+    } else if (arg == "fetch" && o.steps.empty()) {
+      return ParseFetchArguments(argc, argv, i + 1, o);
+    } else if (arg == "quotes" && o.steps.empty() && IsQuoteRequest(argc, argv, i + 1)) {
+      return ParseQuoteArguments(argc, argv, i + 1, o);
     } else {
       o.steps.push_back(arg);
     }
@@ -386,6 +521,78 @@ int Split(const Options& options, const DataFolder& folder) {
   return 0;
 }
 
+// Standard output's text of quotes: the header line, then one line per quote.
+std::string QuotesCsv(const std::vector<LiveQuote>& quotes) {
+  auto number = [](const std::optional<double>& value) {
+    return value ? Format("%.10g", *value) : std::string();
+  };
+  std::string csv = "symbol,name,last,change,open,high,low,volume,date,time\n";
+  for (const LiveQuote& q : quotes) {
+    const std::string fields[] = {q.symbol,
+                                  q.name,
+                                  Format("%.10g", q.last),
+                                  number(q.change),
+                                  number(q.open),
+                                  number(q.high),
+                                  number(q.low),
+                                  q.volume ? Format("%.0f", *q.volume) : std::string(),
+                                  q.date > 0 ? IsoDate(q.date) : std::string(),
+                                  q.time};
+    for (std::size_t k = 0; k < std::size(fields); ++k) {
+      if (k > 0) csv += ',';
+      AppendCsvField(csv, fields[k]);
+    }
+    csv += "\n";
+  }
+  return csv;
+}
+
+// The settings' and the keys' problems on standard error, as `what` says them.
+void SayProblems(const ProviderAccess& access, const char* what) {
+  for (const std::string& problem : access.Problems())
+    std::fprintf(stderr, "%s: %s\n", what, problem.c_str());
+}
+
+// The fetch with its summary line on standard output and its failures on standard error; 1 when
+// a symbol failed or was left by a cancel.
+int Fetch(const Options& o, const DataFolder& folder, const Clock& clock, HttpClient& http) {
+  CliUserInterface ui(o.settings);
+  ProviderAccess access(folder, http, ui, o.providerUrls, LoadQuoteHosts(folder).trustedCa);
+  SayProblems(access, "fetch");
+  FetchRequest request;
+  request.symbols = o.fetchAll    ? StoredSymbols(folder)
+                    : o.fetchList ? ListSymbols(folder, o.fetchList)
+                                  : o.symbols;
+  request.provider = o.provider;
+  request.today = DayNumberOf(clock.Now());
+  if (!o.since.empty()) ParseRowDate(o.since, SlashOrder::kMonthFirst, request.since);
+  if (request.since > request.today) {
+    std::fprintf(stderr, "tarvex-cli: --since %s lies after today\n", o.since.c_str());
+    return kUsageError;
+  }
+  const FetchSummary summary = FetchHistories(folder, access, request, ui);
+  for (const FetchFailure& failure : summary.failures)
+    std::fprintf(stderr, "fetch: %s\n", failure.reason.c_str());
+  std::printf("%s\n", summary.Line().c_str());
+  return summary.failures.empty() && summary.notFetched == 0 ? 0 : 1;
+}
+
+// The quotes as CSV on standard output, each symbol without one on standard error; 1 when a
+// symbol got none.
+int Quotes(const Options& o, const DataFolder& folder, HttpClient& http) {
+  CliUserInterface ui(o.settings);
+  ProviderAccess access(folder, http, ui, o.providerUrls, LoadQuoteHosts(folder).trustedCa);
+  SayProblems(access, "quotes");
+  std::vector<std::string> symbols;
+  for (const std::string& symbol : o.symbols) symbols.push_back(ImportSymbol(symbol));
+  const QuoteBatch batch = LiveQuotesOf(access, symbols, o.provider);
+  const std::string csv = QuotesCsv(batch.quotes);
+  std::fwrite(csv.data(), 1, csv.size(), stdout);
+  for (const ProviderFailure& failure : batch.missing)
+    std::fprintf(stderr, "quotes: %s\n", failure.Message().c_str());
+  return batch.missing.empty() ? 0 : 1;
+}
+
 // Writes a table to --out, or as CSV to standard output.
 bool WriteTable(const ScanTable& table, const std::string& outFile) {
   if (outFile.empty()) {
@@ -454,7 +661,8 @@ int main(int argc, char** argv) {
   }
   if (options.listCommands) return ListCommands();
   if (options.scanMerge) return ScanMerge(options);
-  if (!options.import && !options.split && !options.scan && options.steps.empty()) {
+  if (!options.import && !options.split && !options.scan && !options.fetch && !options.quotes &&
+      options.steps.empty()) {
     PrintUsage();
     return kUsageError;
   }
@@ -483,11 +691,17 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  // Requests share their connections: a fetch of many symbols asks one host again and again.
+  CurlHttpClient::Limits limits;
+  limits.shareConnections = true;
+  CurlHttpClient http{limits};
+  if (options.fetch) return Fetch(options, folder, *clock, http);
+  if (options.quotes) return Quotes(options, folder, http);
   CliUserInterface ui(options.settings);
-  CurlHttpClient http{CurlHttpClient::Limits{}};
   auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http, folder});
   if (options.scan) return Scan(options, *doc);
   doc->m_quoteHostOverride = options.quoteHost;
+  doc->m_providerUrls = options.providerUrls;
   CommandContext context(*doc);
   bool quotesMissing = false;
 

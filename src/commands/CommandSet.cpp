@@ -5,6 +5,7 @@
 #include "commands/BatchRun.h"
 #include "commands/CommandTables.h"
 #include "commands/IntradayPageCommands.h"
+#include "commands/ProviderCommands.h"
 #include "commands/SaverCommands.h"
 #include "commands/StoreCommands.h"
 #include "core/CZorvanDoc.h"
@@ -25,6 +26,7 @@ std::vector<Command> BuildCommands() {
   AddOptimisationCommands(table);
   AddStoreCommands(table);
   AddIntradayPageCommands(table);
+  AddProviderCommands(table);
   AddSaverCommands(table, [](CZorvanDoc& doc) {
     std::vector<SaveSlot> slots;
     for (const auto& slot : DisplayedListSlots(doc)) slots.push_back({slot.label, slot.code});

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -105,9 +106,15 @@ class CZorvanDoc {
   // One host[:port] for every quote-service role of this document's requests (tarvex-cli
   // --quote-host); empty: the hosts of "\QuoteHosts.txt".
   std::string m_quoteHostOverride;
+  // Base URLs of quote providers for this document's requests, by provider name (tarvex-cli
+  // --provider-url); they win over those of "\Providers.txt".
+  std::map<std::string, std::string> m_providerUrls;
   // Where the loader of the last run asked for quotes ("from HOST", a file, "in FOLDER"), or why
   // it asked nowhere; the run names it when nothing came back.
   std::string m_quotesAskedFrom;
+  // What the user can do about it, said after it when nothing came back (how to choose quote
+  // providers when the run asked the quote service of "\QuoteHosts.txt").
+  std::string m_quotesHint;
   // Set by an analysis run outside a batch that got fewer bars than the indicators need (none
   // at all, or fewer than kBarsToAnalyse); tarvex-cli exits non-zero on it.
   bool m_quotesMissing = false;

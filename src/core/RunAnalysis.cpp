@@ -61,11 +61,12 @@ void ReportTooFewQuotes(CZorvanDoc& doc) {
   if (!doc.m_quotesAskedFrom.empty()) source += " " + doc.m_quotesAskedFrom;
   const int bars = doc.quotes.barCount;
   const std::string what = "for " + doc.m_entryLabel + " (" + source + ")";
+  const std::string hint = doc.m_quotesHint.empty() ? std::string() : " " + doc.m_quotesHint;
   if (bars <= 0)
-    doc.ui().ShowStatus("No quotes came back " + what + ".");
+    doc.ui().ShowStatus("No quotes came back " + what + "." + hint);
   else
     doc.ui().ShowStatus("Only " + std::to_string(bars) + (bars == 1 ? " quote" : " quotes") +
-                        " came back " + what + ": too few to analyse.");
+                        " came back " + what + ": too few to analyse." + hint);
 }
 
 void ComputeComponents(CZorvanDoc& doc) {
@@ -117,6 +118,7 @@ void RunAnalysis(CZorvanDoc& doc) {
   LoadParameterFiles(doc);
   doc.m_runStamp = 8;
   doc.m_quotesAskedFrom.clear();
+  doc.m_quotesHint.clear();
   LoadQuotes(doc);
   const bool tooFew = doc.quotes.barCount <= 2;
   // Three to five bars are computed, but no indicator reaches a value on so few: an analysis

@@ -125,7 +125,7 @@ std::string DialogModel::Validate() const {
         return "Please choose one of the options for " + f.label + ".";
     }
   }
-  return {};
+  return check_ ? check_(*this) : std::string();
 }
 
 std::string AcceptedValues(const DialogField& f) {

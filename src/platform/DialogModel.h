@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,15 +69,20 @@ class DialogModel {
   // maximum length, as a box with a character limit would.
   bool SetValue(const std::string& name, const std::string& value);
 
-  // Checks every enabled field against its kind and range. Returns an empty text when all
-  // values are acceptable, otherwise the message to show for the first offending field (the
-  // dialog then stays open).
+  // Checks every enabled field against its kind and range, and then the fields together (see
+  // SetCheck). Returns an empty text when all values are acceptable, otherwise the message to
+  // show for the first offending field (the dialog then stays open).
   std::string Validate() const;
+  // A check of values that must agree with each other or with what exists (a provider named in
+  // a text field): the message for the first value it refuses, empty when they are sound. It
+  // runs when every field has passed its own check.
+  void SetCheck(std::function<std::string(const DialogModel&)> check) { check_ = std::move(check); }
 
  private:
   std::string title_;
   std::vector<DialogField> fields_;
   std::vector<std::string> notes_;
+  std::function<std::string(const DialogModel&)> check_;
 };
 
 }  // namespace tarvex

@@ -10,7 +10,9 @@
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
+#include "platform/UserInterface.h"
 #include "quotes/CQuoteDownloader.h"
+#include "quotes/ProviderLoaders.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
 #include "settings/QuoteHosts.h"
@@ -162,6 +164,20 @@ void FillFromBlock(std::string_view block, ListRow& row) {
   }
 }
 
+// A list whose live quotes all stayed away says so, and how to reach today's markets: the quote
+// service of the hosts file answers only its own symbols.
+void SayNothingCameBack(CZorvanDoc& doc, const ListRows& rows, const std::string& where) {
+  bool codes = false;
+  for (const ListRow& row : rows) {
+    if (row[0].empty()) continue;
+    if (!row[5].empty()) return;
+    codes = true;
+  }
+  if (!codes || doc.InBatchRun()) return;
+  doc.ui().ShowStatus("No live quotes came back for the list (" + where + "). " +
+                      kChooseProvidersHint);
+}
+
 }  // namespace
 
 std::string CListQuoteLoader::CodesText(const ListRows& rows) {
@@ -209,8 +225,13 @@ bool CListQuoteLoader::BuildRequest(CZorvanDoc& doc, const ListRows& rows, std::
 }
 
 void CListQuoteLoader::FetchList(CZorvanDoc& doc, ListRows& rows) {
+  if (FetchListFromProviders(doc, rows)) return;
   std::string path;
-  if (!BuildRequest(doc, rows, path)) return;
+  if (!BuildRequest(doc, rows, path)) {
+    SayNothingCameBack(doc, rows,
+                       "asked nowhere: only lists with symbols ending .SS or .SZ are asked");
+    return;
+  }
   const std::string answer = doc.http().Get(HttpRequest{m_host, path, CQuoteDownloader::kFormHeader,
                                                         CQuoteDownloader::kHistoryReadLimit});
   const std::string& source = doc.options.texts[COptionsDlg::kLatestSource];
@@ -220,6 +241,7 @@ void CListQuoteLoader::FetchList(CZorvanDoc& doc, ListRows& rows) {
     ReadQuotePage(answer, rows);
   else
     ParseCsv(answer, rows);
+  SayNothingCameBack(doc, rows, "from " + m_host);
 }
 
 void CListQuoteLoader::ParseCsv(std::string_view text, ListRows& rows) {

@@ -14,6 +14,7 @@
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryReader.h"
+#include "quotes/ProviderLoaders.h"
 #include "quotes/QuoteFileReader.h"
 #include "settings/QuoteHosts.h"
 #include "settings/SettingsFile.h"
@@ -176,6 +177,7 @@ void CQuoteDownloader::ClearForLoad() {
 void CQuoteDownloader::Load(CZorvanDoc& doc) {
   ClearForLoad();
   m_market = ClassifyMarket(doc.m_entryCode);
+  if (LoadWebHistoryFromProviders(doc)) return;
   if (m_market != kShanghaiShenzhen) {
     doc.m_quotesAskedFrom = "asked nowhere: only symbols ending .SS or .SZ are downloaded";
     return;

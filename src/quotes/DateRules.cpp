@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "platform/Clock.h"
 #include "platform/Text.h"
 
 namespace tarvex {
@@ -229,6 +230,10 @@ void NormaliseHistoryDate(std::string& text) {
     NormaliseSlashed(text);
   else
     NormalisePlain(text);
+}
+
+int DayNumberOf(const LocalDateTime& when) {
+  return when.year * 10000 + when.month * 100 + when.day;
 }
 
 }  // namespace tarvex

@@ -47,6 +47,10 @@ bool HasDateShape(std::string_view text);
 // number cannot be a month, kMonthFirst when its second cannot be a day of a month; false when
 // it says neither (both 12 or less, or another form).
 bool RevealsSlashOrder(std::string_view text, SlashOrder& order);
+struct LocalDateTime;
+// The day of a local date and time as the number yyyymmdd.
+int DayNumberOf(const LocalDateTime& when);
+
 // A day as the series stores it: two-digit day, month abbreviation, two-digit year (08-Jun-04).
 std::string SeriesDate(int day);
 // A day as ISO text (2004-06-08).

@@ -50,29 +50,6 @@ std::vector<std::string> SpecifiedPathLabels(const std::string& prefix, const st
   return labels;
 }
 
-// The labels of a folder's histories; events files are none, and a label in two letter cases
-// (files of an older import) is one symbol, which the loader finds in either case.
-std::vector<std::string> FolderLabels(const std::string& folder) {
-  std::vector<std::string> labels;
-  for (const std::string& name : FolderEntries(folder)) {
-    if (IsEventsFileName(name)) continue;
-    for (const std::string extension : kExtensions)
-      if (name.size() > extension.size() && name.ends_with(extension))
-        labels.push_back(name.substr(0, name.size() - extension.size()));
-  }
-  // Letter case aside first, capitals first within: KO is kept of KO and ko.
-  std::sort(labels.begin(), labels.end(), [](const std::string& a, const std::string& b) {
-    const std::string la = ToLower(a), lb = ToLower(b);
-    return la != lb ? la < lb : a < b;
-  });
-  labels.erase(std::unique(labels.begin(), labels.end(),
-                           [](const std::string& a, const std::string& b) {
-                             return EqualsIgnoringCase(a, b);
-                           }),
-               labels.end());
-  return labels;
-}
-
 // The data folder's folder of choices "0" and "1"; nullptr for the specified path.
 const char* FolderOfChoice(const std::string& choice) {
   if (choice == "0") return "\\HIST";
@@ -106,8 +83,7 @@ std::vector<std::string> ReadNotes(const HistoryRows& group, HistoryLayout layou
 }
 
 // The events file beside the history: the bars are adjusted for its splits and dividends as the
-// Options choose. A move that looks like a split where none is stored is said: analysed as it
-// stands it would be a crash of the price.
+// Options choose.
 void AdjustForTheEvents(const CZorvanDoc& doc, const std::string& path,
                         std::vector<HistoryRow>& rows, std::vector<std::string>& notes) {
   std::vector<HistoryEvent> events;
@@ -120,22 +96,37 @@ void AdjustForTheEvents(const CZorvanDoc& doc, const std::string& path,
                     "); the prices are not adjusted for its events");
     events.clear();
   }
-  if (doc.m_priceAdjustment != PriceAdjustment::kRaw)
-    for (const SuspectedSplit& split : FindSuspectedSplits(rows, events))
-      notes.push_back("the move on " + IsoDate(split.date) + " looks like a " + split.Ratio() +
-                      " split and no split is stored");
-  const std::size_t notApplied = AdjustForEvents(rows, events, doc.m_priceAdjustment);
-  if (notApplied > 0)
-    notes.push_back(std::to_string(notApplied) +
-                    " dividends could not be applied (as large as the close before them)");
+  for (std::string& note : AdjustAndNote(rows, events, doc.m_priceAdjustment))
+    notes.push_back(std::move(note));
 }
 
 }  // namespace
 
+std::vector<std::string> HistoryFolderLabels(const std::string& folder) {
+  std::vector<std::string> labels;
+  for (const std::string& name : FolderEntries(folder)) {
+    if (IsEventsFileName(name)) continue;
+    for (const std::string extension : kExtensions)
+      if (name.size() > extension.size() && name.ends_with(extension))
+        labels.push_back(name.substr(0, name.size() - extension.size()));
+  }
+  // Letter case aside first, capitals first within: KO is kept of KO and ko.
+  std::sort(labels.begin(), labels.end(), [](const std::string& a, const std::string& b) {
+    const std::string la = ToLower(a), lb = ToLower(b);
+    return la != lb ? la < lb : a < b;
+  });
+  labels.erase(std::unique(labels.begin(), labels.end(),
+                           [](const std::string& a, const std::string& b) {
+                             return EqualsIgnoringCase(a, b);
+                           }),
+               labels.end());
+  return labels;
+}
+
 std::vector<std::string> HistoricalFolderSymbols(CZorvanDoc& doc) {
   std::vector<std::string> labels;
   if (const char* folder = FolderOfChoice(doc.m_histPathChoice)) {
-    labels = FolderLabels(doc.dataFolder().File(folder));
+    labels = HistoryFolderLabels(doc.dataFolder().File(folder));
   } else {
     std::string prefix, suffix;
     if (LoadFilePath(doc, "HIST", prefix, suffix)) labels = SpecifiedPathLabels(prefix, suffix);

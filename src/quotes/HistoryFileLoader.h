@@ -18,6 +18,11 @@ std::string HistoricalFilePath(CZorvanDoc& doc);
 // accepts are given.
 std::vector<std::string> HistoricalFolderSymbols(CZorvanDoc& doc);
 
+// The labels of the histories of a folder (LABEL.csv, .txt and .day; events files are none),
+// in name order letter case aside; a label in two letter cases (files of an older import) is one
+// symbol, given in capitals where it has them.
+std::vector<std::string> HistoryFolderLabels(const std::string& folder);
+
 // The loader of quote source 6, called by the analysis run: reads the newest bars of the file,
 // whatever history layout it is in, into the series as the web download's history parser puts
 // a history (CQuoteDownloader::StoreHistoryRows). A missing file says "历史股价文件不存在."

@@ -117,17 +117,6 @@ std::string SplitsPart(const ImportSummary& s) {
   return text;
 }
 
-void AddMerge(StoreMerge& sum, const StoreMerge& one) {
-  sum.added += one.added;
-  sum.corrected += one.corrected;
-  sum.unchanged += one.unchanged;
-  sum.kept += one.kept;
-  sum.eventsAdded += one.eventsAdded;
-  sum.eventsChanged += one.eventsChanged;
-  sum.replaced = sum.replaced || one.replaced;
-  sum.foldedIn.insert(sum.foldedIn.end(), one.foldedIn.begin(), one.foldedIn.end());
-}
-
 }  // namespace
 
 std::string ImportSymbol(std::string_view name) {
@@ -227,7 +216,7 @@ void HistoryImport::ImportEvents(const std::string& file, const std::string& tex
   StoreMerge merge;
   if (!store_.Merge(symbol, {}, events, false, merge, error)) return Refuse(file, error);
   summary_.eventsStored += merge.eventsAdded + merge.eventsChanged;
-  AddMerge(summary_.merged, merge);
+  summary_.merged.Add(merge);
 }
 
 void HistoryImport::NoteSplits(const std::string& symbol, StoredHistory& merged, int from) {
@@ -261,7 +250,7 @@ void HistoryImport::ImportRows(const std::string& file, const std::string& name,
   NoteSplits(symbol, merged, group.rows.front().date);
   if (!store_.Write(symbol, merged, merge, error)) return Refuse(file, error);
   summary_.eventsStored += merged.events.size() - eventsBefore;
-  AddMerge(summary_.merged, merge);
+  summary_.merged.Add(merge);
   summary_.rows += group.rows.size();
   summary_.rowsSkipped += group.skipped();
   summary_.datesTwice += group.datesTwice;

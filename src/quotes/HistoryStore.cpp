@@ -149,6 +149,17 @@ std::string PlainHistoryCsv(const std::vector<HistoryRow>& rows) {
   return text;
 }
 
+void StoreMerge::Add(const StoreMerge& other) {
+  added += other.added;
+  corrected += other.corrected;
+  unchanged += other.unchanged;
+  kept += other.kept;
+  eventsAdded += other.eventsAdded;
+  eventsChanged += other.eventsChanged;
+  replaced = replaced || other.replaced;
+  foldedIn.insert(foldedIn.end(), other.foldedIn.begin(), other.foldedIn.end());
+}
+
 std::string EventsCsv(const std::vector<HistoryEvent>& events) {
   std::string text = std::string(kEventsHeader) + "\n";
   for (const HistoryEvent& event : events) {

@@ -49,6 +49,9 @@ struct StoreMerge {
   std::size_t eventsChanged = 0;
   bool replaced = false;              // the history was replaced whole, as asked
   std::vector<std::string> foldedIn;  // files of the symbol in another letter case, folded in
+
+  // Adds what another merge did (of another symbol), for a summary of many.
+  void Add(const StoreMerge& other);
 };
 
 // A symbol's history as the store holds it, or will once written.

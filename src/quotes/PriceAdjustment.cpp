@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Text.h"
+#include "quotes/DateRules.h"
 
 namespace tarvex {
 
@@ -107,6 +108,21 @@ std::vector<SuspectedSplit> FindSuspectedSplits(const std::vector<HistoryRow>& r
     }
   }
   return found;
+}
+
+std::vector<std::string> AdjustAndNote(std::vector<HistoryRow>& rows,
+                                       const std::vector<HistoryEvent>& events,
+                                       PriceAdjustment mode) {
+  std::vector<std::string> notes;
+  if (mode != PriceAdjustment::kRaw)
+    for (const SuspectedSplit& split : FindSuspectedSplits(rows, events))
+      notes.push_back("the move on " + IsoDate(split.date) + " looks like a " + split.Ratio() +
+                      " split and no split is stored");
+  const std::size_t notApplied = AdjustForEvents(rows, events, mode);
+  if (notApplied > 0)
+    notes.push_back(std::to_string(notApplied) +
+                    " dividends could not be applied (as large as the close before them)");
+  return notes;
 }
 
 }  // namespace tarvex

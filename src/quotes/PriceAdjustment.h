@@ -27,6 +27,13 @@ enum class PriceAdjustment {
 std::size_t AdjustForEvents(std::vector<HistoryRow>& rows, const std::vector<HistoryEvent>& events,
                             PriceAdjustment mode);
 
+// AdjustForEvents, and what the user should hear about it: the moves that look like splits
+// where no split is stored (read as they stand they would be crashes of the price; not said
+// for raw prices), and the dividends that could not be applied. One sentence each.
+std::vector<std::string> AdjustAndNote(std::vector<HistoryRow>& rows,
+                                       const std::vector<HistoryEvent>& events,
+                                       PriceAdjustment mode);
+
 // A one-day move of the adjusted close that looks like a split: the close before divided by the
 // close on `date` is within 2 % of a usual split ratio (2:1, 3:1, 3:2, 4:1, 5:1, 10:1 or the
 // reverse of one), and the bar before is at most ten days older (a move across a gap in the

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "core/CZorvanDoc.h"
 #include "platform/Text.h"
+#include "platform/UserInterface.h"
+#include "providers/ProviderKeys.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -120,6 +123,136 @@ std::vector<std::string> SaveProviderSettings(const DataFolder& folder,
   if (!WriteSettingsRecord(ResolveDataPath(folder, kProvidersFile), fields))
     return {"Providers.txt could not be written"};
   return {};
+}
+
+namespace {
+
+constexpr const char* kDialogTitle = "Quote providers";
+constexpr const char* kHistoriesGroup = "Histories";
+constexpr const char* kLiveGroup = "Live quotes";
+constexpr const char* kUrlGroup = "Base URLs (empty: the provider's own)";
+
+// The providers that give a kind of data of a market ("" for every market), for a combo box.
+std::vector<std::string> ProviderChoices(bool history, const Market* market) {
+  std::vector<std::string> names;
+  if (market) names.push_back("");
+  for (const ProviderRow& row : Providers()) {
+    if (history ? !row.ServesHistory() : !row.ServesQuotes()) continue;
+    if (market && !market->SpellingFor(row.style)) continue;
+    names.push_back(row.name);
+  }
+  return names;
+}
+
+DialogField ProviderBox(std::string name, std::string label, std::string group, bool history,
+                        const Market* market, std::string value) {
+  DialogField box;
+  box.name = std::move(name);
+  box.label = std::move(label);
+  box.group = std::move(group);
+  box.kind = FieldKind::Choice;
+  box.choices = ProviderChoices(history, market);
+  box.value = std::move(value);
+  return box;
+}
+
+const MarketChoice* ChoiceFor(const ProviderPreferences& preferences, const std::string& suffix) {
+  for (const MarketChoice& choice : preferences.markets)
+    if (choice.suffix == suffix) return &choice;
+  return nullptr;
+}
+
+std::string FallbackText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : "+") + name;
+  return text;
+}
+
+}  // namespace
+
+DialogModel BuildProviderDialog(const ProviderPreferences& preferences,
+                                const std::vector<std::string>& keyNotes) {
+  DialogModel model(kDialogTitle);
+  model.Add(ProviderBox(std::string(kHistory), "Every other market", kHistoriesGroup, true, nullptr,
+                        preferences.history));
+  model.Add(ProviderBox(std::string(kLive), "Every other market", kLiveGroup, false, nullptr,
+                        preferences.live));
+  for (const Market& market : Markets()) {
+    if (std::string_view(market.suffix).empty()) continue;
+    const MarketChoice* choice = ChoiceFor(preferences, market.suffix);
+    const std::string label = std::string(market.name) + " (" + market.suffix + ")";
+    model.Add(ProviderBox(std::string(kHistory) + market.suffix, label, kHistoriesGroup, true,
+                          &market, choice ? choice->history : ""));
+    model.Add(ProviderBox(std::string(kLive) + market.suffix, label, kLiveGroup, false, &market,
+                          choice ? choice->live : ""));
+  }
+  DialogField& fallback = model.AddText(std::string(kFallback),
+                                        "Fallback order (NAME+NAME), tried after a provider fails");
+  fallback.value = FallbackText(preferences.fallback);
+  for (const ProviderRow& row : Providers()) {
+    const auto own = preferences.baseUrls.find(row.name);
+    DialogField& url = model.AddText(std::string(kUrl) + row.name,
+                                     std::string(row.title) + " (" + row.baseUrl + ")", kUrlGroup);
+    url.value = own == preferences.baseUrls.end() ? std::string() : own->second;
+  }
+  model.Notes() = keyNotes;
+  const ProviderPreferences start = preferences;
+  model.SetCheck([start](const DialogModel& m) {
+    const std::vector<std::string> problems = CheckPreferences(ReadProviderDialog(m, start));
+    return problems.empty() ? std::string() : "Quote providers: " + problems.front() + ".";
+  });
+  return model;
+}
+
+ProviderPreferences ReadProviderDialog(const DialogModel& model, ProviderPreferences preferences) {
+  preferences.history = std::string(TrimBlanks(model.Value(std::string(kHistory))));
+  preferences.live = std::string(TrimBlanks(model.Value(std::string(kLive))));
+  for (const Market& market : Markets()) {
+    if (std::string_view(market.suffix).empty()) continue;
+    const std::string history(TrimBlanks(model.Value(std::string(kHistory) + market.suffix)));
+    const std::string live(TrimBlanks(model.Value(std::string(kLive) + market.suffix)));
+    std::erase_if(preferences.markets,
+                  [&](const MarketChoice& c) { return c.suffix == market.suffix; });
+    if (!history.empty() || !live.empty())
+      preferences.markets.push_back({market.suffix, history, live});
+  }
+  preferences.fallback = SplitPlus(model.Value(std::string(kFallback)));
+  for (const ProviderRow& row : Providers()) {
+    const std::string url(TrimBlanks(model.Value(std::string(kUrl) + row.name)));
+    if (url.empty())
+      preferences.baseUrls.erase(row.name);
+    else
+      preferences.baseUrls[row.name] = url;
+  }
+  return preferences;
+}
+
+std::vector<std::string> KeyNotes(const std::string& dataFolder) {
+  const LoadedKeys loaded = LoadProviderKeys(dataFolder);
+  std::vector<std::string> notes;
+  for (const ProviderRow& row : Providers()) {
+    if (!row.needsKey) continue;
+    notes.push_back(std::string(row.title) +
+                    (loaded.keys.Find(row.name).empty()
+                         ? ": no key; set " + KeyVariableName(row) + " or add the line " +
+                               row.name + "=KEY to " + kProviderKeysFile
+                         : std::string(": a key is set")));
+  }
+  notes.insert(notes.end(), loaded.messages.begin(), loaded.messages.end());
+  return notes;
+}
+
+bool EditProviderSettings(CZorvanDoc& doc) {
+  const ProviderSettings settings = LoadProviderSettings(doc.dataFolder());
+  DialogModel model = BuildProviderDialog(settings.preferences, KeyNotes(doc.dataFolder().Path()));
+  if (!doc.ui().RunDialog(model)) return false;
+  const std::vector<std::string> problems =
+      SaveProviderSettings(doc.dataFolder(), ReadProviderDialog(model, settings.preferences));
+  if (problems.empty()) return true;
+  std::string text;
+  for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
+  doc.ui().Message("Quote providers: " + text + ".");
+  return false;
 }
 
 }  // namespace tarvex

@@ -9,10 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "providers/ProviderChoice.h"
 
 namespace tarvex {
+
+class CZorvanDoc;
 
 inline constexpr const char* kProvidersFile = "\\Providers.txt";
 
@@ -38,5 +41,25 @@ ProviderPreferences DecodeProviderFields(const std::vector<std::string>& fields,
 // file atomically; otherwise writes nothing and answers the problems.
 std::vector<std::string> SaveProviderSettings(const DataFolder& folder,
                                               const ProviderPreferences& preferences);
+
+// The dialog "Quote providers": the history and live-quote providers of every other market, those
+// of each market of the provider table (empty: the others'), the fallback order and each
+// provider's base URL (empty: the table's), under the names the file gives them ("history",
+// "live.SS", "fallback", "url.tiingo"), with a note for each provider that takes a key saying
+// whether one is set (never the key). The dialog refuses preferences CheckPreferences finds fault
+// with, naming the first.
+DialogModel BuildProviderDialog(const ProviderPreferences& preferences,
+                                const std::vector<std::string>& keyNotes);
+// The preferences of the dialog's fields over `preferences` (choices of markets the dialog does
+// not show are kept).
+ProviderPreferences ReadProviderDialog(const DialogModel& model, ProviderPreferences preferences);
+// Whether each provider that takes a key has one (from the key file and the environment of
+// `dataFolder`), one sentence each, and what is wrong with the key file.
+std::vector<std::string> KeyNotes(const std::string& dataFolder);
+
+// The command: shows the dialog with the preferences of "\Providers.txt" (the defaults while it
+// holds none) and on OK writes the file; from then on the analysis and the lists ask the
+// providers. True when the file was written.
+bool EditProviderSettings(CZorvanDoc& doc);
 
 }  // namespace tarvex

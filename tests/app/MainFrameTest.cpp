@@ -33,6 +33,7 @@
 #include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
+#include "quotes/ProviderLoaders.h"
 #include "settings/SettingsFile.h"
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
@@ -83,9 +84,9 @@ TEST_F(AppMainFrame, AnUnknownSymbolLeavesAnEmptySeriesAndSaysSoInTheStatusBar) 
   EXPECT_EQ(child_->ShowingView(), 1);
   EXPECT_EQ(child_->doc().quotes.barCount, 0);
   EXPECT_TRUE(modals_.messages.empty());
-  EXPECT_EQ(
-      frame_->StatusText().toStdString(),
-      "Stock1: No quotes came back for NOSUCH.SS (web download from " + server_.host() + ").");
+  EXPECT_EQ(frame_->StatusText().toStdString(),
+            "Stock1: No quotes came back for NOSUCH.SS (web download from " + server_.host() +
+                "). " + kChooseProvidersHint);
   // The line belongs to the command that wrote it.
   TypeSymbolAndEnter("000001.SS");
   EXPECT_GT(child_->doc().quotes.barCount, 100);

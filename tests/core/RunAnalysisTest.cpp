@@ -3,6 +3,7 @@
 #include "commands/CommandContext.h"
 #include "core/CZorvanDoc.h"
 #include "core/SignalList.h"
+#include "quotes/ProviderLoaders.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
@@ -105,10 +106,14 @@ TEST(RunAnalysis, ARunWithTooFewQuotesSaysWhatWasAskedWhere) {
     const char* typed;
     std::string line;  // empty: no status line
   } cases[] = {
-      {2, "600000.SS", "No quotes came back for 600000.SS (web download from 127.0.0.1:8765)."},
+      // The web download says how to reach today's markets while no provider is chosen.
+      {2, "600000.SS",
+       std::string("No quotes came back for 600000.SS (web download from 127.0.0.1:8765). ") +
+           kChooseProvidersHint},
       {2, "AAPL",
-       "No quotes came back for AAPL (web download asked nowhere: only symbols ending .SS or "
-       ".SZ are downloaded)."},
+       std::string("No quotes came back for AAPL (web download asked nowhere: only symbols "
+                   "ending .SS or .SZ are downloaded). ") +
+           kChooseProvidersHint},
       {1, "600519.SS",
        "No quotes came back for 600519.SS (end-of-day files in " + folder.path() + ")."},
       {8, "ABC-5",

@@ -1,0 +1,228 @@
+#include "quotes/ProviderLoaders.h"
+
+#include <algorithm>
+
+#include "core/CZorvanDoc.h"
+#include "platform/Clock.h"
+#include "platform/Text.h"
+#include "platform/UserInterface.h"
+#include "providers/ProviderDates.h"
+#include "quotes/CQuoteDownloader.h"
+#include "quotes/DateRules.h"
+#include "quotes/HistoryImport.h"
+#include "quotes/PriceAdjustment.h"
+#include "quotes/ProviderAccess.h"
+#include "settings/COptionsDlg.h"
+
+namespace tarvex {
+
+namespace {
+
+// The months of history the web download asks for, as the quote service's requests did.
+constexpr int kDailyMonths = 40;
+constexpr int kWeeklyMonths = 120;
+// Named one by one in a list's status line; the rest are counted.
+constexpr std::size_t kMissingNamed = 5;
+
+bool Among(const std::string& text, std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    if (text == name) return true;
+  return false;
+}
+
+// The Options' sources that named the quote service's own hosts (not the user's URLs).
+bool HistoryFromService(const CZorvanDoc& doc) {
+  return Among(doc.options.texts[COptionsDlg::kHistSource], {"Data Source 1", "Data Source 2"});
+}
+bool LiveFromService(const CZorvanDoc& doc) {
+  return Among(doc.options.texts[COptionsDlg::kLatestSource],
+               {"Data Source 1", "Data Source 2", "Data Source 3", "Real-Time ECN"});
+}
+
+// The first day of the month `months` before the month of `day`.
+int MonthsBefore(int day, int months) {
+  const int index = day / 10000 * 12 + (day / 100 % 100 - 1) - months;
+  return index / 12 * 10000 + (index % 12 + 1) * 100 + 1;
+}
+
+// Weeks since 1970 counted from Mondays (1970-01-01 was a Thursday).
+std::int64_t WeekOf(int day) {
+  const std::int64_t days = DaysFromCivil(day / 10000, day / 100 % 100, day % 100) + 3;
+  return days >= 0 ? days / 7 : (days - 6) / 7;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string text;
+  for (const std::string& part : parts) text += (text.empty() ? "" : "; ") + part;
+  return text;
+}
+
+std::string Number(double value) {
+  return Format("%.10g", value);
+}
+
+// A row's prices as adjusted by its adjusted close (open, high, low and close scaled by
+// adjusted close / close, the volume the other way), so that rows of different days can be
+// put together into one bar.
+void ToAdjustedPrices(std::vector<HistoryRow>& rows) {
+  for (HistoryRow& row : rows) {
+    const double ratio = row.close > 0 ? row.adjClose / row.close : 1.0;
+    if (ratio == 1.0 || !(ratio > 0)) continue;
+    row.open *= ratio;
+    row.high *= ratio;
+    row.low *= ratio;
+    row.close = row.adjClose;
+    row.volume /= ratio;
+  }
+}
+
+// The live quote of the symbol goes in front of the history as the snapshot of the quote
+// service did, but only when it is of a newer day than the newest bar: a provider whose history
+// already holds today's bar must not give it twice, and an older quote is no newer bar.
+void PutLiveQuoteInFront(CZorvanDoc& doc, ProviderAccess& access, const std::string& symbol,
+                         int newest, bool weekly, std::vector<std::string>& notes) {
+  const std::string one[] = {symbol};
+  const QuoteBatch batch = LiveQuotesOf(access, one);
+  if (batch.quotes.empty()) {
+    if (!batch.missing.empty()) notes.push_back("no live quote: " + batch.missing[0].Message());
+    return;
+  }
+  const LiveQuote& quote = batch.quotes[0];
+  const bool newer =
+      weekly ? quote.date > 0 && WeekOf(quote.date) > WeekOf(newest) : quote.date > newest;
+  if (!newer) return;
+  CQuoteDownloader& d = doc.downloader;
+  d.m_snapPrice = quote.last;
+  d.m_snapOpen = quote.open.value_or(quote.last);
+  d.m_snapHigh = quote.high.value_or(quote.last);
+  d.m_snapLow = quote.low.value_or(quote.last);
+  d.m_snapVolume = quote.volume.value_or(0);
+  d.m_snapDate = SeriesDate(quote.date);
+  d.m_snapTime = d.m_snapLabel = quote.time;
+  d.m_snapChange = quote.change ? Number(*quote.change) : std::string();
+  d.m_snapMerged = 1;  // in front whatever the live-quote mode, its date being newer
+}
+
+// The bars the series takes: the newest of the history, adjusted as the Options choose, as
+// weekly bars for the weekly period.
+std::vector<HistoryRow> SeriesRows(CZorvanDoc& doc, ProviderHistory& history, bool weekly,
+                                   std::vector<std::string>& notes) {
+  std::vector<HistoryRow> rows = std::move(history.bars.rows);
+  const std::size_t keep = CQuoteDownloader::kMaxHistoryBars;
+  // Daily bars are cut before they are adjusted, as a stored history is read: the same rows
+  // give the same series whichever way they came.
+  if (!weekly && rows.size() > keep) rows.erase(rows.begin(), rows.end() - keep);
+  for (std::string& note : AdjustAndNote(rows, history.events, doc.m_priceAdjustment))
+    notes.push_back(std::move(note));
+  if (!weekly) return rows;
+  ToAdjustedPrices(rows);
+  rows = WeeklyBars(rows);
+  if (rows.size() > keep) rows.erase(rows.begin(), rows.end() - keep);
+  return rows;
+}
+
+void LoadHistory(CZorvanDoc& doc, ProviderAccess& access, bool weekly) {
+  const std::string symbol = ImportSymbol(doc.m_entryCode);
+  const int today = DayNumberOf(doc.clock().Now());
+  const int from = MonthsBefore(today, weekly ? kWeeklyMonths : kDailyMonths);
+  const std::vector<const ProviderRow*> rows = HistoryProvidersFor(access, symbol, {});
+  ChainHistory chain = HistoryFromProviders(access.Session(), rows, symbol, from, today, false);
+  std::vector<std::string> notes = access.Problems();
+  if (!chain.outcome.ok()) {
+    doc.m_quotesAskedFrom = "through the quote providers: " + chain.outcome.failure.Message();
+    if (!notes.empty() && !doc.InBatchRun()) doc.ui().ShowStatus(Joined(notes) + ".");
+    return;
+  }
+  doc.m_quotesAskedFrom = std::string("from ") + chain.from->title;
+  ProviderHistory& history = chain.outcome.value;
+  notes.insert(notes.end(), history.notes.begin(), history.notes.end());
+  if (history.basis != PriceBasis::kRaw)
+    notes.push_back(std::string(chain.from->title) +
+                    " gives prices adjusted for splits and dividends; they are analysed as given");
+  std::vector<HistoryRow> bars = SeriesRows(doc, history, weekly, notes);
+  const bool live = doc.m_online == 1 && doc.m_liveQuoteMode != 0 && LiveFromService(doc);
+  if (live && !bars.empty())
+    PutLiveQuoteInFront(doc, access, symbol, bars.back().date, weekly, notes);
+  doc.downloader.StoreHistoryRows(doc, bars, true);
+  if (!notes.empty() && !doc.InBatchRun())
+    doc.ui().ShowStatus(symbol + " " + doc.m_quotesAskedFrom + ": " + Joined(notes) + ".");
+}
+
+}  // namespace
+
+bool LoadWebHistoryFromProviders(CZorvanDoc& doc) {
+  if (!LoadProviderSettings(doc.dataFolder()).present) {
+    doc.m_quotesHint = kChooseProvidersHint;
+    return false;
+  }
+  const std::string& period = doc.options.texts[COptionsDlg::kTimeFrame];
+  if (!HistoryFromService(doc) || (period != "Daily" && period != "Weekly")) return false;
+  ProviderAccess access(doc);
+  LoadHistory(doc, access, period == "Weekly");
+  return true;
+}
+
+void WriteQuoteColumns(const LiveQuote& quote, ListRow& row) {
+  if (quote.date > 0)
+    row[3] = std::to_string(quote.date / 100 % 100) + "/" + std::to_string(quote.date % 100) + "/" +
+             std::to_string(quote.date / 10000);
+  row[4] = quote.time;
+  row[5] = Number(quote.last);
+  if (quote.change) {
+    const double previous = quote.last - *quote.change;
+    row[6] = Number(*quote.change);
+    if (previous > 0) {
+      row[8] = Number(previous);
+      row[7] = RemoveChar(Format("%10.4g", *quote.change / previous * 100.0), ' ') + "%";
+    }
+  }
+  if (quote.volume) row[9] = Format("%.0f", *quote.volume);
+  if (quote.open) row[13] = Number(*quote.open);
+  if (quote.low) row[14] = Number(*quote.low);
+  if (quote.high) row[15] = Number(*quote.high);
+}
+
+bool FetchListFromProviders(CZorvanDoc& doc, ListRows& rows) {
+  if (!LoadProviderSettings(doc.dataFolder()).present || !LiveFromService(doc)) return false;
+  ProviderAccess access(doc);
+  std::vector<std::string> symbols;
+  for (const ListRow& row : rows)
+    if (!row[0].empty()) symbols.push_back(ImportSymbol(row[0]));
+  const QuoteBatch batch = LiveQuotesOf(access, symbols);
+  for (ListRow& row : rows)
+    for (const LiveQuote& quote : batch.quotes)
+      if (!row[0].empty() && ImportSymbol(row[0]) == quote.symbol) WriteQuoteColumns(quote, row);
+  std::vector<std::string> notes = access.Problems();
+  for (std::size_t k = 0; k < batch.missing.size() && k < kMissingNamed; ++k)
+    notes.push_back(batch.missing[k].Message());
+  if (batch.missing.size() > kMissingNamed)
+    notes.push_back("and " + std::to_string(batch.missing.size() - kMissingNamed) + " more");
+  if (!batch.missing.empty())
+    notes.insert(notes.begin() + static_cast<std::ptrdiff_t>(access.Problems().size()),
+                 std::to_string(batch.missing.size()) + " of " + std::to_string(symbols.size()) +
+                     " symbols without a live quote");
+  if (!notes.empty() && !doc.InBatchRun()) doc.ui().ShowStatus(Joined(notes) + ".");
+  return true;
+}
+
+std::vector<HistoryRow> WeeklyBars(const std::vector<HistoryRow>& rows) {
+  std::vector<HistoryRow> weeks;
+  std::int64_t current = 0;
+  for (const HistoryRow& row : rows) {
+    const std::int64_t week = WeekOf(row.date);
+    if (weeks.empty() || week != current) {
+      weeks.push_back(row);
+      current = week;
+      continue;
+    }
+    HistoryRow& bar = weeks.back();
+    bar.high = std::max(bar.high, row.high);
+    bar.low = std::min(bar.low, row.low);
+    bar.close = row.close;
+    bar.adjClose = row.adjClose;
+    bar.volume += row.volume;
+  }
+  return weeks;
+}
+
+}  // namespace tarvex

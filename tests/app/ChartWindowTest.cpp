@@ -16,6 +16,7 @@
 #include "ServedWindow.h"
 #include "app/CZVViewWidget.h"
 #include "core/CZorvanDoc.h"
+#include "quotes/ProviderLoaders.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -212,7 +213,7 @@ TEST_F(AppChartWindow, AMistypedSymbolKeepsTheLastGoodPageAndSaysSo) {
   EXPECT_FALSE(chart.PanelNames().isEmpty());
   EXPECT_EQ(frame_->StatusText().toStdString(),
             "Stock1: No quotes came back for NOSUCH.SS (web download from " + server_.host() +
-                "). The chart still shows 000001.SS.");
+                "). " + kChooseProvidersHint + " The chart still shows 000001.SS.");
   // The next good symbol replaces the page.
   TypeSymbolAndEnter("000001.SS");
   EXPECT_TRUE(chart.KeptDespite().empty());

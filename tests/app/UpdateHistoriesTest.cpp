@@ -70,8 +70,8 @@ TEST(AppUpdateHistories, TheListsSymbolsAreFetchedWithProgressAndCancel) {
   ASSERT_TRUE(test::WaitUntilIdle(*child));
   EXPECT_TRUE(served.Holding());  // the fetch ended without the answer
 
-  const std::string line = frame.statusBar()->currentMessage().toStdString();
-  EXPECT_EQ(line.rfind("Fetch: 17 symbols, 16 updated, ", 0), 0u) << line;
+  const std::string line = frame.StatusText().toStdString();
+  EXPECT_NE(line.find(": Fetch: 17 symbols, 16 updated, "), std::string::npos) << line;
   EXPECT_NE(line.find("; cancelled, 1 symbol not fetched"), std::string::npos) << line;
   EXPECT_TRUE(FileExists(folder.File("HIST/S16.csv")));
   EXPECT_FALSE(FileExists(folder.File("HIST/AAPL.csv")));

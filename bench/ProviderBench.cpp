@@ -6,9 +6,6 @@
 // would take. The whole-process fetch is `tarvex-cli fetch` as a user runs it, under the
 // provider's limits, into a fresh HIST.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <cmath>
@@ -21,6 +18,7 @@
 #include <vector>
 
 #include "ProviderAnswers.h"
+#include "WholeProcess.h"
 #include "platform/CurlHttpClient.h"
 #include "providers/ProviderSession.h"
 #include "support/LoopbackServer.h"
@@ -193,16 +191,6 @@ void BM_FetchHistories500x10Years(benchmark::State& state) {
   state.counters["limit_minutes"] = 500.0 / row.limits.perMinute;
 }
 
-// The peak resident memory of a running process (VmHWM), 0 once it is gone. A spawned child
-// inherits the peak of the process that spawned it in its usage figures (the benchmark's own,
-// with the stand-in's histories), so its own peak is read while it runs.
-long PeakKbOf(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  for (std::string line; std::getline(status, line);)
-    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-  return 0;
-}
-
 // `tarvex-cli fetch` of the 500 symbols of 10 years from Yahoo's format into a fresh HIST, as a
 // user runs it: the wall time (which Yahoo's 60 requests a minute make), the processor time the
 // process took and its peak resident memory (sampled every 20 ms).
@@ -225,33 +213,19 @@ void BM_FetchWholeProcess500x10Years(benchmark::State& state) {
                                    "--provider",
                                    "yahoo"};
   for (int i = 0; i < 500; ++i) args.push_back(Served::FetchSymbol(i));
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
   long peakKb = 0;
   double cpuSeconds = 0;
   for (auto _ : state) {
     fs::remove_all(fs::path(folder) / "HIST");
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("tarvex-cli cannot be started");
+    bool started = false;
+    const ProcessRun run = RunWholeProcess(args, started);
+    if (!started || !run.exitedZero) {
+      state.SkipWithError(started ? "the fetch failed" : "tarvex-cli cannot be started");
       break;
     }
-    int status = 0;
-    rusage usage{};
-    while (wait4(pid, &status, WNOHANG, &usage) == 0) {
-      peakKb = std::max(peakKb, PeakKbOf(pid));
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the fetch failed");
-      break;
-    }
-    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    state.SetIterationTime(run.wallSeconds);
+    peakKb = std::max(peakKb, run.peakKb);
+    cpuSeconds += run.cpuSeconds;
   }
   std::error_code ignored;
   fs::remove_all(folder, ignored);

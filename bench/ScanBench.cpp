@@ -5,9 +5,6 @@
 // the row) and for the table, and the whole `tarvex-cli scan` process with its peak resident
 // memory.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <time.h>
 
 #include <chrono>
@@ -16,17 +13,18 @@
 #include <vector>
 
 #include "BenchSupport.h"
+#include "WholeProcess.h"
 #include "commands/Scan.h"
 #include "commands/ScanTable.h"
 #include "quotes/HistoryFileLoader.h"
 #include "settings/SettingsFile.h"
 #include "support/GeneratedMarket.h"
 
-extern char** environ;
-
 namespace {
 
 using namespace tarvex;
+using tarvex::bench::ProcessRun;
+using tarvex::bench::RunWholeProcess;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
@@ -177,29 +175,18 @@ void BM_ScanWholeProcess(benchmark::State& state) {
     state.SkipWithError("the indicator selection cannot be written");
     return;
   }
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
   long peakKb = 0;
   double cpuSeconds = 0;
   for (auto _ : state) {
-    const auto start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("tarvex-cli cannot be started");
+    bool started = false;
+    const ProcessRun run = RunWholeProcess(args, started);
+    if (!started || !run.exitedZero) {
+      state.SkipWithError(started ? "the scan failed" : "tarvex-cli cannot be started");
       return;
     }
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the scan failed");
-      return;
-    }
-    peakKb = std::max(peakKb, usage.ru_maxrss);
-    cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    state.SetIterationTime(run.wallSeconds);
+    peakKb = std::max(peakKb, run.peakKb);
+    cpuSeconds += run.cpuSeconds;
   }
   std::error_code ignored;
   fs::remove(selection, ignored);

@@ -27,16 +27,6 @@ constexpr const char* kGbk = "text/plain; charset=GBK";
 // Yahoo leaves the prices of every this many-th bar null.
 constexpr std::size_t kNullEvery = 40;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
 std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;

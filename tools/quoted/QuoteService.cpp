@@ -23,16 +23,6 @@ constexpr int kSessionMinutes = 240;
 // Chart-data answers hold at least this many bars (the reader keeps the newest 410 lines).
 constexpr int kChartDataBars = 500;
 
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string Format(const char* format, ...) {
-  char buffer[512];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
-}
-
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
 }

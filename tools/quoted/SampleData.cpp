@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -213,6 +214,15 @@ std::vector<DailyBar> ParseHistoryCsv(const std::string& text) {
     return DaysFromCivil(a.date) < DaysFromCivil(b.date);
   });
   return bars;
+}
+
+std::string Format(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
 }
 
 std::string FormatHistoryCsv(const std::vector<DailyBar>& bars) {

@@ -5,6 +5,9 @@
 
 namespace quoted {
 
+// printf-style formatting into a string (texts of up to 511 bytes).
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // A calendar date.
 struct Date {
   int year = 2006;

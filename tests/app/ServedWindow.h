@@ -26,6 +26,7 @@ class ServedWindow : public ::testing::Test {
     ASSERT_TRUE(LoadServedData());
     service_ = std::make_unique<quoted::QuoteService>(data_);
     service_->Register(server_.server());
+    BeforeServing(server_.server());
     server_.Start();
 
     AppOptions options;
@@ -38,10 +39,16 @@ class ServedWindow : public ::testing::Test {
     child_ = frame_->NewDocument();
   }
 
+  // A test that needs to hold the service's answers sets its handlers here, before it serves.
+  virtual void BeforeServing(httplib::Server&) {}
+
   void TearDown() override {
+    ReleaseHeldAnswers();
     frame_.reset();
     server_.Stop();
   }
+
+  virtual void ReleaseHeldAnswers() {}
 
   // Types a symbol into edit 1001 and presses Enter, as the user does.
   void TypeSymbolAndEnter(const QString& symbol) {

@@ -7,6 +7,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
 
 #include "ServedWindow.h"
 #include "core/CZorvanDoc.h"
@@ -17,6 +20,37 @@ namespace {
 
 class AppStatusBar : public test::ServedWindow {
  protected:
+  // Unless a test holds them, answers pass at once. A held service lets the first answers
+  // pass; later ones wait until the test has read the line of the running
+  // batch (or 20 s), so that a fast loopback cannot finish the run before it is looked at.
+  void BeforeServing(httplib::Server& server) override {
+    server.set_pre_routing_handler([this](const httplib::Request&, httplib::Response&) {
+      std::unique_lock<std::mutex> lock(gateMutex_);
+      if (++answers_ > freeAnswers_)
+        released_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+  }
+
+  void ReleaseHeldAnswers() override {
+    {
+      std::lock_guard<std::mutex> lock(gateMutex_);
+      open_ = true;
+    }
+    released_.notify_all();
+  }
+
+  void HoldAnswersAfter(int freeAnswers) {
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    freeAnswers_ = freeAnswers;
+  }
+
+  std::mutex gateMutex_;
+  std::condition_variable released_;
+  int answers_ = 0;
+  int freeAnswers_ = std::numeric_limits<int>::max();
+  bool open_ = false;
+
   QRect CancelPlace() const {
     QPushButton* cancel = frame_->CancelButton();
     return QRect(cancel->mapTo(frame_.get(), QPoint(0, 0)), cancel->size());
@@ -59,10 +93,12 @@ TEST_F(AppStatusBar, AFinishedRunHidesItsProgressAndLeavesItsOwnLine) {
   CZorvanDoc& doc = child_->doc();
   for (int slot = 0; slot < 3; ++slot)
     doc.lists.m_slotLabels[slot] = doc.lists.m_slotRows[slot][0] = "000001.SS";
+  HoldAnswersAfter(4);
   frame_->RunCommand(32893);  // the batch over the list, from the web
   ASSERT_TRUE(child_->Busy());
   ASSERT_TRUE(QTest::qWaitFor([&] { return child_->ProgressSteps() > 0; }, 30000));
   EXPECT_NE(frame_->StatusText().indexOf(" of 40) ..."), -1) << frame_->StatusText().toStdString();
+  ReleaseHeldAnswers();
   ASSERT_TRUE(test::WaitUntilIdle(*child_));
   ASSERT_NE(frame_->ProgressBar(), nullptr);
   EXPECT_FALSE(frame_->ProgressBar()->isVisible());

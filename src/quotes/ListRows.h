@@ -11,4 +11,20 @@ inline constexpr int kListColumns = 40;  // texts of a raw or display row
 using ListRow = std::array<std::string, kListColumns>;
 using ListRows = std::array<ListRow, kListSlots>;
 
+// The texts of a raw row that the quote readers fill and the quote list shows.
+enum RawListColumn : int {
+  kRawCode = 0,
+  kRawName = 1,
+  kRawDate = 3,
+  kRawTime = 4,
+  kRawLast = 5,
+  kRawChange = 6,
+  kRawChangePercent = 7,
+  kRawPreviousClose = 8,
+  kRawVolume = 9,
+  kRawOpen = 13,
+  kRawLow = 14,
+  kRawHigh = 15,
+};
+
 }  // namespace tarvex

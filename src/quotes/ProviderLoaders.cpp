@@ -163,23 +163,25 @@ bool LoadWebHistoryFromProviders(CZorvanDoc& doc) {
 }
 
 void WriteQuoteColumns(const LiveQuote& quote, ListRow& row) {
+  if (!quote.name.empty()) row[kRawName] = quote.name;
   if (quote.date > 0)
-    row[3] = std::to_string(quote.date / 100 % 100) + "/" + std::to_string(quote.date % 100) + "/" +
-             std::to_string(quote.date / 10000);
-  row[4] = quote.time;
-  row[5] = Number(quote.last);
+    row[kRawDate] = std::to_string(quote.date / 100 % 100) + "/" +
+                    std::to_string(quote.date % 100) + "/" + std::to_string(quote.date / 10000);
+  row[kRawTime] = quote.time;
+  row[kRawLast] = Number(quote.last);
   if (quote.change) {
     const double previous = quote.last - *quote.change;
-    row[6] = Number(*quote.change);
+    row[kRawChange] = Number(*quote.change);
     if (previous > 0) {
-      row[8] = Number(previous);
-      row[7] = RemoveChar(Format("%10.4g", *quote.change / previous * 100.0), ' ') + "%";
+      row[kRawPreviousClose] = Number(previous);
+      row[kRawChangePercent] =
+          RemoveChar(Format("%10.4g", *quote.change / previous * 100.0), ' ') + "%";
     }
   }
-  if (quote.volume) row[9] = Format("%.0f", *quote.volume);
-  if (quote.open) row[13] = Number(*quote.open);
-  if (quote.low) row[14] = Number(*quote.low);
-  if (quote.high) row[15] = Number(*quote.high);
+  if (quote.volume) row[kRawVolume] = Format("%.0f", *quote.volume);
+  if (quote.open) row[kRawOpen] = Number(*quote.open);
+  if (quote.low) row[kRawLow] = Number(*quote.low);
+  if (quote.high) row[kRawHigh] = Number(*quote.high);
 }
 
 bool FetchListFromProviders(CZorvanDoc& doc, ListRows& rows) {

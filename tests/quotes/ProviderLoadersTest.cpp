@@ -150,7 +150,8 @@ TEST(WeeklyBars, AWeekRunsFromMondayToSunday) {
 }
 
 // The lists' live quotes come from each symbol's live-quote provider (Tencent for Shanghai, Yahoo
-// for the rest by default) into the columns the list view shows; a symbol without one is named.
+// for the rest by default) into the columns the list view shows, their names too; a symbol
+// without one is named.
 TEST_F(ThroughProviders, AListsLiveQuotesComeFromTheLiveQuoteProviders) {
   test::ServedProviders& served = Serve(Until(20230630));
   ProviderPreferences preferences;
@@ -162,6 +163,10 @@ TEST_F(ThroughProviders, AListsLiveQuotesComeFromTheLiveQuoteProviders) {
   const std::vector<quoted::DailyBar>& cmb = served.data().at("600036.SS");
   EXPECT_EQ(rows[0][5], "33.71");
   EXPECT_EQ(rows[0][3], "5/7/2019");
+  // The names the quotes give reach the list's name column.
+  EXPECT_EQ(rows[0][1], "股票600036");
+  EXPECT_EQ(rows[1][1], "Stand-in AAPL");
+  EXPECT_EQ(Doc().lists.m_displayRows[0][1], "股票600036");
   EXPECT_NEAR(std::stod(rows[0][9]), cmb.back().volume, 100);  // Tencent counts lots of 100
   EXPECT_NEAR(std::stod(rows[0][8]), cmb[cmb.size() - 2].close, 1e-9);  // the previous close
   EXPECT_EQ(rows[1][5], "193.970001");

@@ -49,7 +49,7 @@ void RunAio(benchmark::State& state, CandidateEvaluation how) {
   }
   doc->m_btQuoteCount = 120;
   doc->m_optimiseFlags.fill(1);
-  doc->m_aioRunning = 1;
+  doc->indicators.reuseBbiVote = true;
   for (auto _ : state) {
     state.PauseTiming();
     bench::LoadParameterFiles(*doc);

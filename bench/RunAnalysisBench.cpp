@@ -42,19 +42,21 @@ void BM_AnalysisStep(benchmark::State& state) {
         d.candles.Compute(d);
         break;
       case 1:
-        d.averages.Compute(d);
+        d.indicators.averages.Compute(d.quotes);
         break;
       case 2:
-        d.oscillators.Compute(d);
+        d.indicators.oscillators.Compute(d.quotes);
         break;
       case 3:
-        d.flow.Compute(d);
+        d.indicators.flow.Compute(d.quotes);
         break;
       case 4:
-        d.composites.Compute(d);
+        d.indicators.composites.Compute(d.quotes, d.indicators);
         break;
       case 5:
-        d.chartTypes.Compute(d);
+        d.indicators.chartTypes.Compute(d.quotes,
+                                        LabelsFor(d.options.texts[COptionsDlg::kTimeFrame],
+                                                  d.m_quoteSource == kIntradaySource));
         break;
       default:
         d.candles.WriteCandleList(d);

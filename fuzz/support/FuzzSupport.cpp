@@ -141,10 +141,10 @@ void RestoreNewState(CZorvanDoc& doc, const CZorvanDoc& fresh) {
   doc.m_forecastPercent = fresh.m_forecastPercent;
   doc.m_scrollPending = fresh.m_scrollPending;
   doc.m_quotesAskedFrom = fresh.m_quotesAskedFrom;
-  doc.m_aioRunning = fresh.m_aioRunning;
+  doc.indicators.reuseBbiVote = fresh.indicators.reuseBbiVote;
   doc.m_multiAioMode = fresh.m_multiAioMode;
   doc.m_optimisationDone = fresh.m_optimisationDone;
-  doc.m_volumeIndicatorsOn = fresh.m_volumeIndicatorsOn;
+  doc.indicators.volumeIndicatorsOn = fresh.indicators.volumeIndicatorsOn;
   doc.m_pathPrefix = fresh.m_pathPrefix;
   doc.m_pathSuffix = fresh.m_pathSuffix;
   doc.m_optimiseFlags = fresh.m_optimiseFlags;

@@ -133,7 +133,7 @@ int ChartTypePanels::Height(Panel panel) {
 }
 
 void ChartTypePanels::DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool readouts) {
-  const ChartTypesPane& ev = doc.chartTypes;
+  const ChartTypesPane& ev = doc.indicators.chartTypes;
   ValueRange range;
   ForEachBox(ev, [&](int k, BoxSpan) {
     Widen(range, ev.evBoxHigh[static_cast<std::size_t>(k)]);
@@ -178,7 +178,7 @@ void ChartTypePanels::DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool
 }
 
 void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, bool readouts) {
-  const ChartTypesPane& pf = doc.chartTypes;
+  const ChartTypesPane& pf = doc.indicators.chartTypes;
   ValueRange range;
   for (int k = kHighestCell; k >= 0; --k)
     if (PlaceCell(pf, k).shown) Widen(range, pf.pfPrice[static_cast<std::size_t>(k)]);
@@ -205,7 +205,7 @@ void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, boo
 }
 
 PanelContent ChartTypePanels::GmmaContent(const CZorvanDoc& doc) {
-  const ChartTypesPane& g = doc.chartTypes;
+  const ChartTypesPane& g = doc.indicators.chartTypes;
   PanelContent p;
   p.top = Top(kGmma);
   p.height = Height(kGmma);
@@ -236,7 +236,7 @@ void ChartTypePanels::DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const Char
 }
 
 PanelContent ChartTypePanels::GmmaWidthContent(const CZorvanDoc& doc) {
-  const ChartTypesPane& g = doc.chartTypes;
+  const ChartTypesPane& g = doc.indicators.chartTypes;
   PanelContent p;
   p.top = Top(kGmmaWidth);
   p.height = Height(kGmmaWidth);
@@ -255,7 +255,7 @@ void ChartTypePanels::DrawGmmaWidth(const CZorvanDoc& doc, Canvas& canvas,
 
 void ChartTypePanels::DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas,
                                      const ChartGeometry& geometry, bool readouts) {
-  const ChartTypesPane& h = doc.chartTypes;
+  const ChartTypesPane& h = doc.indicators.chartTypes;
   ValueRange range;
   range.Scan(h.haHigh, geometry.visibleBars);
   range.Scan(h.haLow, geometry.visibleBars);

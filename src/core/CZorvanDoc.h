@@ -6,11 +6,7 @@
 
 #include "candles/CandlestickPane.h"
 #include "core/AnalysisPane.h"
-#include "indicators/AveragesPane.h"
-#include "indicators/ChartTypesPane.h"
-#include "indicators/CompositesPane.h"
-#include "indicators/FlowPane.h"
-#include "indicators/OscillatorsPane.h"
+#include "indicators/IndicatorSet.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterOptimiser.h"
 #include "quotes/CCurrencyLoader.h"
@@ -123,14 +119,9 @@ class CZorvanDoc {
   // the run then leaves out what no row shows (the chart-type indicators, the candle list page).
   int m_scanRun = 0;
 
-  // Optimisation state: 1 while an all-indicator optimisation runs (the BBI vote is then
-  // reused between candidates), 1 during a Multi-AIO run, 1 once an optimisation has finished.
-  int m_aioRunning = 0;
+  // Optimisation state: 1 during a Multi-AIO run, 1 once an optimisation has finished.
   int m_multiAioMode = 0;
   int m_optimisationDone = 0;
-  // Set to 1 by every moving-average computation; admits the volume indicators to the
-  // optimisation.
-  int m_volumeIndicatorsOn = 0;
 
   // File-path slot last read: its two texts (prefix and suffix).
   std::string m_pathPrefix;
@@ -169,11 +160,8 @@ class CZorvanDoc {
   // ---- components, in construction order ----
   AnalysisPane quotes;
   CQuoteDownloader downloader;
-  AveragesPane averages;
-  OscillatorsPane oscillators;
-  FlowPane flow;
-  CompositesPane composites;
-  ChartTypesPane chartTypes;
+  // Every indicator component's lines, signal lists and trends.
+  IndicatorSet indicators;
   CListHolder lists;
   CListQuoteLoader listQuotes;
   CEodReader eodReader;

@@ -12,13 +12,13 @@ namespace {
 
 void BeginMultiAio(CZorvanDoc& doc) {
   doc.m_optSymbol = doc.m_symbol;
-  doc.m_aioRunning = 1;
+  doc.indicators.reuseBbiVote = true;
   doc.m_multiAioMode = 1;
   doc.m_paramSetName = "AIO";
 }
 
 void EndMultiAio(CZorvanDoc& doc, int savedQuoteCount) {
-  doc.m_aioRunning = 0;
+  doc.indicators.reuseBbiVote = false;
   doc.m_multiAioMode = 0;
   doc.m_btQuoteCount = savedQuoteCount;
 }

@@ -16,6 +16,12 @@
 namespace tarvex {
 namespace {
 
+// The labels a run gives the series of the document: its time frame and quote source.
+SeriesLabels LabelsOf(const CZorvanDoc& doc) {
+  return LabelsFor(doc.options.texts[COptionsDlg::kTimeFrame],
+                   doc.m_quoteSource == kIntradaySource);
+}
+
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -73,7 +79,7 @@ void ExpectSignals(const std::vector<Signal>& actual, const std::vector<Signal>&
 
 class ChartTypesTest : public ::testing::Test {
  protected:
-  ChartTypesTest() : doc(*t.doc), q(doc.quotes), pane(doc.chartTypes) {
+  ChartTypesTest() : doc(*t.doc), q(doc.quotes), pane(doc.indicators.chartTypes) {
     q.ClearSeries();
     SetBuiltInParameters();
     doc.options.texts[12] = "Daily";
@@ -193,7 +199,7 @@ TEST_F(ChartTypesTest, EquiVolumeBoxesAndUnits) {
     SCOPED_TRACE(c.barsPerBox);
     SetBars(bars);
     q.intParams2[1] = c.barsPerBox;
-    pane.ComputeEquiVolume(doc);
+    pane.ComputeEquiVolume(doc.quotes, LabelsOf(doc).intraday);
     for (std::size_t k = 0; k < c.boxes.size(); ++k) {
       EXPECT_EQ(pane.evBoxUnits[k], c.boxes[k].units) << "box " << k;
       EXPECT_DOUBLE_EQ(pane.evBoxOpen[k], c.boxes[k].open) << "box " << k;
@@ -243,7 +249,7 @@ TEST_F(ChartTypesTest, EquiVolumeAveragesAndTheirCrossings) {
     SetCloses(closes);
     q.intParams2[2] = 1;
     q.intParams2[3] = 2;
-    pane.Compute(doc);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     EXPECT_EQ(pane.evBoxUnits[0], 12);
     EXPECT_EQ(pane.evUnitCount, 1200);
     EXPECT_DOUBLE_EQ(pane.evSl1[0], c.sl1At0);
@@ -266,7 +272,7 @@ TEST_F(ChartTypesTest, EquiVolumeWithoutVolumeIsEmpty) {
   SetCloses(std::vector<double>(100, 10.0));
   for (int i = 0; i < 100; ++i) q.volume[i] = 0;
   q.volume[150] = 5;  // volume beyond the newest 100 bars does not count
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   EXPECT_EQ(pane.evUnitCount, 0);
   EXPECT_EQ(pane.evBoxUnits[0], 0);
   EXPECT_EQ(pane.evSl1[0], 0);
@@ -277,7 +283,7 @@ TEST_F(ChartTypesTest, EquiVolumeWithoutVolumeIsEmpty) {
 TEST_F(ChartTypesTest, EquiVolumeUnitsStopAtTheirCapacityButBoxesCountThem) {
   SetWaves();            // 400 bars, 12 units each: 4800 units wanted
   q.volume[300] = 1e15;  // far more than the newest 100 bars together
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   EXPECT_EQ(pane.evUnitCount, ChartTypesPane::kUnitLimit);
   EXPECT_GT(pane.evUnitClose[2980], 0);
   EXPECT_EQ(pane.evUnitClose[2981], 0);
@@ -339,7 +345,7 @@ TEST_F(ChartTypesTest, EquiVolumeParametersOutOfRange) {
     q.intParams2[1] = c.barsPerBox;
     q.intParams2[2] = c.f1;
     q.intParams2[3] = c.f2;
-    pane.Compute(doc);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     c.check(pane);
   }
 }
@@ -413,7 +419,7 @@ TEST_F(ChartTypesTest, EquiVolumeLabelsFollowPeriodAndSource) {
     q.axisMarkText[0] = "14:00";
     doc.options.texts[12] = c.period;
     doc.m_quoteSource = c.source;
-    pane.Compute(doc);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     if (c.labelUnit < 0) {
       EXPECT_EQ(pane.evLabelCount, 0);
     } else {
@@ -465,7 +471,7 @@ TEST_F(ChartTypesTest, PointFigureColumns) {
     q.realParams2[4] = 10;
     q.intParams2[5] = c.reversal;
     doc.options.texts[12] = "5 min";
-    pane.ComputePointFigure(doc);
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     const std::vector<Cell> cells = Cells(static_cast<int>(c.cells.size()));
     for (std::size_t k = 0; k < c.cells.size(); ++k) {
       EXPECT_EQ(cells[k].mark, c.cells[k].mark) << "cell " << k;
@@ -516,7 +522,7 @@ TEST_F(ChartTypesTest, PointFigureTimeLabels) {
     q.realParams2[4] = 10;
     doc.options.texts[12] = c.period;
     doc.m_quoteSource = c.source;
-    pane.ComputePointFigure(doc);
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     EXPECT_EQ(pane.pfMark[0], c.marks[0]);
     EXPECT_EQ(pane.pfMark[1], c.marks[1]);
     EXPECT_DOUBLE_EQ(pane.pfPrice[0], 121);
@@ -546,7 +552,7 @@ TEST_F(ChartTypesTest, PointFigureCellOverflowRestartsNewer) {
     SetCloses(closes);
     q.realParams2[4] = 0.01;  // a box of 0.01 %: the jump is 1000 boxes
     doc.options.texts[12] = "5 min";
-    pane.ComputePointFigure(doc);
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     for (int k = 0; k < c.cells; ++k) {
       EXPECT_EQ(pane.pfMark[k], "X");
       EXPECT_EQ(pane.pfColumn[k], 0);
@@ -576,7 +582,7 @@ TEST_F(ChartTypesTest, PointFigureParametersOutOfRangeDrawNothing) {
     SetWaves();
     q.realParams2[4] = c.percent;
     q.intParams2[5] = c.reversal;
-    pane.ComputePointFigure(doc);
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     for (int k = 0; k < ChartTypesPane::kMaxCells; ++k) {
       ASSERT_EQ(pane.pfColumn[k], -1) << "cell " << k;
       ASSERT_EQ(pane.pfMark[k], "") << "cell " << k;
@@ -585,7 +591,7 @@ TEST_F(ChartTypesTest, PointFigureParametersOutOfRangeDrawNothing) {
   // With sound parameters the same series draws cells.
   q.realParams2[4] = 2;
   q.intParams2[5] = 2;
-  pane.ComputePointFigure(doc);
+  pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
   EXPECT_NE(pane.pfColumn[0], -1);
 }
 
@@ -604,7 +610,7 @@ TEST_F(ChartTypesTest, T3OfAConstant) {
     SetCloses(std::vector<double>(400, 50.0));
     q.intParams2[6] = c.period;
     q.realParams2[7] = c.factor;
-    pane.ComputeT3(doc);
+    pane.ComputeT3(doc.quotes);
     const int start = 400 - c.period - 2;
     const double alpha = 2.0 / (c.period + 1), a = c.factor;
     const double e3 = 50 * alpha * alpha, e4 = e3 * alpha, e5 = e4 * alpha, e6 = e5 * alpha;
@@ -667,7 +673,7 @@ TEST_F(ChartTypesTest, CrossingScans) {
         q.intParams2[8] = c.period;
         fresh.t3 = line;
         fresh.t3OfT3 = reference;
-        fresh.ScanT3(doc);
+        fresh.ScanT3(doc.quotes);
         list = &fresh.t3Signals;
         trend = fresh.t3Trend;
         break;
@@ -675,7 +681,7 @@ TEST_F(ChartTypesTest, CrossingScans) {
         q.intParams2[21] = c.period;
         fresh.gmmaStwT3 = line;
         fresh.gmmaLtw = reference;
-        fresh.ScanGmma(doc);
+        fresh.ScanGmma(doc.quotes);
         list = &fresh.gmmaSignals;
         trend = fresh.gmmaTrend;
         break;
@@ -683,7 +689,7 @@ TEST_F(ChartTypesTest, CrossingScans) {
         q.intParams2[23] = c.period;
         fresh.diffCo = line;
         fresh.diffCoT3 = reference;
-        fresh.ScanHeikenAshi(doc);
+        fresh.ScanHeikenAshi(doc.quotes);
         list = &fresh.haSignals;
         trend = fresh.haTrend;
         break;
@@ -712,7 +718,7 @@ TEST_F(ChartTypesTest, GmmaWidthsAndCrossings) {
   q.intParams2[16] = 1;
   q.intParams2[21] = 3;
   q.intParams2[22] = 1;
-  pane.ComputeGmma(doc);
+  pane.ComputeGmma(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.gmma[0][1], 16);
   EXPECT_DOUBLE_EQ(pane.gmma[0][17], 10);
   EXPECT_EQ(pane.gmma[0][18], 0);  // start bar n - 1 - 2
@@ -725,7 +731,7 @@ TEST_F(ChartTypesTest, GmmaWidthsAndCrossings) {
   EXPECT_NEAR(pane.gmmaStwT3[0], -1000.0 / 3, 1e-9);
   EXPECT_NEAR(pane.gmmaStwT3[1], 200, 1e-9);
   EXPECT_EQ(pane.gmmaStwT3[2], 0);
-  pane.ScanGmma(doc);
+  pane.ScanGmma(doc.quotes);
   ExpectSignals(Buys(pane.gmmaSignals), {{0, -450}});
   ExpectSignals(Sells(pane.gmmaSignals), {{1, 300}});
   EXPECT_STREQ(pane.gmmaTrend, kTrendUp);
@@ -733,7 +739,7 @@ TEST_F(ChartTypesTest, GmmaWidthsAndCrossings) {
 
 TEST_F(ChartTypesTest, GmmaPeriodsBeyondTheSeriesLeaveTheirAveragesAtZero) {
   SetCloses(std::vector<double>(20, 10.0));
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   // Start bar 18 - p: only the periods 3, 5 and 8 reach back far enough.
   EXPECT_DOUBLE_EQ(pane.gmma[0][15], 10);
   EXPECT_EQ(pane.gmma[0][16], 0);
@@ -749,7 +755,7 @@ TEST_F(ChartTypesTest, GmmaPeriodsBeyondTheSeriesLeaveTheirAveragesAtZero) {
 // the twelfth average starts at bar 338.
 TEST_F(ChartTypesTest, GmmaWidthsEndAtTheLongestPeriod) {
   SetWaves();
-  pane.ComputeGmma(doc);
+  pane.ComputeGmma(doc.quotes);
   EXPECT_NE(pane.gmma[11][338], 0);
   EXPECT_EQ(pane.gmma[11][339], 0);
   EXPECT_NE(pane.gmmaLtw[337], 0);
@@ -775,7 +781,7 @@ TEST_F(ChartTypesTest, HeikenAshiCandles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetBars({c.newest, {11, 14, 10, 13, 1, ""}, {10, 12, 9, 11, 1, ""}});
-    pane.ComputeHeikenAshi(doc);
+    pane.ComputeHeikenAshi(doc.quotes);
     EXPECT_DOUBLE_EQ(pane.haOpen[2], 10);
     EXPECT_DOUBLE_EQ(pane.haHigh[2], 12);
     EXPECT_DOUBLE_EQ(pane.haLow[2], 9);
@@ -801,12 +807,12 @@ TEST_F(ChartTypesTest, HeikenAshiCandles) {
 // few bars and every trend reads falling.
 TEST_F(ChartTypesTest, ThreeBarsAfterAFullRun) {
   SetWaves();
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   ASSERT_GT(pane.t3Signals.buyCount + pane.gmmaSignals.buyCount + pane.haSignals.buyCount, 0);
   ASSERT_NE(pane.pfColumn[0], -1);
 
   SetCloses({10, 10, 10});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   for (const Line* line :
        {&pane.t3, &pane.t3OfT3, &pane.gmmaStwT3, &pane.gmmaLtw, &pane.diffCoT3}) {
     EXPECT_TRUE(AllZero(*line));
@@ -830,19 +836,19 @@ TEST_F(ChartTypesTest, ThreeBarsAfterAFullRun) {
 
 TEST_F(ChartTypesTest, BarCountOutsideTheSeries) {
   SetWaves();
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   const Line t3At400 = pane.t3;
   const double haAt400 = pane.haOpen[0];
 
   q.barCount = 450;  // read as the 400 bars the series can hold
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   EXPECT_EQ(pane.t3, t3At400);
   EXPECT_EQ(pane.haOpen[0], haAt400);
 
   for (int count : {0, -7}) {
     SCOPED_TRACE(count);
     q.barCount = count;
-    pane.Compute(doc);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     EXPECT_TRUE(AllZero(pane.t3));
     EXPECT_TRUE(AllZero(pane.haOpen));
     EXPECT_TRUE(AllZero(pane.gmma[0]));
@@ -897,7 +903,7 @@ TEST_F(ChartTypesTest, AveragingParametersOutOfRange) {
     } else {
       q.intParams2[c.index] = static_cast<int>(c.value);
     }
-    pane.Compute(doc);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     c.check(pane);
   }
 }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"

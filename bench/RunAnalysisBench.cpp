@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
 #include "settings/ParameterSet.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "quotes/CQuoteSaver.h"
 #include "settings/BbiWeights.h"

@@ -6,7 +6,7 @@
 
 #include "chart/CZVView.h"
 #include "chart/SvgCanvas.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/CListHolder.h"
 #include "quotes/CListQuoteLoader.h"
 #include "settings/COptionsDlg.h"

@@ -4,7 +4,7 @@
 #include <QHeaderView>
 #include <QUrl>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "settings/QuoteHosts.h"
 
 namespace tarvex {

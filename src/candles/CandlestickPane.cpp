@@ -4,8 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "core/CZorvanDoc.h"
 #include "core/Trend.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"

@@ -2,7 +2,7 @@
 
 #include "chart/ChartScale.h"
 #include "chart/PricePanels.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Canvas.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"

@@ -7,8 +7,8 @@
 #include "chart/CZVView.h"
 #include "chart/ChartScale.h"
 #include "chart/ChartTypePanels.h"
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Canvas.h"
 
 namespace tarvex {

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "chart/ReadoutColumn.h"
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"

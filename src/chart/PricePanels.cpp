@@ -7,8 +7,8 @@
 #include <string>
 
 #include "chart/ChartScale.h"
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Canvas.h"
 
 namespace tarvex {

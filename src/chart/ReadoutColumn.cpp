@@ -5,9 +5,9 @@
 
 #include "chart/ChartGeometry.h"
 #include "chart/IndicatorPanels.h"
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"

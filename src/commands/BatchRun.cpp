@@ -1,6 +1,6 @@
 #include "commands/BatchRun.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/UserInterface.h"
 #include "signals/TaSummary.h"
 

@@ -1,5 +1,5 @@
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "settings/BbiWeights.h"
 #include "settings/COptionsDlg.h"
 #include "settings/FilePaths.h"

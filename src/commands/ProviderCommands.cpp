@@ -1,7 +1,7 @@
 #include "commands/ProviderCommands.h"
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "quotes/DateRules.h"

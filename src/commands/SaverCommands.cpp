@@ -1,7 +1,7 @@
 #include "commands/SaverCommands.h"
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace tarvex {
 

@@ -10,7 +10,7 @@
 #include <set>
 #include <thread>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"

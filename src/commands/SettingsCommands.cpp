@@ -1,7 +1,7 @@
 #include <span>
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "settings/COptionsDlg.h"
 #include "settings/ParameterSet.h"
 

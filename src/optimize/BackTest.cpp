@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

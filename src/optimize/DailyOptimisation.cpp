@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterSnapshot.h"
 #include "platform/DialogModel.h"

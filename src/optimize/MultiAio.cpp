@@ -1,6 +1,6 @@
 #include "optimize/MultiAio.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"

@@ -4,8 +4,8 @@
 #include <chrono>
 #include <initializer_list>
 
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSet.h"

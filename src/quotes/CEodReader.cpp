@@ -4,7 +4,7 @@
 #include <cctype>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

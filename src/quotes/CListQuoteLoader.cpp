@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"

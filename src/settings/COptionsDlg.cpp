@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"

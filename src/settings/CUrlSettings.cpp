@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"

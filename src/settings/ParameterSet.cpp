@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/UserInterface.h"
 #include "settings/COptionsDlg.h"

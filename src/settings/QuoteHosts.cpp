@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "settings/SettingsFile.h"
 

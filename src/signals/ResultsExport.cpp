@@ -1,6 +1,6 @@
 #include "signals/ResultsExport.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"

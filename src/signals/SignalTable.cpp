@@ -1,7 +1,7 @@
 #include "signals/SignalTable.h"
 
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/IndicatorSteps.h"
 #include "settings/SettingsFile.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
 #include "core/Trend.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -15,7 +15,7 @@
 
 #include "ServedWindow.h"
 #include "app/CZVViewWidget.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/ProviderLoaders.h"
 #include "settings/SettingsFile.h"
 

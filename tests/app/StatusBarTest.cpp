@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "ServedWindow.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/CListHolder.h"
 
 namespace tarvex {

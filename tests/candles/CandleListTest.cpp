@@ -9,7 +9,7 @@
 
 #include "candles/CandlestickPane.h"
 #include "commands/CommandContext.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"

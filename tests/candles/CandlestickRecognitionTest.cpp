@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "candles/CandlestickPane.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {

@@ -8,7 +8,7 @@
 #include "chart/ChartTypePanels.h"
 #include "chart/IndicatorPanels.h"
 #include "chart/RecordingCanvas.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 

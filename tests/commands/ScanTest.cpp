@@ -7,7 +7,7 @@
 #include "commands/BatchRun.h"
 #include "commands/Scan.h"
 #include "commands/ScanTable.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"

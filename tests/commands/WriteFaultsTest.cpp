@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/ChartTypesPane.h"
 #include "support/TestSupport.h"
 

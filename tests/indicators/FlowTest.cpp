@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/CrossingScanCases.h"
 #include "support/TestSupport.h"
 

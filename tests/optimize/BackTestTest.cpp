@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/CommandContext.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "settings/SettingsFile.h"
 #include "support/QuoteFixtures.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimiseFixture.h"

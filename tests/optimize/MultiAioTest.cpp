@@ -6,7 +6,7 @@
 #include "OptimiseFixture.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/MultiAio.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/TextEncoding.h"

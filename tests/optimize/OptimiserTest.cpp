@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSteps.h"
 #include "optimize/BackTest.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/DateRules.h"
 #include "settings/QuoteHosts.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "settings/CUrlSettings.h"
 #include "support/TestSupport.h"

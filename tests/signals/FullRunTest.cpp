@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "signals/ResultsExport.h"
 #include "support/QuoteFixtures.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
 #include "core/Trend.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "signals/TaSummary.h"
 #include "support/TestSupport.h"

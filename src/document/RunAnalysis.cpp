@@ -1,4 +1,4 @@
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
 #include "quotes/HistoryFileLoader.h"

@@ -1,4 +1,4 @@
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 #include "platform/Files.h"
 #include "platform/UserInterface.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/ExtraParameterFields.h"
 #include "document/CZorvanDoc.h"
 #include "platform/Canvas.h"
 
@@ -32,11 +33,6 @@ constexpr int kHighestCell = 760;
 constexpr int kColumnWidth = 20;
 // EquiVolume averages are drawn over at most this many units.
 constexpr int kAverageUnits = 2800;
-
-// ExtraParameters texts, as typed.
-const std::string& Extra(const CZorvanDoc& doc, int field) {
-  return doc.quotes.textParams2[static_cast<std::size_t>(field)];
-}
 
 void Widen(ValueRange& range, double v) {
   if (v == 0.0) return;
@@ -165,14 +161,14 @@ void ChartTypePanels::DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool
       canvas.Text(x + 2, labelY, ev.evLabelText[kk], kBlack);
   }
   DrawLegend(canvas, topGridY,
-             {{kBlack, "EV(" + Extra(doc, 1) + ")"},
-              {kBlue, "信号线 1 (" + Extra(doc, 2) + ")"},
-              {kViolet, "信号线 2 (" + Extra(doc, 3) + ")"}});
+             {{kBlack, "EV(" + ExtraText(doc.quotes, Extra::EvBarsPerBox) + ")"},
+              {kBlue, "信号线 1 (" + ExtraText(doc.quotes, Extra::EvAverage1) + ")"},
+              {kViolet, "信号线 2 (" + ExtraText(doc.quotes, Extra::EvAverage2) + ")"}});
   if (readouts) {
     DrawReadouts(canvas, scale.top, "EquiVolume (EV)",
-                 {{"EV(" + Extra(doc, 1) + "):  ", ev.evBoxClose[0]},
-                  {"SL1 (" + Extra(doc, 2) + "): ", ev.evSl1[0]},
-                  {"SL2 (" + Extra(doc, 3) + "): ", ev.evSl2[0]}},
+                 {{"EV(" + ExtraText(doc.quotes, Extra::EvBarsPerBox) + "):  ", ev.evBoxClose[0]},
+                  {"SL1 (" + ExtraText(doc.quotes, Extra::EvAverage1) + "): ", ev.evSl1[0]},
+                  {"SL2 (" + ExtraText(doc.quotes, Extra::EvAverage2) + "): ", ev.evSl2[0]}},
                  ev.evTrend);
   }
 }
@@ -198,7 +194,8 @@ void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, boo
       canvas.Text(place.x, scale.Y(pf.pfPrice[static_cast<std::size_t>(k)]) - 8, mark, colour);
     }
   }
-  const std::string box = Extra(doc, 4) + "%, " + Extra(doc, 5);
+  const std::string box =
+      ExtraText(doc.quotes, Extra::PfBoxPercent) + "%, " + ExtraText(doc.quotes, Extra::PfReversal);
   DrawLegend(canvas, topGridY,
              {{kBlue, "Point and Figure(" + box + ")"}, {kRed, "x: 涨"}, {kGreen, "o: 跌"}});
   if (readouts) DrawReadouts(canvas, scale.top, "P&F(" + box + ")", {}, nullptr);
@@ -219,12 +216,13 @@ PanelContent ChartTypePanels::GmmaContent(const CZorvanDoc& doc) {
     const Rgb pen = k < 6 ? kBlue : kRed;
     const auto kk = static_cast<std::size_t>(k);
     const std::string name = "EMA" + std::to_string(k + 1);
-    const std::string withPeriod = name + "(" + Extra(doc, 10 + k) + ")";
+    const std::string withPeriod = name + "(" + ExtraText(doc.quotes, GmmaPeriod(k)) + ")";
     p.lines.push_back({&g.gmma[kk], pen, false, withPeriod});
     p.legend.push_back({pen, name});
     p.readouts.push_back({withPeriod + ":  ", g.gmma[kk][0]});
   }
-  p.readouts.push_back({"STW(" + Extra(doc, 22) + "):  ", g.gmmaStwT3[0]});
+  p.readouts.push_back(
+      {"STW(" + ExtraText(doc.quotes, Extra::GmmaWidthT3) + "):  ", g.gmmaStwT3[0]});
   p.readouts.push_back({"LTW:  ", g.gmmaLtw[0]});
   p.trend = g.gmmaTrend;
   return p;
@@ -279,7 +277,8 @@ void ChartTypePanels::DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas,
   if (readouts) {
     DrawReadouts(
         canvas, scale.top, "Heiken-Ashi (H-A)",
-        {{"DiffCO:  ", h.diffCo[0]}, {"T3 of DiffCO(" + Extra(doc, 23) + "):  ", h.diffCoT3[0]}},
+        {{"DiffCO:  ", h.diffCo[0]},
+         {"T3 of DiffCO(" + ExtraText(doc.quotes, Extra::HeikenAshiT3) + "):  ", h.diffCoT3[0]}},
         h.haTrend);
   }
 }

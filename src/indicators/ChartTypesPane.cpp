@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "core/AnalysisPane.h"
+#include "core/ExtraParameterFields.h"
 #include "indicators/Engine.h"
 
 namespace tarvex {
@@ -228,7 +229,7 @@ void ChartTypesPane::AppendLabel(int unit, const char* text, std::size_t length)
 // empty; no volume in the newest 100 bars leaves everything empty.
 void ChartTypesPane::ComputeEquiVolume(const AnalysisPane& q, bool intraday) {
   ResetEquiVolume();
-  const int b = q.intParams2[1];
+  const int b = ExtraInt(q, Extra::EvBarsPerBox);
   if (b < 1) return;
   double sumV = 0.0;
   for (int j = 0; j < kVolumeBars; ++j) sumV += q.volume[static_cast<std::size_t>(j)];
@@ -272,7 +273,7 @@ void ChartTypesPane::ComputeEquiVolume(const AnalysisPane& q, bool intraday) {
     }
   }
 
-  const int f1 = q.intParams2[2], f2 = q.intParams2[3];
+  const int f1 = ExtraInt(q, Extra::EvAverage1), f2 = ExtraInt(q, Extra::EvAverage2);
   const double span = 2.0 * b + 10.0;
   if (f1 >= 1) AverageUnits(evUnitClose, span * f1, evSl1);
   if (f2 >= 1) AverageUnits(evUnitClose, span * f2, evSl2);
@@ -332,8 +333,8 @@ void ChartTypesPane::LabelEquiVolume() {
 void ChartTypesPane::ComputePointFigure(const AnalysisPane& q, bool monthLabels) {
   ClearCells();
   const int n = BarCount(q);
-  const double percent = q.realParams2[4];
-  const int reversal = q.intParams2[5];
+  const double percent = ExtraReal(q, Extra::PfBoxPercent);
+  const int reversal = ExtraInt(q, Extra::PfReversal);
   if (!(percent > 0) || !std::isfinite(percent) || reversal < 1) return;
   const Line& price = q.adjClose;
 
@@ -422,14 +423,14 @@ void ChartTypesPane::ComputeT3(const AnalysisPane& q) {
   t3.fill(0.0);
   t3OfT3.fill(0.0);
   const int n = BarCount(q);
-  const int p1 = q.intParams2[6], p2 = q.intParams2[8];
-  const double a1 = q.realParams2[7], a2 = q.realParams2[9];
+  const int p1 = ExtraInt(q, Extra::T3Period), p2 = ExtraInt(q, Extra::T3OfT3Period);
+  const double a1 = ExtraReal(q, Extra::T3VolumeFactor), a2 = ExtraReal(q, Extra::T3OfT3Factor);
   if (PeriodUsable(p1) && std::isfinite(a1)) T3Filter(n - p1 - 2, p1, a1, q.adjClose, t3);
   if (PeriodUsable(p2) && std::isfinite(a2)) T3Filter(n - p2 - 2, p2, a2, t3, t3OfT3);
 }
 
 void ChartTypesPane::ScanT3(const AnalysisPane& q) {
-  ScanCrossings(t3, t3OfT3, ScanBound(BarCount(q), q.intParams2[8], 5), t3Signals);
+  ScanCrossings(t3, t3OfT3, ScanBound(BarCount(q), ExtraInt(q, Extra::T3OfT3Period), 5), t3Signals);
   t3Trend = TrendAbove(t3, t3OfT3);
 }
 
@@ -441,13 +442,13 @@ void ChartTypesPane::ComputeGmma(const AnalysisPane& q) {
   for (int k = 0; k < kGmmaLines; ++k) {
     Line& ema = gmma[static_cast<std::size_t>(k)];
     ema.fill(0.0);
-    const int p = q.intParams2[static_cast<std::size_t>(10 + k)];
+    const int p = ExtraInt(q, GmmaPeriod(k));
     if (PeriodUsable(p)) SeededEma(n - p - 2, p, q.adjClose, ema);
   }
   gmmaLtw.fill(0.0);
   gmmaStwT3.fill(0.0);
   Line shortWidth{};
-  const int longest = q.intParams2[21];
+  const int longest = ExtraInt(q, Extra::Gmma12);
   // Both bounds follow the longest period whatever its value, held within the series.
   const int last = InSeries(n, static_cast<long long>(n) - longest - 3);
   for (int i = 0; i <= last; ++i) {
@@ -455,7 +456,7 @@ void ChartTypesPane::ComputeGmma(const AnalysisPane& q) {
     shortWidth[k] = (gmma[0][k] - gmma[5][k]) * 100;
     gmmaLtw[k] = (gmma[6][k] - gmma[11][k]) * 100;
   }
-  const int smoothing = q.intParams2[22];
+  const int smoothing = ExtraInt(q, Extra::GmmaWidthT3);
   if (PeriodUsable(smoothing)) {
     const int startBar = InSeries(n, static_cast<long long>(n) - longest - 2);
     T3Filter(startBar, smoothing, kFixedVolumeFactor, shortWidth, gmmaStwT3);
@@ -463,7 +464,8 @@ void ChartTypesPane::ComputeGmma(const AnalysisPane& q) {
 }
 
 void ChartTypesPane::ScanGmma(const AnalysisPane& q) {
-  ScanCrossings(gmmaStwT3, gmmaLtw, ScanBound(BarCount(q), q.intParams2[21], 5), gmmaSignals);
+  ScanCrossings(gmmaStwT3, gmmaLtw, ScanBound(BarCount(q), ExtraInt(q, Extra::Gmma12), 5),
+                gmmaSignals);
   gmmaTrend = TrendAbove(gmmaStwT3, gmmaLtw);
 }
 
@@ -486,12 +488,13 @@ void ChartTypesPane::ComputeHeikenAshi(const AnalysisPane& q) {
     haLow[k] = std::min(q.low[k], haOpen[k]);
     diffCo[k] = haClose[k] - haOpen[k];
   }
-  const int p = q.intParams2[23];
+  const int p = ExtraInt(q, Extra::HeikenAshiT3);
   if (PeriodUsable(p)) T3Filter(n - 2 - p, p, kFixedVolumeFactor, diffCo, diffCoT3);
 }
 
 void ChartTypesPane::ScanHeikenAshi(const AnalysisPane& q) {
-  ScanCrossings(diffCo, diffCoT3, ScanBound(BarCount(q), q.intParams2[23], 5), haSignals);
+  ScanCrossings(diffCo, diffCoT3, ScanBound(BarCount(q), ExtraInt(q, Extra::HeikenAshiT3), 5),
+                haSignals);
   haTrend = TrendAbove(diffCo, diffCoT3);
 }
 

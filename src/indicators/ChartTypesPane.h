@@ -27,7 +27,7 @@ SeriesLabels LabelsFor(std::string_view timeFrame, bool intradayFile);
 // averages SL1 and SL2 over the volume units), Point and Figure (columns of X and O cells), T3
 // and T3 of T3, the twelve GMMA averages with their short- and long-term widths, and
 // Heiken-Ashi candles with their body DiffCO. None of the four signal lists adds to a score.
-// Parameters come from the extra parameter block (`intParams2`, `realParams2`).
+// Parameters come from the ExtraParameters (core/ExtraParameterFields.h).
 //
 // EquiVolume units and Point and Figure cells have their own index spaces: unit 0 is the
 // newest unit, cell 0 the last cell written.

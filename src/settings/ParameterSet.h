@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "core/ExtraParameterFields.h"
 #include "core/ParameterFields.h"
 
 namespace tarvex {
@@ -28,10 +29,8 @@ bool EditParameterSet(CZorvanDoc& doc, int set);
 // analysis run on, and says so.
 void UseParameterSet(CZorvanDoc& doc, int set);
 
-// The ExtraParameters of the chart-type indicators ("\param450.txt"): 23 fields held from
-// index 1 in `textParams2`, parsed into `intParams2` / `realParams2` at the same indices.
+// The ExtraParameters of the chart-type indicators (core/ExtraParameterFields.h).
 inline constexpr const char* kExtraParametersFile = "\\param450.txt";
-inline constexpr int kExtraParameterFields = 23;
 
 void LoadExtraParameters(CZorvanDoc& doc);
 // Loads, shows the dialog and on OK formats the 23 values and writes the file. Returns true

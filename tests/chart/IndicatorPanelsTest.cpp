@@ -8,6 +8,7 @@
 #include "chart/ChartTypePanels.h"
 #include "chart/IndicatorPanels.h"
 #include "chart/RecordingCanvas.h"
+#include "core/ExtraParameterFields.h"
 #include "document/CZorvanDoc.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
@@ -277,9 +278,9 @@ using C = ChartTypePanels;
 TEST(ChartTypePanels, EquiVolumeBoxesAveragesMarksAndReadouts) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  doc.quotes.textParams2[1] = "  1";
-  doc.quotes.textParams2[2] = "  2";
-  doc.quotes.textParams2[3] = "  5";
+  ExtraText(doc.quotes, Extra::EvBarsPerBox) = "  1";
+  ExtraText(doc.quotes, Extra::EvAverage1) = "  2";
+  ExtraText(doc.quotes, Extra::EvAverage2) = "  5";
   ChartTypesPane& ev = doc.indicators.chartTypes;
   // Box 0 falls (close below open) but closes above box 1; box 2 has no width.
   const int units[] = {12, 8, 0, 10};
@@ -338,8 +339,8 @@ TEST(ChartTypePanels, EquiVolumeBoxesAveragesMarksAndReadouts) {
 TEST(ChartTypePanels, PointAndFigureCellsColumnsAndLabels) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  doc.quotes.textParams2[4] = "2";
-  doc.quotes.textParams2[5] = " 2";
+  ExtraText(doc.quotes, Extra::PfBoxPercent) = "2";
+  ExtraText(doc.quotes, Extra::PfReversal) = " 2";
   ChartTypesPane& pf = doc.indicators.chartTypes;
   struct Cell {
     const char* mark;
@@ -387,11 +388,11 @@ TEST(ChartTypePanels, GmmaReadoutsAndHeikenAshiCandles) {
   CZorvanDoc& doc = *t.doc;
   ChartTypesPane& ct = doc.indicators.chartTypes;
   for (int k = 0; k < 12; ++k) {
-    doc.quotes.textParams2[10 + k] = std::to_string(3 * (k + 1));
+    ExtraText(doc.quotes, GmmaPeriod(k)) = std::to_string(3 * (k + 1));
     Ramp(ct.gmma[k], 10, 10 + k);
   }
-  doc.quotes.textParams2[22] = "4";
-  doc.quotes.textParams2[23] = "5";
+  ExtraText(doc.quotes, Extra::GmmaWidthT3) = "4";
+  ExtraText(doc.quotes, Extra::HeikenAshiT3) = "5";
   ct.gmmaStwT3[0] = 1.5;
   ct.gmmaTrend = kTrendUp;
   ct.haOpen[0] = 10, ct.haClose[0] = 12, ct.haHigh[0] = 13, ct.haLow[0] = 9;     // rising

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ExtraParameterFields.h"
 #include "document/CZorvanDoc.h"
 #include "indicators/ChartTypesPane.h"
 #include "support/TestSupport.h"
@@ -88,19 +89,19 @@ class ChartTypesTest : public ::testing::Test {
 
   // The built-in extra parameters, set explicitly.
   void SetBuiltInParameters() {
-    q.intParams2[1] = 1;
-    q.intParams2[2] = 2;
-    q.intParams2[3] = 5;
-    q.realParams2[4] = 2.0;
-    q.intParams2[5] = 2;
-    q.intParams2[6] = 3;
-    q.realParams2[7] = 0.618;
-    q.intParams2[8] = 8;
-    q.realParams2[9] = 0.618;
+    ExtraInt(q, Extra::EvBarsPerBox) = 1;
+    ExtraInt(q, Extra::EvAverage1) = 2;
+    ExtraInt(q, Extra::EvAverage2) = 5;
+    ExtraReal(q, Extra::PfBoxPercent) = 2.0;
+    ExtraInt(q, Extra::PfReversal) = 2;
+    ExtraInt(q, Extra::T3Period) = 3;
+    ExtraReal(q, Extra::T3VolumeFactor) = 0.618;
+    ExtraInt(q, Extra::T3OfT3Period) = 8;
+    ExtraReal(q, Extra::T3OfT3Factor) = 0.618;
     const int gmma[12] = {3, 5, 8, 10, 12, 15, 30, 35, 40, 45, 50, 60};
-    for (int k = 0; k < 12; ++k) q.intParams2[10 + k] = gmma[k];
-    q.intParams2[22] = 3;
-    q.intParams2[23] = 3;
+    for (int k = 0; k < kGmmaPeriods; ++k) ExtraInt(q, GmmaPeriod(k)) = gmma[k];
+    ExtraInt(q, Extra::GmmaWidthT3) = 3;
+    ExtraInt(q, Extra::HeikenAshiT3) = 3;
   }
 
   // Bars newest first.
@@ -198,7 +199,7 @@ TEST_F(ChartTypesTest, EquiVolumeBoxesAndUnits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.barsPerBox);
     SetBars(bars);
-    q.intParams2[1] = c.barsPerBox;
+    ExtraInt(q, Extra::EvBarsPerBox) = c.barsPerBox;
     pane.ComputeEquiVolume(doc.quotes, LabelsOf(doc).intraday);
     for (std::size_t k = 0; k < c.boxes.size(); ++k) {
       EXPECT_EQ(pane.evBoxUnits[k], c.boxes[k].units) << "box " << k;
@@ -247,8 +248,8 @@ TEST_F(ChartTypesTest, EquiVolumeAveragesAndTheirCrossings) {
     std::vector<double> closes(100, 10.0);
     for (int i = 0; i < c.highBars; ++i) closes[i] = 20;
     SetCloses(closes);
-    q.intParams2[2] = 1;
-    q.intParams2[3] = 2;
+    ExtraInt(q, Extra::EvAverage1) = 1;
+    ExtraInt(q, Extra::EvAverage2) = 2;
     pane.Compute(doc.quotes, LabelsOf(doc));
     EXPECT_EQ(pane.evBoxUnits[0], 12);
     EXPECT_EQ(pane.evUnitCount, 1200);
@@ -342,9 +343,9 @@ TEST_F(ChartTypesTest, EquiVolumeParametersOutOfRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetWaves();
-    q.intParams2[1] = c.barsPerBox;
-    q.intParams2[2] = c.f1;
-    q.intParams2[3] = c.f2;
+    ExtraInt(q, Extra::EvBarsPerBox) = c.barsPerBox;
+    ExtraInt(q, Extra::EvAverage1) = c.f1;
+    ExtraInt(q, Extra::EvAverage2) = c.f2;
     pane.Compute(doc.quotes, LabelsOf(doc));
     c.check(pane);
   }
@@ -468,8 +469,8 @@ TEST_F(ChartTypesTest, PointFigureColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetChronological(c.closes);
-    q.realParams2[4] = 10;
-    q.intParams2[5] = c.reversal;
+    ExtraReal(q, Extra::PfBoxPercent) = 10;
+    ExtraInt(q, Extra::PfReversal) = c.reversal;
     doc.options.texts[12] = "5 min";
     pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     const std::vector<Cell> cells = Cells(static_cast<int>(c.cells.size()));
@@ -519,7 +520,7 @@ TEST_F(ChartTypesTest, PointFigureTimeLabels) {
       q.axisMarkBar[0] = c.markBar;
       q.axisMarkText[0] = c.markText;
     }
-    q.realParams2[4] = 10;
+    ExtraReal(q, Extra::PfBoxPercent) = 10;
     doc.options.texts[12] = c.period;
     doc.m_quoteSource = c.source;
     pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
@@ -550,7 +551,7 @@ TEST_F(ChartTypesTest, PointFigureCellOverflowRestartsNewer) {
     for (int i = 0; i < 150; ++i) closes[i] = i <= c.jumpBar ? 110 : 100;
     for (int i = 0; i <= 10 && c.jumpBar > 10; ++i) closes[i] = 110.0275;
     SetCloses(closes);
-    q.realParams2[4] = 0.01;  // a box of 0.01 %: the jump is 1000 boxes
+    ExtraReal(q, Extra::PfBoxPercent) = 0.01;  // a box of 0.01 %: the jump is 1000 boxes
     doc.options.texts[12] = "5 min";
     pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     for (int k = 0; k < c.cells; ++k) {
@@ -580,8 +581,8 @@ TEST_F(ChartTypesTest, PointFigureParametersOutOfRangeDrawNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.percent) + " " + std::to_string(c.reversal));
     SetWaves();
-    q.realParams2[4] = c.percent;
-    q.intParams2[5] = c.reversal;
+    ExtraReal(q, Extra::PfBoxPercent) = c.percent;
+    ExtraInt(q, Extra::PfReversal) = c.reversal;
     pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     for (int k = 0; k < ChartTypesPane::kMaxCells; ++k) {
       ASSERT_EQ(pane.pfColumn[k], -1) << "cell " << k;
@@ -589,8 +590,8 @@ TEST_F(ChartTypesTest, PointFigureParametersOutOfRangeDrawNothing) {
     }
   }
   // With sound parameters the same series draws cells.
-  q.realParams2[4] = 2;
-  q.intParams2[5] = 2;
+  ExtraReal(q, Extra::PfBoxPercent) = 2;
+  ExtraInt(q, Extra::PfReversal) = 2;
   pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
   EXPECT_NE(pane.pfColumn[0], -1);
 }
@@ -608,8 +609,8 @@ TEST_F(ChartTypesTest, T3OfAConstant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.period);
     SetCloses(std::vector<double>(400, 50.0));
-    q.intParams2[6] = c.period;
-    q.realParams2[7] = c.factor;
+    ExtraInt(q, Extra::T3Period) = c.period;
+    ExtraReal(q, Extra::T3VolumeFactor) = c.factor;
     pane.ComputeT3(doc.quotes);
     const int start = 400 - c.period - 2;
     const double alpha = 2.0 / (c.period + 1), a = c.factor;
@@ -670,7 +671,7 @@ TEST_F(ChartTypesTest, CrossingScans) {
     const char* trend = nullptr;
     switch (c.kind) {
       case kT3:
-        q.intParams2[8] = c.period;
+        ExtraInt(q, Extra::T3OfT3Period) = c.period;
         fresh.t3 = line;
         fresh.t3OfT3 = reference;
         fresh.ScanT3(doc.quotes);
@@ -678,7 +679,7 @@ TEST_F(ChartTypesTest, CrossingScans) {
         trend = fresh.t3Trend;
         break;
       case kGmma:
-        q.intParams2[21] = c.period;
+        ExtraInt(q, Extra::Gmma12) = c.period;
         fresh.gmmaStwT3 = line;
         fresh.gmmaLtw = reference;
         fresh.ScanGmma(doc.quotes);
@@ -686,7 +687,7 @@ TEST_F(ChartTypesTest, CrossingScans) {
         trend = fresh.gmmaTrend;
         break;
       case kHa:
-        q.intParams2[23] = c.period;
+        ExtraInt(q, Extra::HeikenAshiT3) = c.period;
         fresh.diffCo = line;
         fresh.diffCoT3 = reference;
         fresh.ScanHeikenAshi(doc.quotes);
@@ -713,11 +714,11 @@ TEST_F(ChartTypesTest, GmmaWidthsAndCrossings) {
   closes[1] = 16;
   closes[0] = 4;
   SetCloses(closes);
-  q.intParams2[10] = 1;
-  q.intParams2[15] = 2;
-  q.intParams2[16] = 1;
-  q.intParams2[21] = 3;
-  q.intParams2[22] = 1;
+  ExtraInt(q, Extra::Gmma1) = 1;
+  ExtraInt(q, Extra::Gmma6) = 2;
+  ExtraInt(q, Extra::Gmma7) = 1;
+  ExtraInt(q, Extra::Gmma12) = 3;
+  ExtraInt(q, Extra::GmmaWidthT3) = 1;
   pane.ComputeGmma(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.gmma[0][1], 16);
   EXPECT_DOUBLE_EQ(pane.gmma[0][17], 10);
@@ -859,8 +860,7 @@ TEST_F(ChartTypesTest, BarCountOutsideTheSeries) {
 TEST_F(ChartTypesTest, AveragingParametersOutOfRange) {
   struct Case {
     const char* name;
-    int index;
-    bool real;
+    Extra field;
     double value;
     std::function<void(const ChartTypesPane&)> check;
   };
@@ -868,41 +868,37 @@ TEST_F(ChartTypesTest, AveragingParametersOutOfRange) {
     return [line](const ChartTypesPane& p) { EXPECT_TRUE(AllZero(p.*line)); };
   };
   const Case cases[] = {
-      {"T3 period 0", 6, false, 0, zero(&ChartTypesPane::t3)},
-      {"T3 period huge", 6, false, INT_MAX, zero(&ChartTypesPane::t3)},
-      {"T3 factor not a number", 7, true, kNaN, zero(&ChartTypesPane::t3)},
-      {"second T3 period negative", 8, false, -1,
+      {"T3 period 0", Extra::T3Period, 0, zero(&ChartTypesPane::t3)},
+      {"T3 period huge", Extra::T3Period, INT_MAX, zero(&ChartTypesPane::t3)},
+      {"T3 factor not a number", Extra::T3VolumeFactor, kNaN, zero(&ChartTypesPane::t3)},
+      {"second T3 period negative", Extra::T3OfT3Period, -1,
        [](const ChartTypesPane& p) {
          EXPECT_TRUE(AllZero(p.t3OfT3));
          EXPECT_FALSE(AllZero(p.t3));
        }},
-      {"second T3 period lowest", 8, false, INT_MIN, zero(&ChartTypesPane::t3OfT3)},
-      {"GMMA period negative", 10, false, -5,
+      {"second T3 period lowest", Extra::T3OfT3Period, INT_MIN, zero(&ChartTypesPane::t3OfT3)},
+      {"GMMA period negative", Extra::Gmma1, -5,
        [](const ChartTypesPane& p) { EXPECT_TRUE(AllZero(p.gmma[0])); }},
-      {"longest GMMA period lowest", 21, false, INT_MIN,
+      {"longest GMMA period lowest", Extra::Gmma12, INT_MIN,
        [](const ChartTypesPane& p) {
          EXPECT_TRUE(AllZero(p.gmma[11]));
          EXPECT_TRUE(AllFinite(p.gmmaLtw));
          EXPECT_TRUE(AllFinite(p.gmmaStwT3));
        }},
-      {"longest GMMA period huge", 21, false, INT_MAX,
+      {"longest GMMA period huge", Extra::Gmma12, INT_MAX,
        [](const ChartTypesPane& p) {
          EXPECT_TRUE(AllZero(p.gmmaLtw));
          EXPECT_TRUE(AllZero(p.gmmaStwT3));
        }},
-      {"STW period 0", 22, false, 0, zero(&ChartTypesPane::gmmaStwT3)},
-      {"H-A period huge", 23, false, 1000, zero(&ChartTypesPane::diffCoT3)},
-      {"H-A period lowest", 23, false, INT_MIN, zero(&ChartTypesPane::diffCoT3)},
+      {"STW period 0", Extra::GmmaWidthT3, 0, zero(&ChartTypesPane::gmmaStwT3)},
+      {"H-A period huge", Extra::HeikenAshiT3, 1000, zero(&ChartTypesPane::diffCoT3)},
+      {"H-A period lowest", Extra::HeikenAshiT3, INT_MIN, zero(&ChartTypesPane::diffCoT3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetWaves();
     SetBuiltInParameters();
-    if (c.real) {
-      q.realParams2[c.index] = c.value;
-    } else {
-      q.intParams2[c.index] = static_cast<int>(c.value);
-    }
+    SetExtraValue(q, c.field, c.value);
     pane.Compute(doc.quotes, LabelsOf(doc));
     c.check(pane);
   }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
 #include "settings/ParameterSet.h"

@@ -11,6 +11,7 @@
 
 #include "chart/CZVView.h"
 #include "chart/RecordingCanvas.h"
+#include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"

@@ -5,6 +5,7 @@
 #include <QUrl>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "settings/QuoteHosts.h"
 
 namespace tarvex {

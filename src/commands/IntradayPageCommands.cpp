@@ -2,6 +2,7 @@
 
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "quotes/CListHolder.h"

@@ -2,6 +2,7 @@
 
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "quotes/DateRules.h"

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"
@@ -59,7 +60,7 @@ struct ScanSettings {
 // optimisation's dialog would offer them (the indicator selection).
 ScanSettings ReadScanSettings(CZorvanDoc& fresh) {
   ScanSettings settings = ScanSettings::Of(fresh);
-  settings.optimiseFlags = SavedOptimiseFlags(fresh);
+  settings.optimiseFlags = SavedOptimiseFlags(fresh.dataFolder());
   return settings;
 }
 

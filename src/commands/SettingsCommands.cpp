@@ -2,6 +2,7 @@
 
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "settings/COptionsDlg.h"
 #include "settings/ParameterSet.h"
 

@@ -20,6 +20,7 @@
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
 #include "settings/FilePaths.h"
+#include "settings/SettingsAccess.h"
 #include "signals/TaSummary.h"
 
 namespace tarvex {
@@ -62,6 +63,8 @@ class CZorvanDoc {
   const Clock& clock() const { return services_.clock; }
   HttpClient& http() const { return services_.http; }
   const DataFolder& dataFolder() const { return services_.dataFolder; }
+  // What the settings files' dialogs need of the document.
+  SettingsAccess settings() const { return {services_.ui, services_.dataFolder}; }
 
   // True while a batch run over a list is going on: loaders then keep their messages to
   // themselves.

@@ -1,4 +1,5 @@
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
 #include "quotes/HistoryFileLoader.h"
@@ -19,7 +20,7 @@ void LoadParameterFiles(CZorvanDoc& doc) {
   ApplyStoredOptimalParameters(doc);
   LoadBbiWeights(doc);
   LoadOptions(doc);
-  if (doc.m_webUrlLoaded != "1") doc.urlSettings.LoadUrls(doc);
+  if (doc.m_webUrlLoaded != "1") LoadUrls(doc);
 }
 
 // The quote sources of the analysis run: the code `m_quoteSource` holds, the name the status

@@ -1,6 +1,7 @@
 #include "optimize/MultiAio.h"
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"

@@ -6,6 +6,7 @@
 
 #include "core/ParameterFields.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSet.h"

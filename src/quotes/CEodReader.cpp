@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

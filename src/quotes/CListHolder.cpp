@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"

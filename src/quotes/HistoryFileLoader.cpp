@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"

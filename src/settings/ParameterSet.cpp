@@ -5,10 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
 #include "platform/UserInterface.h"
-#include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
 
@@ -171,24 +170,18 @@ void ParseAndCheckParameterSet(AnalysisPane& q) {
   ApplyLoadChecks(q);
 }
 
-void LoadParameterSet(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(doc.dataFolder(), ParameterSetFileName(doc.m_paramSet));
+void LoadParameterSet(const DataFolder& folder, const std::string& set, AnalysisPane& q) {
+  const std::string path = ResolveDataPath(folder, ParameterSetFileName(set));
   if (!ReadSettingsFields(path, kMaxParams, 0, q.textParams1, kParameterFileRules)) {
     for (int f = 0; f < kParameterSetFields; ++f) q.textParams1[f] = kParamFields[f].defaultText;
   }
   ParseParameterSet(q);
   ApplyLoadChecks(q);
-  doc.m_paramSetName = "Set " + doc.m_paramSet;
 }
 
-bool EditParameterSet(CZorvanDoc& doc, int set) {
-  if (set < 1 || set > 4) return false;
-  doc.m_paramSet = std::to_string(set);
-  LoadParameterSet(doc);
-  AnalysisPane& q = doc.quotes;
+bool EditParameterSet(const SettingsAccess& access, int set, AnalysisPane& q) {
   DialogModel model = BuildParameterSetDialog(q, set);
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
 
   std::array<std::string, kParameterSetFields> fields;
   for (int f = 0; f < FieldIndex(kMaKind); ++f) fields[f] = model.Value(kParamFields[f].dialogName);
@@ -196,30 +189,22 @@ bool EditParameterSet(CZorvanDoc& doc, int set) {
   fields[FieldIndex(kMaKind)] = Format("%1u", kind);
   // Only the MA kind is taken into memory now; the next load refreshes the other fields.
   ParamText(q, kMaKind) = fields[FieldIndex(kMaKind)];
-  return SaveSettingsFile(doc.ui(), doc.dataFolder(), ParameterSetFileName(doc.m_paramSet), fields);
+  return SaveSettingsFile(access.ui, access.folder, ParameterSetFileName(std::to_string(set)),
+                          fields);
 }
 
-void UseParameterSet(CZorvanDoc& doc, int set) {
-  if (set < 1 || set > 4) return;
-  // "Parameter Set n" is entry n - 1 of the Options dialog's list.
-  if (!SaveOptionChoice(doc, COptionsDlg::kParameterSet, set - 1)) return;
-  doc.ui().Message("Use Parameter Set " + doc.m_paramSet + ".");
-}
-
-void LoadExtraParameters(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(doc.dataFolder(), kExtraParametersFile);
+void LoadExtraParameters(const DataFolder& folder, AnalysisPane& q) {
+  const std::string path = ResolveDataPath(folder, kExtraParametersFile);
   if (!ReadSettingsFields(path, kMaxParams - 1, 1, q.textParams2, kExtraParameterFileRules)) {
     for (const ExtraField& e : kExtraFields) ExtraText(q, e.id) = e.defaultText;
   }
   ParseAndCheckExtraParameters(q);
 }
 
-bool EditExtraParameters(CZorvanDoc& doc) {
-  LoadExtraParameters(doc);
-  AnalysisPane& q = doc.quotes;
+bool EditExtraParameters(const SettingsAccess& access, AnalysisPane& q) {
+  LoadExtraParameters(access.folder, q);
   DialogModel model = BuildExtraParametersDialog(q);
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
 
   std::array<std::string, kExtraParameterFields> fields;
   for (std::size_t k = 0; k < kExtraFields.size(); ++k) {
@@ -231,7 +216,7 @@ bool EditExtraParameters(CZorvanDoc& doc) {
                                        : static_cast<double>(ParseInt(typed));
     fields[k] = ExtraText(q, e.id) = FormatExtraValue(e, v);
   }
-  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kExtraParametersFile, fields);
+  return SaveSettingsFile(access.ui, access.folder, kExtraParametersFile, fields);
 }
 
 }  // namespace tarvex

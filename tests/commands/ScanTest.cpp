@@ -8,6 +8,7 @@
 #include "commands/Scan.h"
 #include "commands/ScanTable.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"

@@ -6,6 +6,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTestUtil.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"

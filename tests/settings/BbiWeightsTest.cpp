@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/BbiWeights.h"
 #include "settings/SettingsFile.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/ExtraParameterFields.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/ParameterSet.h"
 #include "settings/SettingsFile.h"

@@ -39,7 +39,7 @@ void BM_AnalysisStep(benchmark::State& state) {
   for (auto _ : state) {
     switch (state.range(0)) {
       case 0:
-        d.candles.Compute(d);
+        d.RecogniseCandles();
         break;
       case 1:
         d.indicators.averages.Compute(d.quotes);
@@ -59,7 +59,7 @@ void BM_AnalysisStep(benchmark::State& state) {
                                                   d.m_quoteSource == kIntradaySource));
         break;
       default:
-        d.candles.WriteCandleList(d);
+        d.candleList.Write(d.dataFolder(), CandleListPage(d.m_symbol, d.quotes, d.candles), false);
         break;
     }
     benchmark::ClobberMemory();

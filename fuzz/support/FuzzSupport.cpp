@@ -316,7 +316,7 @@ void ReportOn(CZorvanDoc& doc) {
   doc.m_displayMode = mode;
 
   FUZZ_CHECK(!FormatResults(doc).empty());
-  doc.candles.CandleListPage(doc);
+  CandleListPage(doc.m_symbol, doc.quotes, doc.candles);
   RunBackTest(doc, doc.backTest, BackTestMode::Full);
   doc.taSummary.Prepare();
   doc.taSummary.CollectRow(doc, 0);

@@ -85,7 +85,7 @@ std::string RunBatchAnalysis(CZorvanDoc& doc, int source, const ListSlots& slots
                         std::to_string(kListSlotCount) +
                         " symbols; the TA summary page was left as it was.");
   doc.m_batchRun = -1;
-  doc.candles.FlushCandleList();
+  doc.candleList.Flush();
   return path;
 }
 

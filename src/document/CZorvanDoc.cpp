@@ -25,4 +25,16 @@ bool CZorvanDoc::TrackListPositions(ListRows& rows, int n) const {
   return false;
 }
 
+void CZorvanDoc::RecogniseCandles() {
+  const bool scan = m_scanRun == 1;
+  candles.Compute(quotes, scan);
+  candleList.Clear();
+  if (!scan)
+    candleList.Write(dataFolder(), CandleListPage(m_symbol, quotes, candles), InBatchRun());
+}
+
+void CZorvanDoc::ShowCandleList() const {
+  ui().OpenDocument(candleList.PathToOpen(dataFolder()));
+}
+
 }  // namespace tarvex

@@ -17,6 +17,7 @@
 #include "quotes/CQuoteDownloader.h"
 #include "quotes/CQuoteSaver.h"
 #include "quotes/PriceAdjustment.h"
+#include "reports/CandleList.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
 #include "settings/FilePaths.h"
@@ -71,6 +72,12 @@ class CZorvanDoc {
   bool InBatchRun() const { return m_batchRun == 1; }
   // Shows a message unless a batch run is going on.
   void MessageUnlessBatch(const std::string& text) const;
+
+  // Recognises the candlestick patterns of the series and writes the candle list page (a scan
+  // looks at the newest bar only and keeps no page of each symbol).
+  void RecogniseCandles();
+  // Opens the candle list page with the system's default handler.
+  void ShowCandleList() const;
   // Takes the holdings of list n's position tracking file into the list's rows. The list holder
   // reaches the position tracking through the document: the quote components do not depend on
   // the signal components. A tracking file that cannot be read or created is said; false then.
@@ -169,6 +176,8 @@ class CZorvanDoc {
   CListQuoteLoader listQuotes;
   CEodReader eodReader;
   CandlestickPane candles;
+  // The candle list page of the newest run.
+  CandleListFile candleList;
   CIntradayReader intradayReader;
   COptionsDlg options;
   CUrlSettings urlSettings;

@@ -72,7 +72,7 @@ void ReportTooFewQuotes(CZorvanDoc& doc) {
 
 void ComputeComponents(CZorvanDoc& doc) {
   // Candlestick recognition first, then the indicators in their binding order.
-  doc.candles.Compute(doc);
+  doc.RecogniseCandles();
   ComputeIndicators(
       doc.quotes,
       {LabelsFor(doc.options.texts[COptionsDlg::kTimeFrame], doc.m_quoteSource == kIntradaySource),

@@ -578,7 +578,7 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
     loaded.Restore(q);
     opt.optimised.fill(false);
   }
-  doc.candles.Compute(doc);
+  doc.RecogniseCandles();
   // The chart types, which draw panels only, keep what the analysis computed.
   IndicatorRunOptions options;
   options.chartTypes = false;

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"

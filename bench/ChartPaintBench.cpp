@@ -14,7 +14,7 @@
 #include "chart/CZVView.h"
 #include "chart/ChartPageMap.h"
 #include "chart/RecordingCanvas.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 #ifdef TARVEX_BENCH_WINDOW
 #include <QApplication>

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Clock.h"

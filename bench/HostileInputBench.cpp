@@ -8,7 +8,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/OptimalParameterStore.h"
 #include "quotes/CListQuoteLoader.h"
 #include "quotes/CQuoteDownloader.h"

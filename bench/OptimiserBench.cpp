@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
@@ -49,7 +49,7 @@ void RunAio(benchmark::State& state, CandidateEvaluation how) {
   }
   doc->m_btQuoteCount = 120;
   doc->m_optimiseFlags.fill(1);
-  doc->m_aioRunning = 1;
+  doc->indicators.reuseBbiVote = true;
   for (auto _ : state) {
     state.PauseTiming();
     bench::LoadParameterFiles(*doc);

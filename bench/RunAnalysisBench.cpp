@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchSupport.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace {
 
@@ -39,25 +39,27 @@ void BM_AnalysisStep(benchmark::State& state) {
   for (auto _ : state) {
     switch (state.range(0)) {
       case 0:
-        d.candles.Compute(d);
+        d.RecogniseCandles();
         break;
       case 1:
-        d.averages.Compute(d);
+        d.indicators.averages.Compute(d.quotes);
         break;
       case 2:
-        d.oscillators.Compute(d);
+        d.indicators.oscillators.Compute(d.quotes);
         break;
       case 3:
-        d.flow.Compute(d);
+        d.indicators.flow.Compute(d.quotes);
         break;
       case 4:
-        d.composites.Compute(d);
+        d.indicators.composites.Compute(d.quotes, d.indicators);
         break;
       case 5:
-        d.chartTypes.Compute(d);
+        d.indicators.chartTypes.Compute(d.quotes,
+                                        LabelsFor(d.options.texts[COptionsDlg::kTimeFrame],
+                                                  d.m_quoteSource == kIntradaySource));
         break;
       default:
-        d.candles.WriteCandleList(d);
+        d.candleList.Write(d.dataFolder(), CandleListPage(d.m_symbol, d.quotes, d.candles), false);
         break;
     }
     benchmark::ClobberMemory();

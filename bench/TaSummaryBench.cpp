@@ -11,7 +11,7 @@
 
 #include "BenchSupport.h"
 #include "commands/BatchRun.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/CEodReader.h"
 #include "support/FuzzSupport.h"
 #include "support/Harness.h"

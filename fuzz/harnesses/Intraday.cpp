@@ -3,7 +3,7 @@
 // folder or parsed as a download left it.
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/CIntradayReader.h"
 #include "support/FuzzSupport.h"
 #include "support/Harness.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "commands/BatchRun.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"

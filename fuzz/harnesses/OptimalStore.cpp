@@ -5,7 +5,8 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
 #include "settings/ParameterSet.h"

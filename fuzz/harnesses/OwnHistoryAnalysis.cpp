@@ -2,7 +2,7 @@
 // analysis, chart page and reports of the bars it loaded.
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/HistoryFileLoader.h"
 #include "support/Harness.h"
 #include "support/OwnHistories.h"

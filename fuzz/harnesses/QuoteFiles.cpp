@@ -2,7 +2,7 @@
 // reads a file named after the typed label.
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/QuoteFileReader.h"

@@ -4,7 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "quotes/CQuoteSaver.h"
 #include "settings/BbiWeights.h"
@@ -64,12 +65,12 @@ void SaveSettingsReadBack(CZorvanDoc& doc) {
 }
 
 void UrlsReadBack(CZorvanDoc& doc) {
-  doc.urlSettings.LoadUrls(doc);
+  LoadUrls(doc);
   const CUrlSettings::Fields fields = doc.urlSettings.AllFields();
   FUZZ_CHECK(CUrlSettings::ParseUrlFile(CUrlSettings::EncodeUrlFile(fields)) == fields);
   World::Get().ui.dialogAnswer = true;
-  if (!doc.urlSettings.EditUrls(doc)) return;
-  doc.urlSettings.LoadUrls(doc);
+  if (!EditUrls(doc)) return;
+  LoadUrls(doc);
   FUZZ_CHECK(doc.urlSettings.AllFields() == fields);
 }
 

@@ -6,7 +6,7 @@
 
 #include "chart/CZVView.h"
 #include "chart/SvgCanvas.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"
@@ -130,7 +130,7 @@ TARVEX_FUZZ_HARNESS(text_in_reports, TextSeeds) {
   view.Paint(doc, svg);
   const std::string chart = svg.Document(view.scrollWidth, view.scrollHeight);
   CheckShownAsText(chart, marked, text);
-  CheckShownAsText(doc.candles.CandleListPage(doc), marked, text);
+  CheckShownAsText(CandleListPage(doc.m_symbol, doc.quotes, doc.candles), marked, text);
   doc.taSummary.Prepare();
   doc.taSummary.CollectRow(doc, 0);
   doc.taSummary.Sort();

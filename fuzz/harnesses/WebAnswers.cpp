@@ -4,7 +4,8 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "quotes/CListHolder.h"
 #include "quotes/CListQuoteLoader.h"
 #include "settings/COptionsDlg.h"
@@ -144,7 +145,7 @@ TARVEX_FUZZ_HARNESS(web_answers, WebAnswerSeeds) {
   const Setup setup = Prepare(input);
   CZorvanDoc& doc = World::Get().doc();
   LoadOptions(doc);
-  doc.urlSettings.LoadUrls(doc);
+  LoadUrls(doc);
   if (IsListVariant(setup.variant)) {
     ListRows rows;
     const auto entries = CListHolder::ParseEntries(kListText);

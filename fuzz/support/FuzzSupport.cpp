@@ -11,6 +11,7 @@
 
 #include "chart/CZVView.h"
 #include "chart/RecordingCanvas.h"
+#include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
@@ -141,10 +142,10 @@ void RestoreNewState(CZorvanDoc& doc, const CZorvanDoc& fresh) {
   doc.m_forecastPercent = fresh.m_forecastPercent;
   doc.m_scrollPending = fresh.m_scrollPending;
   doc.m_quotesAskedFrom = fresh.m_quotesAskedFrom;
-  doc.m_aioRunning = fresh.m_aioRunning;
+  doc.indicators.reuseBbiVote = fresh.indicators.reuseBbiVote;
   doc.m_multiAioMode = fresh.m_multiAioMode;
   doc.m_optimisationDone = fresh.m_optimisationDone;
-  doc.m_volumeIndicatorsOn = fresh.m_volumeIndicatorsOn;
+  doc.indicators.volumeIndicatorsOn = fresh.indicators.volumeIndicatorsOn;
   doc.m_pathPrefix = fresh.m_pathPrefix;
   doc.m_pathSuffix = fresh.m_pathSuffix;
   doc.m_optimiseFlags = fresh.m_optimiseFlags;
@@ -315,7 +316,7 @@ void ReportOn(CZorvanDoc& doc) {
   doc.m_displayMode = mode;
 
   FUZZ_CHECK(!FormatResults(doc).empty());
-  doc.candles.CandleListPage(doc);
+  CandleListPage(doc.m_symbol, doc.quotes, doc.candles);
   RunBackTest(doc, doc.backTest, BackTestMode::Full);
   doc.taSummary.Prepare();
   doc.taSummary.CollectRow(doc, 0);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"

@@ -18,7 +18,7 @@
 #include "app/PrintedText.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/CListHolder.h"
 
 namespace tarvex {

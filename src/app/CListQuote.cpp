@@ -4,7 +4,8 @@
 #include <QHeaderView>
 #include <QUrl>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "settings/QuoteHosts.h"
 
 namespace tarvex {

@@ -34,7 +34,7 @@
 #include "commands/CommandSet.h"
 #include "commands/ProviderCommands.h"
 #include "commands/Scan.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/HistoryImport.h"
 
 namespace tarvex {

@@ -11,7 +11,7 @@
 
 #include "app/PrintedText.h"
 #include "app/QtCanvas.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace tarvex {
 

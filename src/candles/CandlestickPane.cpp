@@ -4,12 +4,8 @@
 #include <cmath>
 #include <span>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "core/Trend.h"
-#include "platform/Files.h"
-#include "platform/TextEncoding.h"
-#include "platform/UserInterface.h"
-#include "settings/SettingsFile.h"
 
 namespace tarvex {
 
@@ -471,57 +467,20 @@ int UsableBarCount(const AnalysisPane& q) {
   return q.barCount > kMaxBars ? kMaxBars : q.barCount;
 }
 
-constexpr const char* kPageHead =
-    "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; charset=gb2312\">"
-    "<meta name=\"GENERATOR\" content=\"Microsoft FrontPage 4.0\">"
-    "<meta name=\"ProgId\" content=\"FrontPage.Editor.Document\"><title>Candle List</title>"
-    "<SCRIPT Language=\"Javascript\">  function openwin()  { ";
-constexpr const char* kPageBodyStart =
-    "}</SCRIPT> </head><body  onload=\"openwin()\" style=\"font-size: .15in\">"
-    "<div align=\"center\">  <center> <font color=\"#0000FF\">";
-// The caption after the symbol and the table with its header row. The caption is fixed; the
-// table's markup carries the layout the page has always had: width 700, border 1, no cell
-// padding or spacing, a pale green background with dark green border lines, and a header row
-// of five centred white captions on green.
-constexpr const char* kTableHead =
-    "</font>&nbsp;<font color=\"#008000\"> 的K线图信号</font>"
-    "  <table border=\"1\" width=\"700\" cellpadding=\"0\" cellspacing=\"0\" bgcolor=\"#DFFDF8\""
-    " bordercolorlight=\"#679689\" bordercolordark=\"#679689\">"
-    "    <tr>"
-    "      <td align=\"center\" bgcolor=\"#2D9B69\"><font color=\"#FFFFFF\">日期</font></td>"
-    "      <td align=\"center\" bgcolor=\"#2D9B69\"><font color=\"#FFFFFF\">模式</font></td>"
-    "      <td align=\"center\" bgcolor=\"#2D9B69\"><font color=\"#FFFFFF\">趋势</font></td>"
-    "      <td align=\"center\" bgcolor=\"#2D9B69\"><font color=\"#FFFFFF\">方向</font></td>"
-    "      <td align=\"center\" bgcolor=\"#2D9B69\"><font color=\"#FFFFFF\">可信度</font></td>"
-    "    </tr>";
-constexpr const char* kRowStart = "    <tr>      <td>&nbsp;";
-constexpr const char* kCellBreak = "</td>      <td>&nbsp;";
-constexpr const char* kRowEnd = "</td>    </tr>";
-constexpr const char* kPageTail = "  </table>  </center></div></body></html>";
-
-constexpr const char* kCandleListName = "\\CandleList.html";
-
 }  // namespace
 
 CandlestickPane::CandlestickPane() {
   ClearResults();
 }
 
-void CandlestickPane::Compute(CZorvanDoc& doc) {
-  RecognisePatterns(doc);
-}
-
-void CandlestickPane::RecognisePatterns(CZorvanDoc& doc) {
+void CandlestickPane::Compute(const AnalysisPane& q, bool newestBarOnly) {
   ClearResults();
-  const int n = UsableBarCount(doc.quotes);
-  ComputeAverageCloses(doc, n);
-  ScanBars(doc, n);
-  // A scan over many symbols keeps no page of each.
-  if (doc.m_scanRun != 1) WriteCandleList(doc);
+  const int n = UsableBarCount(q);
+  ComputeAverageCloses(q, n);
+  ScanBars(q, n, newestBarOnly);
 }
 
 void CandlestickPane::ClearResults() {
-  reportPath.clear();
   patternName.fill(kNoText);
   patternTrend.fill(kNoText);
   patternKind.fill(kNoText);
@@ -537,23 +496,20 @@ void CandlestickPane::ClearResults() {
   found = 0;
 }
 
-void CandlestickPane::ComputeAverageCloses(const CZorvanDoc& doc, int n) {
-  const Line& c = doc.quotes.adjClose;
+void CandlestickPane::ComputeAverageCloses(const AnalysisPane& q, int n) {
+  const Line& c = q.adjClose;
   for (int j = 0; j <= n - 1 - kAverageHistory; ++j) avg3[j] = (c[j] + c[j + 1] + c[j + 2]) / 3;
 }
 
-void CandlestickPane::ScanBars(const CZorvanDoc& doc, int n) {
-  // A scan's summary row shows the newest bar's pattern only; the chart and the candle list,
-  // which show the older ones, are never made of a scan's documents.
-  const int oldest = doc.m_scanRun == 1 ? std::min(0, n - 1 - kHistoryBars) : n - 1 - kHistoryBars;
+void CandlestickPane::ScanBars(const AnalysisPane& q, int n, bool newestBarOnly) {
+  const int oldest = newestBarOnly ? std::min(0, n - 1 - kHistoryBars) : n - 1 - kHistoryBars;
   for (int i = 0; i <= oldest; ++i) {
-    if (!HasPrices(doc.quotes, i, kWindowBars)) continue;
-    RecogniseBar(doc, i);
+    if (!HasPrices(q, i, kWindowBars)) continue;
+    RecogniseBar(q, i);
   }
 }
 
-void CandlestickPane::RecogniseBar(const CZorvanDoc& doc, int i) {
-  const AnalysisPane& q = doc.quotes;
+void CandlestickPane::RecogniseBar(const AnalysisPane& q, int i) {
   double sum = 0.0;
   for (int b = i; b < i + kWindowBars; ++b) sum += std::fabs(q.adjClose[b] - q.open[b]);
   avgBody = sum / kWindowBars;
@@ -577,64 +533,6 @@ void CandlestickPane::RecogniseBar(const CZorvanDoc& doc, int i) {
       return;
     }
   }
-}
-
-std::string CandlestickPane::CandleListPage(const CZorvanDoc& doc) const {
-  const AnalysisPane& q = doc.quotes;
-  std::string page;
-  page.reserve(8192);
-  page += kPageHead;
-  page += kPageBodyStart;
-  AppendHtmlEscaped(page, doc.m_symbol);
-  page += kTableHead;
-  for (int b = 0; b < kListedBars; ++b) {
-    page += kRowStart;
-    // The dates as they are: the oldest record a file reader stores lies beyond the bar count
-    // and is still a bar of the file, and bars the series does not have hold no date.
-    AppendHtmlEscaped(page, q.dates[b]);
-    page += kCellBreak;
-    page += patternName[b];
-    page += kCellBreak;
-    page += patternTrend[b];
-    page += kCellBreak;
-    page += patternKind[b];
-    page += kCellBreak;
-    page += patternReliability[b];
-    page += kRowEnd;
-  }
-  page += kPageTail;
-  return page;
-}
-
-bool CandlestickPane::WriteCandleList(CZorvanDoc& doc) {
-  reportPath = ResolveDataPath(doc.dataFolder(), kCandleListName);
-  // During a batch run every symbol's page would replace the one before; only the last one is
-  // kept and written once when the batch ends (FlushCandleList), which spares a synced file
-  // replacement per symbol.
-  if (doc.InBatchRun()) {
-    deferredPage_ = Utf8ToGbk(CandleListPage(doc));
-    pageDeferred_ = true;
-    return true;
-  }
-  // When the page cannot be written it is simply not refreshed; the run goes on without a
-  // message, as with every other report written during a run.
-  return WriteReportFile(reportPath, Utf8ToGbk(CandleListPage(doc)));
-}
-
-bool CandlestickPane::FlushCandleList() {
-  if (!pageDeferred_) return true;
-  pageDeferred_ = false;
-  const bool written = WriteFileAtomic(reportPath, deferredPage_);
-  deferredPage_.clear();
-  return written;
-}
-
-void CandlestickPane::ShowCandleList(CZorvanDoc& doc) const {
-  // Before the first run of this document the page of an earlier session (or an empty page,
-  // which resolving the name creates) is opened from its fixed place in the data folder.
-  const std::string path =
-      reportPath.empty() ? ResolveDataPath(doc.dataFolder(), kCandleListName) : reportPath;
-  doc.ui().OpenDocument(path);
 }
 
 }  // namespace tarvex

@@ -6,11 +6,11 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
 
 // Candlestick recognition: names at most one pattern ending on each bar of the analysed series
 // (64 rule sets in six recognisers, bullish before bearish, high before medium before low
-// reliability) and writes the candle list page of the 28 newest bars.
+// reliability). The candle list page of the 28 newest bars is rendered in reports/.
 //
 // The per-bar texts point at static UTF-8 literals ("" when the bar has no pattern), so a scan
 // allocates nothing.
@@ -23,27 +23,10 @@ class CandlestickPane {
 
   CandlestickPane();
 
-  // The analysis run's entry point: runs the recognition.
-  void Compute(CZorvanDoc& doc);
+  // Clears the results, computes `avg3` and tests every eligible bar; with `newestBarOnly` (a
+  // scan, whose summary row shows the newest bar's pattern only) the newest bar alone.
+  void Compute(const AnalysisPane& q, bool newestBarOnly = false);
 
-  // Clears the results, computes `avg3`, tests every eligible bar and writes the candle list
-  // (during a scan: tests the newest bar only and writes no list).
-  void RecognisePatterns(CZorvanDoc& doc);
-
-  // Writes "\CandleList.html" in the data folder (GBK, replaced atomically) and stores its path
-  // in `reportPath`. Returns false when the page could not be written; the old page then stays.
-  // During a batch run the page is kept and only written by FlushCandleList.
-  bool WriteCandleList(CZorvanDoc& doc);
-  // Writes the page kept during a batch run, if any (the last analysed symbol's).
-  bool FlushCandleList();
-
-  // The page of the newest run, as written (UTF-8; the file holds its GBK form).
-  std::string CandleListPage(const CZorvanDoc& doc) const;
-
-  // Opens the candle list page with the system's default handler.
-  void ShowCandleList(CZorvanDoc& doc) const;
-
-  std::string reportPath;
   std::array<const char*, kMaxBars> patternName{};
   std::array<const char*, kMaxBars> patternTrend{};
   std::array<const char*, kMaxBars> patternKind{};
@@ -58,13 +41,9 @@ class CandlestickPane {
 
  private:
   void ClearResults();
-  void ComputeAverageCloses(const CZorvanDoc& doc, int n);
-  void ScanBars(const CZorvanDoc& doc, int n);
-  void RecogniseBar(const CZorvanDoc& doc, int i);
-
-  // The candle list page of the last symbol of a batch run, not yet written.
-  std::string deferredPage_;
-  bool pageDeferred_ = false;
+  void ComputeAverageCloses(const AnalysisPane& q, int n);
+  void ScanBars(const AnalysisPane& q, int n, bool newestBarOnly);
+  void RecogniseBar(const AnalysisPane& q, int i);
 };
 
 }  // namespace tarvex

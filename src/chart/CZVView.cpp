@@ -2,7 +2,7 @@
 
 #include "chart/ChartScale.h"
 #include "chart/PricePanels.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Canvas.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
@@ -85,8 +85,8 @@ void PaintQuoteHeader(const CZorvanDoc& doc, Canvas& canvas) {
     PaintLiveValues(doc, canvas);
   else
     PaintSeriesValues(doc, canvas);
-  DrawTitleLine(canvas, "当天总信号数", 90, doc.composites.buyTodayTotal,
-                doc.composites.sellTodayTotal);
+  DrawTitleLine(canvas, "当天总信号数", 90, doc.indicators.composites.buyTodayTotal,
+                doc.indicators.composites.sellTodayTotal);
   // The rules use the pen current when the header is drawn: the grid grey the paint selected.
   for (int y : {3, 45, 75, 80}) canvas.Line(0, y, chart::kGridRight, y, pens::kGridGrey);
 }
@@ -126,7 +126,7 @@ PanelSelection CZVView::SelectPanels(const CZorvanDoc& doc, int visible) const {
   const auto shown = [&](Group group) {
     return printing != 1 || groupFlags[static_cast<std::size_t>(group)] == 1;
   };
-  const bool volume = doc.m_volumeIndicatorsOn == 1;
+  const bool volume = doc.indicators.volumeIndicatorsOn;
   using I = IndicatorId;
   PanelSelection p;
   p[I::Macd] = p[I::So] = p[I::Rsi] = shown(kMacdSoRsi);
@@ -145,7 +145,7 @@ void CZVView::PaintChartPage(CZorvanDoc& doc, Canvas& canvas, const ChartGeometr
   PaintBbiPanel(doc, canvas, geometry);
   PaintPricePanels(doc, canvas, geometry);
   PaintItaPanel(doc, canvas, geometry);
-  if (doc.m_volumeIndicatorsOn == 1) PaintVolumePanel(doc, canvas, geometry);
+  if (doc.indicators.volumeIndicatorsOn) PaintVolumePanel(doc, canvas, geometry);
   PaintReadoutColumn(doc, canvas, geometry);
   PaintIndicatorPanels(doc, canvas, geometry, SelectPanels(doc, geometry.visibleBars));
   PaintChartTypePanels(doc, canvas, geometry);

@@ -1,6 +1,6 @@
 #include "chart/ChartGeometry.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace tarvex {
 

@@ -7,8 +7,8 @@
 #include "chart/CZVView.h"
 #include "chart/ChartScale.h"
 #include "chart/ChartTypePanels.h"
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -58,14 +58,14 @@ std::string MaLabel(const CZorvanDoc& doc, std::size_t k) {
 PagePanel FirstPricePanel(const CZorvanDoc& doc) {
   PagePanel p = Placed("MA", chart::kFirstPriceTop, chart::kPriceHeight);
   for (std::size_t k = 0; k < 5; ++k)
-    p.lines.push_back({&doc.averages.ma[k], {}, false, MaLabel(doc, k)});
+    p.lines.push_back({&doc.indicators.averages.ma[k], {}, false, MaLabel(doc, k)});
   return p;
 }
 
 PagePanel SecondPricePanel(const CZorvanDoc& doc) {
   PagePanel p = Placed("Candles, BB, ENV", chart::kSecondPriceTop, chart::kPriceHeight);
   p.top -= kSecondTitle;
-  const AveragesPane& a = doc.averages;
+  const AveragesPane& a = doc.indicators.averages;
   p.lines = {{&a.bollUpper, {}, false, "BB upper"},  {&a.bollLower, {}, false, "BB lower"},
              {&a.envUpper, {}, false, "ENV upper"},  {&a.envLower, {}, false, "ENV lower"},
              {&a.ma[5], {}, false, MaLabel(doc, 5)}, {&a.ma[6], {}, false, MaLabel(doc, 6)}};
@@ -75,7 +75,7 @@ PagePanel SecondPricePanel(const CZorvanDoc& doc) {
 PagePanel VolumePanel(const CZorvanDoc& doc) {
   PagePanel p = Placed("Volume", chart::kVolumeTop, chart::kVolumeHeight);
   for (std::size_t k = 0; k < kVolMaField.size(); ++k)
-    p.lines.push_back({&doc.averages.volMa[k],
+    p.lines.push_back({&doc.indicators.averages.volMa[k],
                        {},
                        false,
                        "Volume MA(" + ParamText(doc.quotes, kVolMaField[k]) + ")"});
@@ -84,7 +84,7 @@ PagePanel VolumePanel(const CZorvanDoc& doc) {
 
 PagePanel HeikenAshiPanel(const CZorvanDoc& doc) {
   PagePanel p = ChartTypePanel("Heiken-Ashi", ChartTypePanels::kHeikenAshi);
-  const ChartTypesPane& h = doc.chartTypes;
+  const ChartTypesPane& h = doc.indicators.chartTypes;
   p.lines = {{&h.haOpen, {}, false, "H-A open"},
              {&h.haHigh, {}, false, "H-A high"},
              {&h.haLow, {}, false, "H-A low"},
@@ -123,7 +123,7 @@ std::vector<PagePanel> ChartPagePanels(const CZorvanDoc& doc, const CZVView& vie
   panels.push_back(FirstPricePanel(doc));
   panels.push_back(IndicatorPanel(doc, IndicatorId::Ita, "ITA"));
   panels.push_back(SecondPricePanel(doc));
-  if (doc.m_volumeIndicatorsOn == 1) panels.push_back(VolumePanel(doc));
+  if (doc.indicators.volumeIndicatorsOn) panels.push_back(VolumePanel(doc));
   const PanelSelection shown = view.SelectPanels(doc, geometry.visibleBars);
   for (const LowerPanelName& lower : kLowerPanelNames)
     if (shown[lower.id]) panels.push_back(IndicatorPanel(doc, lower.id, lower.name));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "core/ExtraParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Canvas.h"
 
 namespace tarvex {
@@ -32,11 +33,6 @@ constexpr int kHighestCell = 760;
 constexpr int kColumnWidth = 20;
 // EquiVolume averages are drawn over at most this many units.
 constexpr int kAverageUnits = 2800;
-
-// ExtraParameters texts, as typed.
-const std::string& Extra(const CZorvanDoc& doc, int field) {
-  return doc.quotes.textParams2[static_cast<std::size_t>(field)];
-}
 
 void Widen(ValueRange& range, double v) {
   if (v == 0.0) return;
@@ -133,7 +129,7 @@ int ChartTypePanels::Height(Panel panel) {
 }
 
 void ChartTypePanels::DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool readouts) {
-  const ChartTypesPane& ev = doc.chartTypes;
+  const ChartTypesPane& ev = doc.indicators.chartTypes;
   ValueRange range;
   ForEachBox(ev, [&](int k, BoxSpan) {
     Widen(range, ev.evBoxHigh[static_cast<std::size_t>(k)]);
@@ -165,20 +161,20 @@ void ChartTypePanels::DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool
       canvas.Text(x + 2, labelY, ev.evLabelText[kk], kBlack);
   }
   DrawLegend(canvas, topGridY,
-             {{kBlack, "EV(" + Extra(doc, 1) + ")"},
-              {kBlue, "信号线 1 (" + Extra(doc, 2) + ")"},
-              {kViolet, "信号线 2 (" + Extra(doc, 3) + ")"}});
+             {{kBlack, "EV(" + ExtraText(doc.quotes, Extra::EvBarsPerBox) + ")"},
+              {kBlue, "信号线 1 (" + ExtraText(doc.quotes, Extra::EvAverage1) + ")"},
+              {kViolet, "信号线 2 (" + ExtraText(doc.quotes, Extra::EvAverage2) + ")"}});
   if (readouts) {
     DrawReadouts(canvas, scale.top, "EquiVolume (EV)",
-                 {{"EV(" + Extra(doc, 1) + "):  ", ev.evBoxClose[0]},
-                  {"SL1 (" + Extra(doc, 2) + "): ", ev.evSl1[0]},
-                  {"SL2 (" + Extra(doc, 3) + "): ", ev.evSl2[0]}},
+                 {{"EV(" + ExtraText(doc.quotes, Extra::EvBarsPerBox) + "):  ", ev.evBoxClose[0]},
+                  {"SL1 (" + ExtraText(doc.quotes, Extra::EvAverage1) + "): ", ev.evSl1[0]},
+                  {"SL2 (" + ExtraText(doc.quotes, Extra::EvAverage2) + "): ", ev.evSl2[0]}},
                  ev.evTrend);
   }
 }
 
 void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, bool readouts) {
-  const ChartTypesPane& pf = doc.chartTypes;
+  const ChartTypesPane& pf = doc.indicators.chartTypes;
   ValueRange range;
   for (int k = kHighestCell; k >= 0; --k)
     if (PlaceCell(pf, k).shown) Widen(range, pf.pfPrice[static_cast<std::size_t>(k)]);
@@ -198,14 +194,15 @@ void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, boo
       canvas.Text(place.x, scale.Y(pf.pfPrice[static_cast<std::size_t>(k)]) - 8, mark, colour);
     }
   }
-  const std::string box = Extra(doc, 4) + "%, " + Extra(doc, 5);
+  const std::string box =
+      ExtraText(doc.quotes, Extra::PfBoxPercent) + "%, " + ExtraText(doc.quotes, Extra::PfReversal);
   DrawLegend(canvas, topGridY,
              {{kBlue, "Point and Figure(" + box + ")"}, {kRed, "x: 涨"}, {kGreen, "o: 跌"}});
   if (readouts) DrawReadouts(canvas, scale.top, "P&F(" + box + ")", {}, nullptr);
 }
 
 PanelContent ChartTypePanels::GmmaContent(const CZorvanDoc& doc) {
-  const ChartTypesPane& g = doc.chartTypes;
+  const ChartTypesPane& g = doc.indicators.chartTypes;
   PanelContent p;
   p.top = Top(kGmma);
   p.height = Height(kGmma);
@@ -219,12 +216,13 @@ PanelContent ChartTypePanels::GmmaContent(const CZorvanDoc& doc) {
     const Rgb pen = k < 6 ? kBlue : kRed;
     const auto kk = static_cast<std::size_t>(k);
     const std::string name = "EMA" + std::to_string(k + 1);
-    const std::string withPeriod = name + "(" + Extra(doc, 10 + k) + ")";
+    const std::string withPeriod = name + "(" + ExtraText(doc.quotes, GmmaPeriod(k)) + ")";
     p.lines.push_back({&g.gmma[kk], pen, false, withPeriod});
     p.legend.push_back({pen, name});
     p.readouts.push_back({withPeriod + ":  ", g.gmma[kk][0]});
   }
-  p.readouts.push_back({"STW(" + Extra(doc, 22) + "):  ", g.gmmaStwT3[0]});
+  p.readouts.push_back(
+      {"STW(" + ExtraText(doc.quotes, Extra::GmmaWidthT3) + "):  ", g.gmmaStwT3[0]});
   p.readouts.push_back({"LTW:  ", g.gmmaLtw[0]});
   p.trend = g.gmmaTrend;
   return p;
@@ -236,7 +234,7 @@ void ChartTypePanels::DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const Char
 }
 
 PanelContent ChartTypePanels::GmmaWidthContent(const CZorvanDoc& doc) {
-  const ChartTypesPane& g = doc.chartTypes;
+  const ChartTypesPane& g = doc.indicators.chartTypes;
   PanelContent p;
   p.top = Top(kGmmaWidth);
   p.height = Height(kGmmaWidth);
@@ -255,7 +253,7 @@ void ChartTypePanels::DrawGmmaWidth(const CZorvanDoc& doc, Canvas& canvas,
 
 void ChartTypePanels::DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas,
                                      const ChartGeometry& geometry, bool readouts) {
-  const ChartTypesPane& h = doc.chartTypes;
+  const ChartTypesPane& h = doc.indicators.chartTypes;
   ValueRange range;
   range.Scan(h.haHigh, geometry.visibleBars);
   range.Scan(h.haLow, geometry.visibleBars);
@@ -279,7 +277,8 @@ void ChartTypePanels::DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas,
   if (readouts) {
     DrawReadouts(
         canvas, scale.top, "Heiken-Ashi (H-A)",
-        {{"DiffCO:  ", h.diffCo[0]}, {"T3 of DiffCO(" + Extra(doc, 23) + "):  ", h.diffCoT3[0]}},
+        {{"DiffCO:  ", h.diffCo[0]},
+         {"T3 of DiffCO(" + ExtraText(doc.quotes, Extra::HeikenAshiT3) + "):  ", h.diffCoT3[0]}},
         h.haTrend);
   }
 }

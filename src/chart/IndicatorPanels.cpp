@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "chart/ReadoutColumn.h"
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSteps.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"
 
@@ -69,7 +70,8 @@ struct PanelSpec {
   std::array<ReadoutSpec, 3> readouts;
 };
 
-#define TARVEX_LINE(pane, line) [](const CZorvanDoc& doc) -> const Line& { return doc.pane.line; }
+#define TARVEX_LINE(pane, line) \
+  [](const CZorvanDoc& doc) -> const Line& { return doc.indicators.pane.line; }
 
 // clang-format off
 const PanelSpec kPanels[] = {
@@ -310,11 +312,10 @@ PanelContent IndicatorPanels::Content(IndicatorId id, const CZorvanDoc& doc) {
   PanelContent p;
   const PanelSpec* spec = SpecOf(id);
   if (!spec) return p;
-  const IndicatorRow& row = RowOf(id);
   p.top = spec->top;
   p.height = spec->height;
   p.title = spec->title;
-  p.signals = &row.signals(doc);
+  p.signals = &SignalsOf(doc.indicators, id);
   // The legends show the ParameterSet texts as typed; the readout labels are fixed texts.
   for (const LegendSpec& legend : spec->legend)
     if (legend.text)
@@ -330,7 +331,7 @@ PanelContent IndicatorPanels::Content(IndicatorId id, const CZorvanDoc& doc) {
     p.readoutHeader = spec->readoutHeader;
     for (const ReadoutSpec& readout : spec->readouts)
       if (readout.label) p.readouts.push_back({readout.label, readout.line(doc)[0]});
-    p.trend = row.trend(doc);
+    p.trend = StepsOf(id).trend(doc.indicators);
   }
   return p;
 }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "chart/ChartScale.h"
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Canvas.h"
 
 namespace tarvex {
@@ -31,7 +31,7 @@ const std::string& FieldText(const CZorvanDoc& doc, Param field) {
 // The shared scale of both price panels: highs, lows and the four band lines.
 bool MakePriceScale(const CZorvanDoc& doc, const ChartGeometry& geometry, PanelScale& scale) {
   const AnalysisPane& q = doc.quotes;
-  const AveragesPane& a = doc.averages;
+  const AveragesPane& a = doc.indicators.averages;
   ValueRange range;
   for (const Line* line : {&q.high, &q.low, &a.bollUpper, &a.bollLower, &a.envUpper, &a.envLower})
     range.Scan(*line, geometry.visibleBars);
@@ -104,7 +104,7 @@ void DrawMaLine(Canvas& canvas, const PanelScale& s, const ChartGeometry& g, con
                 int k, Rgb pen) {
   const int period = IntParam(doc.quotes, kMaField[static_cast<std::size_t>(k)]);
   const int count = AverageSegmentCount(g.visibleBars, doc.quotes.barCount, period, 2);
-  DrawLineSegments(canvas, s, g, doc.averages.ma[static_cast<std::size_t>(k)], count,
+  DrawLineSegments(canvas, s, g, doc.indicators.averages.ma[static_cast<std::size_t>(k)], count,
                    SegmentRule::BothPositive, pen);
 }
 
@@ -119,7 +119,7 @@ void PaintFirstPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeom
                                                 textcolours::kBlue};
   for (std::size_t k = 0; k < 5; ++k)
     canvas.Text(kLegendX[k], y - 18, "MA(" + FieldText(doc, kMaField[k]) + ")", kLegendColour[k]);
-  const AveragesPane& a = doc.averages;
+  const AveragesPane& a = doc.indicators.averages;
   DrawTitleLine(canvas, "移动平均线(MA)", y, a.maCross.buyTodayCount, a.maCross.sellTodayCount);
   DrawSignalMarks(canvas, s, g, a.maCross);
   DrawMaLine(canvas, s, g, doc, 0, pens::kDarkRed);
@@ -158,7 +158,7 @@ void PaintSecondPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeo
   canvas.Text(290, y - 18, "MA(" + FieldText(doc, kMaField[5]) + ")", textcolours::kBrightGreen);
   canvas.Text(370, y - 18, "MA(" + FieldText(doc, kMaField[6]) + ")", textcolours::kDarkRed);
 
-  const AveragesPane& a = doc.averages;
+  const AveragesPane& a = doc.indicators.averages;
   DrawSignalMarks(canvas, s, g, a.bollinger);
   DrawPatternMarks(canvas, s, g, doc.candles);
 
@@ -227,8 +227,8 @@ void PaintVolumePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry
   for (std::size_t k = 0; k < 4; ++k) {
     const int period = IntParam(doc.quotes, kVolMaField[k]);
     const int count = AverageSegmentCount(g.visibleBars, q.barCount, period, 0);
-    DrawLineSegments(canvas, s, g, doc.averages.volMa[k], count, SegmentRule::BothPositive,
-                     kAveragePen[k]);
+    DrawLineSegments(canvas, s, g, doc.indicators.averages.volMa[k], count,
+                     SegmentRule::BothPositive, kAveragePen[k]);
   }
 }
 

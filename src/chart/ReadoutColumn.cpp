@@ -5,9 +5,10 @@
 
 #include "chart/ChartGeometry.h"
 #include "chart/IndicatorPanels.h"
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSteps.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"
 
@@ -90,7 +91,8 @@ struct Block {
   std::array<BlockRow, 7> rows;
 };
 
-#define TARVEX_LINE(pane, line) [](const CZorvanDoc& doc) -> const Line& { return doc.pane.line; }
+#define TARVEX_LINE(pane, line) \
+  [](const CZorvanDoc& doc) -> const Line& { return doc.indicators.pane.line; }
 
 // clang-format off
 const Block kBlocks[] = {
@@ -200,7 +202,7 @@ void PaintBlock(Canvas& canvas, const CZorvanDoc& doc, IndicatorId id) {
                  row.format);
         break;
       case BlockRow::Kind::Trend:
-        TrendRow(canvas, y, RowOf(id).trend(doc));
+        TrendRow(canvas, y, StepsOf(id).trend(doc.indicators));
         break;
       case BlockRow::Kind::Hint:
         Row(canvas, y, row.text + Format("%g", row.level) + row.hint);
@@ -234,7 +236,7 @@ void ReadoutColumn::Paint(Canvas& canvas, const CZorvanDoc& doc) {
 
 // The trend tally of the newest bar.
 void ReadoutColumn::PaintSummary(Canvas& canvas, const CZorvanDoc& doc) {
-  const CompositesPane& c = doc.composites;
+  const CompositesPane& c = doc.indicators.composites;
   Row(canvas, 0, "涨跌趋势:", kTeal);
   Row(canvas, 20, "涨: " + c.bullPctText + " (概率)", kRed);
   Row(canvas, 40, "跌: " + c.bearPctText, kBlue);
@@ -247,7 +249,7 @@ void ReadoutColumn::PaintSummary(Canvas& canvas, const CZorvanDoc& doc) {
 // average without a newest value leaves its row empty; the rows below keep their places.
 void ReadoutColumn::PaintQuoteAndAverages(Canvas& canvas, const CZorvanDoc& doc) {
   const AnalysisPane& q = doc.quotes;
-  const AveragesPane& a = doc.averages;
+  const AveragesPane& a = doc.indicators.averages;
   int y = kQuoteBlockY;
   Row(canvas, y, doc.m_symbol, kBlue);
   canvas.Text(920, y, q.dates[0], kBlue);
@@ -292,7 +294,7 @@ void ReadoutColumn::PaintVolumeAverages(Canvas& canvas, const CZorvanDoc& doc) {
   static constexpr Param kFields[4] = {Param::VolMa1, Param::VolMa2, Param::VolMa3, Param::VolMa4};
   const int top = chart::kVolumeTop + 2 * kRowSpacing;
   for (int k = 0; k < 4; ++k) {
-    const double value = doc.averages.volMa[static_cast<std::size_t>(k)][0];
+    const double value = doc.indicators.averages.volMa[static_cast<std::size_t>(k)][0];
     if (value > 0.0) {
       ValueRow(canvas, top + kRowSpacing * k,
                "Vol MA(" + ParamText(doc.quotes, kFields[k]) + "):  ", value);

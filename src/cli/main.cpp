@@ -55,7 +55,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "commands/Scan.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DialogModel.h"
@@ -166,7 +166,8 @@ bool ParseSplitArguments(int argc, char** argv, int first, Options& o) {
   o.split = true;
   o.splitArguments.assign(argv + first, argv + argc);
   if (o.splitArguments.size() == 3) return true;
-  std::fprintf(stderr, "tarvex-cli: split needs SYMBOL YYYY-MM-DD RATIO (e.g. KO 2012-08-13 2:1)\n");
+  std::fprintf(stderr,
+               "tarvex-cli: split needs SYMBOL YYYY-MM-DD RATIO (e.g. KO 2012-08-13 2:1)\n");
   return false;
 }
 
@@ -499,8 +500,9 @@ int Split(const Options& options, const DataFolder& folder) {
   HistoryEvent split;
   if (!ParseRowDate(options.splitArguments[1], SlashOrder::kMonthFirst, split.date) ||
       !ParseSplitRatio(options.splitArguments[2], split.newShares, split.oldShares)) {
-    std::fprintf(stderr, "tarvex-cli: split needs a date YYYY-MM-DD and a ratio such as 2:1, "
-                         "got \"%s\" and \"%s\"\n",
+    std::fprintf(stderr,
+                 "tarvex-cli: split needs a date YYYY-MM-DD and a ratio such as 2:1, "
+                 "got \"%s\" and \"%s\"\n",
                  options.splitArguments[1].c_str(), options.splitArguments[2].c_str());
     return kUsageError;
   }

@@ -1,5 +1,5 @@
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace tarvex {
 

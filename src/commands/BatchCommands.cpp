@@ -1,7 +1,7 @@
 #include "commands/BatchRun.h"
 #include "commands/CommandTables.h"
 #include "commands/Scan.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace tarvex {
 

@@ -1,6 +1,6 @@
 #include "commands/BatchRun.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/UserInterface.h"
 #include "signals/TaSummary.h"
 
@@ -85,7 +85,7 @@ std::string RunBatchAnalysis(CZorvanDoc& doc, int source, const ListSlots& slots
                         std::to_string(kListSlotCount) +
                         " symbols; the TA summary page was left as it was.");
   doc.m_batchRun = -1;
-  doc.candles.FlushCandleList();
+  doc.candleList.Flush();
   return path;
 }
 

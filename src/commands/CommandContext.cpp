@@ -1,6 +1,6 @@
 #include "commands/CommandContext.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Text.h"
 
 namespace tarvex {

@@ -8,7 +8,7 @@
 #include "commands/ProviderCommands.h"
 #include "commands/SaverCommands.h"
 #include "commands/StoreCommands.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 namespace tarvex {
 

@@ -1,7 +1,8 @@
 #include "commands/IntradayPageCommands.h"
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "quotes/CListHolder.h"

@@ -1,5 +1,6 @@
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/UserInterface.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"

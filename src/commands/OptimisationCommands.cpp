@@ -1,5 +1,5 @@
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/MultiAio.h"
 #include "optimize/ParameterOptimiser.h"

@@ -1,7 +1,8 @@
 #include "commands/ProviderCommands.h"
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "quotes/DateRules.h"

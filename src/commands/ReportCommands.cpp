@@ -1,5 +1,5 @@
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "signals/ResultsExport.h"
 
 namespace tarvex {
@@ -13,7 +13,7 @@ void AddReportCommands(std::vector<Command>& t) {
   AddCommand(t, 32906, "show-candlestick-signal-list", "Display Candlestick  Chart  Signal List",
              [](CommandContext& c) {
                c.EnsureChartView();
-               c.doc().candles.ShowCandleList(c.doc());
+               c.doc().ShowCandleList();
              });
 }
 

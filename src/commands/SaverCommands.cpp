@@ -1,14 +1,15 @@
 #include "commands/SaverCommands.h"
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 
 namespace tarvex {
 
 void AddSaverCommands(std::vector<Command>& t, ListSlotSource currentListSlots) {
   AddCommand(
       t, 32999, "set-download-url", "Set the download URL",
-      [](CommandContext& c) { c.doc().urlSettings.EditUrls(c.doc()); }, true);
+      [](CommandContext& c) { EditUrls(c.doc()); }, true);
   // Without the list holder there are no slots to walk, so the command is not offered.
   if (!currentListSlots) return;
   AddCommand(

@@ -10,7 +10,8 @@
 #include <set>
 #include <thread>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"
@@ -59,7 +60,7 @@ struct ScanSettings {
 // optimisation's dialog would offer them (the indicator selection).
 ScanSettings ReadScanSettings(CZorvanDoc& fresh) {
   ScanSettings settings = ScanSettings::Of(fresh);
-  settings.optimiseFlags = SavedOptimiseFlags(fresh);
+  settings.optimiseFlags = SavedOptimiseFlags(fresh.dataFolder());
   return settings;
 }
 

@@ -1,7 +1,8 @@
 #include <span>
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "settings/COptionsDlg.h"
 #include "settings/ParameterSet.h"
 

@@ -1,7 +1,7 @@
 #include "commands/StoreCommands.h"
 
 #include "commands/CommandTables.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"
 

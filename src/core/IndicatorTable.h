@@ -9,8 +9,6 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
-
 // Every indicator rule with a signal list. The first sixteen are numbered as the back-test and
 // the optimiser number them (0 MA .. 15 BBI); the two price-overlay rules follow.
 enum class IndicatorId : int {
@@ -87,6 +85,9 @@ void ForEachCandidate(const Grid& grid, F&& f);
 
 // ---- the rows ----
 
+// What the program knows of an indicator rule apart from its computation: its labels, whether
+// it is computed from volume, where the TA summary shows it, and its optimiser grid. Its steps
+// (lines, scan, signal list and trend) are the indicator components' (indicators/IndicatorSteps.h).
 struct IndicatorRow {
   IndicatorId id;
   // Labels: the name in the back-test, TA summary and optimisation pages and dialogs; the
@@ -103,23 +104,10 @@ struct IndicatorRow {
   // The column of its cells in the TA summary's grids (0: none).
   int summaryColumn;
   Grid grid;
-  const SignalList& (*signals)(const CZorvanDoc& doc);
-  // Its trend text; null for the overlay rules, which have none of their own.
-  const char* (*trend)(const CZorvanDoc& doc);
-  // Its run with the current parameters, as its component's run takes it, in two steps: the
-  // lines (null when the scan computes them itself), then the signals: the scan resets the list,
-  // scans it and sets the trend.
-  void (*lines)(CZorvanDoc& doc);
-  void (*scan)(CZorvanDoc& doc);
 };
-
-// Recomputes an indicator's lines and signals: its lines, then its scan.
-void Recompute(CZorvanDoc& doc, IndicatorId id);
 
 // The row of an indicator.
 const IndicatorRow& RowOf(IndicatorId id);
-// An indicator's signal list, to change it (what the row's accessor reaches).
-SignalList& SignalsOf(CZorvanDoc& doc, IndicatorId id);
 // All rows, in id order.
 const std::array<IndicatorRow, kIndicatorCount>& IndicatorRows();
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/PaneAccess.h"
@@ -45,9 +45,9 @@ double PercentChange(double now, double base) {
 
 // The Bollinger scans stop short of the oldest bar by the deviation window plus MA3's period
 // (not the middle line's) plus 25 bars.
-Index BollingerScanEnd(const CZorvanDoc& doc) {
-  return ScanEnd(Index{UsableBars(doc.quotes.barCount)} -
-                 (Index{Period(doc, Param::BollWindow)} + Period(doc, Param::Ma3) + 25));
+Index BollingerScanEnd(const AnalysisPane& q) {
+  return ScanEnd(Index{UsableBars(q.barCount)} -
+                 (Index{Period(q, Param::BollWindow)} + Period(q, Param::Ma3) + 25));
 }
 
 }  // namespace
@@ -56,22 +56,20 @@ bool SimpleAverages(const AnalysisPane& q) {
   return ParamText(q, Param::MaKind) == "0";
 }
 
-void AveragesPane::Compute(CZorvanDoc& doc) {
+void AveragesPane::Compute(const AnalysisPane& q) {
   Reset();
-  ComputeChanges(doc);
-  ComputeMovingAverages(doc);
-  ScanMaCross(doc);
-  ComputeBollinger(doc);
-  ScanBollingerBuys(doc);
-  ScanBollingerSells(doc);
-  ComputeEnvelope(doc);
-  if (UsableBars(doc.quotes.barCount) > kEnvelopeMinBars) {
-    ScanEnvelopeBuys(doc);
-    ScanEnvelopeSells(doc);
+  ComputeChanges(q);
+  ComputeMovingAverages(q);
+  ScanMaCross(q);
+  ComputeBollinger(q);
+  ScanBollingerBuys(q);
+  ScanBollingerSells(q);
+  ComputeEnvelope(q);
+  if (UsableBars(q.barCount) > kEnvelopeMinBars) {
+    ScanEnvelopeBuys(q);
+    ScanEnvelopeSells(q);
   }
-  // Admits the volume panel and the volume-based indicators to optimisation and back-test.
-  doc.m_volumeIndicatorsOn = 1;
-  ComputeVolumeAverages(doc);
+  ComputeVolumeAverages(q);
 }
 
 void AveragesPane::Reset() {
@@ -87,25 +85,23 @@ void AveragesPane::Reset() {
   maTrend = kTrendNone;
 }
 
-void AveragesPane::ComputeChanges(const CZorvanDoc& doc) {
-  const Line& price = doc.quotes.adjClose;
+void AveragesPane::ComputeChanges(const AnalysisPane& q) {
+  const Line& price = q.adjClose;
   change1Pct = PercentChange(price[0], price[1]);
   change5Pct = PercentChange(price[0], price[5]);
 }
 
-void AveragesPane::ComputeMovingAverages(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ComputeMovingAverages(const AnalysisPane& q) {
   const int n = UsableBars(q.barCount);
   const bool simple = SimpleAverages(q);
   // Each line is cleared too, so that a re-run with a period too long for the data (the seeded
   // EMA then leaves its output untouched) shows no line rather than the previous one.
   for (std::size_t k = 0; k < ma.size(); ++k)
-    MovingAverageLine(q.adjClose, n, Period(doc, kMaPeriod[k]), simple, ma[k]);
+    MovingAverageLine(q.adjClose, n, Period(q, kMaPeriod[k]), simple, ma[k]);
 }
 
-void AveragesPane::ScanMaCross(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(doc, Param::Ma2));
+void AveragesPane::ScanMaCross(const AnalysisPane& q) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::Ma2));
   const Line& fast = ma[0];
   const Line& slow = ma[1];
   for (Index i = 0; i < end && !maCross.BuysSettled(); ++i) {
@@ -119,11 +115,10 @@ void AveragesPane::ScanMaCross(const CZorvanDoc& doc) {
   maTrend = TrendAbove(fast, slow);
 }
 
-void AveragesPane::ComputeBollinger(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ComputeBollinger(const AnalysisPane& q) {
   const int n = UsableBars(q.barCount);
-  const int w = Period(doc, Param::BollWindow);
-  const int m = Period(doc, Param::BollMiddle);
+  const int w = Period(q, Param::BollWindow);
+  const int m = Period(q, Param::BollMiddle);
   bollUpper.fill(0.0);
   bollLower.fill(0.0);
   bollMiddle_.fill(0.0);
@@ -143,28 +138,25 @@ void AveragesPane::ComputeBollinger(const CZorvanDoc& doc) {
   }
 }
 
-void AveragesPane::ScanBollingerBuys(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ScanBollingerBuys(const AnalysisPane& q) {
   const Line& p = q.adjClose;
-  const Index end = BollingerScanEnd(doc);
+  const Index end = BollingerScanEnd(q);
   for (Index i = 0; i < end; ++i) {
     if (ValueAt(p, i + 1) < ValueAt(bollLower, i + 1) && ValueAt(p, i) >= ValueAt(p, i + 1))
       bollinger.AddBuy(static_cast<int>(i), BuyMark(q, i, 1.0), kBollingerIncrement);
   }
 }
 
-void AveragesPane::ScanBollingerSells(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ScanBollingerSells(const AnalysisPane& q) {
   const Line& p = q.adjClose;
-  const Index end = BollingerScanEnd(doc);
+  const Index end = BollingerScanEnd(q);
   for (Index i = 0; i < end; ++i) {
     if (ValueAt(p, i + 1) > ValueAt(bollUpper, i + 1) && ValueAt(p, i) <= ValueAt(p, i + 1))
       bollinger.AddSell(static_cast<int>(i), SellMark(q, i, 1.0), kBollingerIncrement);
   }
 }
 
-void AveragesPane::ComputeEnvelope(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ComputeEnvelope(const AnalysisPane& q) {
   const Line& p = q.adjClose;
   const int n = UsableBars(q.barCount);
   const int k = n < 42 ? n - 12 : kEnvelopeBars;
@@ -199,8 +191,7 @@ void AveragesPane::ComputeEnvelope(const CZorvanDoc& doc) {
 
 // The envelope scans run only with more than 40 bars; they check it themselves so that a
 // direct call on a short series finds nothing, as the full computation does.
-void AveragesPane::ScanEnvelopeBuys(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ScanEnvelopeBuys(const AnalysisPane& q) {
   if (UsableBars(q.barCount) <= kEnvelopeMinBars) return;
   const Line& p = q.adjClose;
   for (Index i = 0; i < kEnvelopeBars; ++i) {
@@ -209,8 +200,7 @@ void AveragesPane::ScanEnvelopeBuys(const CZorvanDoc& doc) {
   }
 }
 
-void AveragesPane::ScanEnvelopeSells(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ScanEnvelopeSells(const AnalysisPane& q) {
   if (UsableBars(q.barCount) <= kEnvelopeMinBars) return;
   const Line& p = q.adjClose;
   for (Index i = 0; i < kEnvelopeBars; ++i) {
@@ -220,12 +210,11 @@ void AveragesPane::ScanEnvelopeSells(const CZorvanDoc& doc) {
   }
 }
 
-void AveragesPane::ComputeVolumeAverages(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void AveragesPane::ComputeVolumeAverages(const AnalysisPane& q) {
   const int n = UsableBars(q.barCount);
   // Unlike the price averages, bars with volume 0 count in the average.
   for (std::size_t k = 0; k < volMa.size(); ++k) {
-    const int p = Period(doc, kVolumePeriod[k]);
+    const int p = Period(q, kVolumePeriod[k]);
     SmaOfSeries(n - p, p, q.volume, volMa[k]);
   }
 }

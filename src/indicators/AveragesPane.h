@@ -8,7 +8,6 @@
 namespace tarvex {
 
 class AnalysisPane;
-class CZorvanDoc;
 
 // Whether the price moving averages are simple (the MA kind "0") rather than exponential.
 bool SimpleAverages(const AnalysisPane& q);
@@ -26,24 +25,24 @@ class AveragesPane {
   static constexpr double kEnvelopeSellIncrement = 0.2;
 
   // Computes every line, signal list and trend of the component from the document's series.
-  void Compute(CZorvanDoc& doc);
+  void Compute(const AnalysisPane& q);
 
   // Zeroes every line and resets the three signal lists and the MA trend.
   void Reset();
   // The 1-bar and 5-bar percentage changes of the price.
-  void ComputeChanges(const CZorvanDoc& doc);
+  void ComputeChanges(const AnalysisPane& q);
   // MA1..MA7: simple averages of the positive prices when the MA kind is "0", else seeded EMAs.
-  void ComputeMovingAverages(const CZorvanDoc& doc);
+  void ComputeMovingAverages(const AnalysisPane& q);
   // Crossings of MA1 and MA2 into `maCross`; sets `maTrend`.
-  void ScanMaCross(const CZorvanDoc& doc);
-  void ComputeBollinger(const CZorvanDoc& doc);
-  void ScanBollingerBuys(const CZorvanDoc& doc);
-  void ScanBollingerSells(const CZorvanDoc& doc);
-  void ComputeEnvelope(const CZorvanDoc& doc);
+  void ScanMaCross(const AnalysisPane& q);
+  void ComputeBollinger(const AnalysisPane& q);
+  void ScanBollingerBuys(const AnalysisPane& q);
+  void ScanBollingerSells(const AnalysisPane& q);
+  void ComputeEnvelope(const AnalysisPane& q);
   // The envelope scans look at the newest 30 bars and need more than 40 bars of data.
-  void ScanEnvelopeBuys(const CZorvanDoc& doc);
-  void ScanEnvelopeSells(const CZorvanDoc& doc);
-  void ComputeVolumeAverages(const CZorvanDoc& doc);
+  void ScanEnvelopeBuys(const AnalysisPane& q);
+  void ScanEnvelopeSells(const AnalysisPane& q);
+  void ComputeVolumeAverages(const AnalysisPane& q);
 
   std::array<Line, 7> ma{};  // MA1..MA7
   Line bollUpper{}, bollLower{};

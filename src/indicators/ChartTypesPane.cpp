@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
+#include "core/ExtraParameterFields.h"
 #include "indicators/Engine.h"
 
 namespace tarvex {
@@ -117,11 +118,13 @@ int FindAxisMark(const AnalysisPane& q, int bar) {
   return -1;
 }
 
-// Month labels are made for daily and weekly data that does not come from an intraday file.
-bool HasMonthLabels(const CZorvanDoc& doc) {
-  const std::string& period = doc.options.texts[12];
-  return (period == "Daily" || period == "Weekly") && doc.m_quoteSource != kIntradaySource;
+}  // namespace
+
+SeriesLabels LabelsFor(std::string_view timeFrame, bool intradayFile) {
+  return {intradayFile, (timeFrame == "Daily" || timeFrame == "Weekly") && !intradayFile};
 }
+
+namespace {
 
 // Average of units[x .. x+m-1] for x = 0, 1, ... below 2500, stopping after the unit
 // x+m+2 is empty. Units beyond the capacity read as empty; the window is summed only within
@@ -158,18 +161,18 @@ ChartTypesPane::ChartTypesPane() {
   ClearCells();
 }
 
-void ChartTypesPane::Compute(CZorvanDoc& doc) {
+void ChartTypesPane::Compute(const AnalysisPane& q, const SeriesLabels& labels) {
   ResetAll();
-  ComputeEquiVolume(doc);
+  ComputeEquiVolume(q, labels.intraday);
   ScanEquiVolume();
-  if (HasMonthLabels(doc)) LabelEquiVolume();
-  ComputePointFigure(doc);
-  ComputeT3(doc);
-  ScanT3(doc);
-  ComputeGmma(doc);
-  ScanGmma(doc);
-  ComputeHeikenAshi(doc);
-  ScanHeikenAshi(doc);
+  if (labels.monthLabels) LabelEquiVolume();
+  ComputePointFigure(q, labels.monthLabels);
+  ComputeT3(q);
+  ScanT3(q);
+  ComputeGmma(q);
+  ScanGmma(q);
+  ComputeHeikenAshi(q);
+  ScanHeikenAshi(q);
 }
 
 void ChartTypesPane::ResetAll() {
@@ -224,16 +227,14 @@ void ChartTypesPane::AppendLabel(int unit, const char* text, std::size_t length)
 // close and its bar's date. Then SL1 and SL2 average the unit closes over (2b + 10) × f1 and
 // (2b + 10) × f2 units. Bars per box or a factor below 1 leave the boxes (or that average)
 // empty; no volume in the newest 100 bars leaves everything empty.
-void ChartTypesPane::ComputeEquiVolume(const CZorvanDoc& doc) {
+void ChartTypesPane::ComputeEquiVolume(const AnalysisPane& q, bool intraday) {
   ResetEquiVolume();
-  const AnalysisPane& q = doc.quotes;
-  const int b = q.intParams2[1];
+  const int b = ExtraInt(q, Extra::EvBarsPerBox);
   if (b < 1) return;
   double sumV = 0.0;
   for (int j = 0; j < kVolumeBars; ++j) sumV += q.volume[static_cast<std::size_t>(j)];
   if (!(sumV > 0)) return;
 
-  const bool axisLabels = doc.m_quoteSource == kIntradaySource;
   const double unitScale = b * 200.0 + 1000.0;
   for (int k = 0; static_cast<long long>(k) * b < kBoxStartLimit; ++k) {
     const int s = k * b;
@@ -262,7 +263,7 @@ void ChartTypesPane::ComputeEquiVolume(const CZorvanDoc& doc) {
         evUnitDate[x] = q.dates[bar];
       }
       evBoxUnits[box] += units;
-      if (axisLabels) {
+      if (intraday) {
         const int mark = FindAxisMark(q, j);
         if (mark >= 0) {
           const std::string& text = q.axisMarkText[static_cast<std::size_t>(mark)];
@@ -272,7 +273,7 @@ void ChartTypesPane::ComputeEquiVolume(const CZorvanDoc& doc) {
     }
   }
 
-  const int f1 = q.intParams2[2], f2 = q.intParams2[3];
+  const int f1 = ExtraInt(q, Extra::EvAverage1), f2 = ExtraInt(q, Extra::EvAverage2);
   const double span = 2.0 * b + 10.0;
   if (f1 >= 1) AverageUnits(evUnitClose, span * f1, evSl1);
   if (f2 >= 1) AverageUnits(evUnitClose, span * f2, evSl2);
@@ -329,14 +330,12 @@ void ChartTypesPane::LabelEquiVolume() {
 // Columns of X (rising) and O (falling) cells, box size s4 percent of the previous price,
 // reversal after q5 boxes. A box percentage that is not a positive number or a reversal count
 // below 1 leaves the cells empty.
-void ChartTypesPane::ComputePointFigure(const CZorvanDoc& doc) {
+void ChartTypesPane::ComputePointFigure(const AnalysisPane& q, bool monthLabels) {
   ClearCells();
-  const AnalysisPane& q = doc.quotes;
   const int n = BarCount(q);
-  const double percent = q.realParams2[4];
-  const int reversal = q.intParams2[5];
+  const double percent = ExtraReal(q, Extra::PfBoxPercent);
+  const int reversal = ExtraInt(q, Extra::PfReversal);
   if (!(percent > 0) || !std::isfinite(percent) || reversal < 1) return;
-  const bool monthLabels = HasMonthLabels(doc);
   const Line& price = q.adjClose;
 
   int pos = kFirstCell;
@@ -420,39 +419,36 @@ void ChartTypesPane::MovePointFigureCells(int pos) {
 
 // T3 of the price, and T3 of that. A period outside 1..400 or a volume factor that is not
 // finite leaves the line at 0.
-void ChartTypesPane::ComputeT3(const CZorvanDoc& doc) {
+void ChartTypesPane::ComputeT3(const AnalysisPane& q) {
   t3.fill(0.0);
   t3OfT3.fill(0.0);
-  const AnalysisPane& q = doc.quotes;
   const int n = BarCount(q);
-  const int p1 = q.intParams2[6], p2 = q.intParams2[8];
-  const double a1 = q.realParams2[7], a2 = q.realParams2[9];
+  const int p1 = ExtraInt(q, Extra::T3Period), p2 = ExtraInt(q, Extra::T3OfT3Period);
+  const double a1 = ExtraReal(q, Extra::T3VolumeFactor), a2 = ExtraReal(q, Extra::T3OfT3Factor);
   if (PeriodUsable(p1) && std::isfinite(a1)) T3Filter(n - p1 - 2, p1, a1, q.adjClose, t3);
   if (PeriodUsable(p2) && std::isfinite(a2)) T3Filter(n - p2 - 2, p2, a2, t3, t3OfT3);
 }
 
-void ChartTypesPane::ScanT3(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  ScanCrossings(t3, t3OfT3, ScanBound(BarCount(q), q.intParams2[8], 5), t3Signals);
+void ChartTypesPane::ScanT3(const AnalysisPane& q) {
+  ScanCrossings(t3, t3OfT3, ScanBound(BarCount(q), ExtraInt(q, Extra::T3OfT3Period), 5), t3Signals);
   t3Trend = TrendAbove(t3, t3OfT3);
 }
 
 // Twelve seeded EMAs of the price; the short-term width (EMA1 - EMA6) × 100 smoothed by a T3,
 // and the long-term width (EMA7 - EMA12) × 100. Both widths reach bar n - q21 - 3. A period
 // outside 1..400 leaves its EMA (or the smoothed width) at 0.
-void ChartTypesPane::ComputeGmma(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void ChartTypesPane::ComputeGmma(const AnalysisPane& q) {
   const int n = BarCount(q);
   for (int k = 0; k < kGmmaLines; ++k) {
     Line& ema = gmma[static_cast<std::size_t>(k)];
     ema.fill(0.0);
-    const int p = q.intParams2[static_cast<std::size_t>(10 + k)];
+    const int p = ExtraInt(q, GmmaPeriod(k));
     if (PeriodUsable(p)) SeededEma(n - p - 2, p, q.adjClose, ema);
   }
   gmmaLtw.fill(0.0);
   gmmaStwT3.fill(0.0);
   Line shortWidth{};
-  const int longest = q.intParams2[21];
+  const int longest = ExtraInt(q, Extra::Gmma12);
   // Both bounds follow the longest period whatever its value, held within the series.
   const int last = InSeries(n, static_cast<long long>(n) - longest - 3);
   for (int i = 0; i <= last; ++i) {
@@ -460,24 +456,23 @@ void ChartTypesPane::ComputeGmma(const CZorvanDoc& doc) {
     shortWidth[k] = (gmma[0][k] - gmma[5][k]) * 100;
     gmmaLtw[k] = (gmma[6][k] - gmma[11][k]) * 100;
   }
-  const int smoothing = q.intParams2[22];
+  const int smoothing = ExtraInt(q, Extra::GmmaWidthT3);
   if (PeriodUsable(smoothing)) {
     const int startBar = InSeries(n, static_cast<long long>(n) - longest - 2);
     T3Filter(startBar, smoothing, kFixedVolumeFactor, shortWidth, gmmaStwT3);
   }
 }
 
-void ChartTypesPane::ScanGmma(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  ScanCrossings(gmmaStwT3, gmmaLtw, ScanBound(BarCount(q), q.intParams2[21], 5), gmmaSignals);
+void ChartTypesPane::ScanGmma(const AnalysisPane& q) {
+  ScanCrossings(gmmaStwT3, gmmaLtw, ScanBound(BarCount(q), ExtraInt(q, Extra::Gmma12), 5),
+                gmmaSignals);
   gmmaTrend = TrendAbove(gmmaStwT3, gmmaLtw);
 }
 
 // Heiken-Ashi candles seeded with the oldest bar, their body DiffCO and its T3. A period
 // outside 1..400 leaves the T3 at 0.
-void ChartTypesPane::ComputeHeikenAshi(const CZorvanDoc& doc) {
+void ChartTypesPane::ComputeHeikenAshi(const AnalysisPane& q) {
   for (Line* line : {&haOpen, &haHigh, &haLow, &haClose, &diffCo, &diffCoT3}) line->fill(0.0);
-  const AnalysisPane& q = doc.quotes;
   const int n = BarCount(q);
   if (n < 1) return;
   const auto oldest = static_cast<std::size_t>(n - 1);
@@ -493,13 +488,13 @@ void ChartTypesPane::ComputeHeikenAshi(const CZorvanDoc& doc) {
     haLow[k] = std::min(q.low[k], haOpen[k]);
     diffCo[k] = haClose[k] - haOpen[k];
   }
-  const int p = q.intParams2[23];
+  const int p = ExtraInt(q, Extra::HeikenAshiT3);
   if (PeriodUsable(p)) T3Filter(n - 2 - p, p, kFixedVolumeFactor, diffCo, diffCoT3);
 }
 
-void ChartTypesPane::ScanHeikenAshi(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  ScanCrossings(diffCo, diffCoT3, ScanBound(BarCount(q), q.intParams2[23], 5), haSignals);
+void ChartTypesPane::ScanHeikenAshi(const AnalysisPane& q) {
+  ScanCrossings(diffCo, diffCoT3, ScanBound(BarCount(q), ExtraInt(q, Extra::HeikenAshiT3), 5),
+                haSignals);
   haTrend = TrendAbove(diffCo, diffCoT3);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/Series.h"
 #include "core/SignalList.h"
@@ -8,13 +9,25 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
+
+// What the chart types' labels need to know of a series beyond its bars: whether its dates are
+// intraday times (the EquiVolume units then carry them as axis labels), and whether its bars are
+// days or weeks (the units and the Point and Figure columns then carry month labels).
+struct SeriesLabels {
+  bool intraday = false;
+  bool monthLabels = false;
+};
+
+// The labels of a series of the time frame `timeFrame` (the Options' text): month labels for
+// daily and weekly bars that were not read from an intraday file.
+SeriesLabels LabelsFor(std::string_view timeFrame, bool intradayFile);
 
 // The data of five special chart types: EquiVolume (boxes whose width follows volume, with the
 // averages SL1 and SL2 over the volume units), Point and Figure (columns of X and O cells), T3
 // and T3 of T3, the twelve GMMA averages with their short- and long-term widths, and
 // Heiken-Ashi candles with their body DiffCO. None of the four signal lists adds to a score.
-// Parameters come from the extra parameter block (`intParams2`, `realParams2`).
+// Parameters come from the ExtraParameters (core/ExtraParameterFields.h).
 //
 // EquiVolume units and Point and Figure cells have their own index spaces: unit 0 is the
 // newest unit, cell 0 the last cell written.
@@ -37,18 +50,18 @@ class ChartTypesPane {
 
   // Resets every result, then runs the steps below in this order; the month labels of the
   // EquiVolume units only for daily and weekly data not read from an intraday file.
-  void Compute(CZorvanDoc& doc);
+  void Compute(const AnalysisPane& q, const SeriesLabels& labels);
 
-  void ComputeEquiVolume(const CZorvanDoc& doc);
+  void ComputeEquiVolume(const AnalysisPane& q, bool intraday);
   void ScanEquiVolume();
   void LabelEquiVolume();
-  void ComputePointFigure(const CZorvanDoc& doc);
-  void ComputeT3(const CZorvanDoc& doc);
-  void ScanT3(const CZorvanDoc& doc);
-  void ComputeGmma(const CZorvanDoc& doc);
-  void ScanGmma(const CZorvanDoc& doc);
-  void ComputeHeikenAshi(const CZorvanDoc& doc);
-  void ScanHeikenAshi(const CZorvanDoc& doc);
+  void ComputePointFigure(const AnalysisPane& q, bool monthLabels);
+  void ComputeT3(const AnalysisPane& q);
+  void ScanT3(const AnalysisPane& q);
+  void ComputeGmma(const AnalysisPane& q);
+  void ScanGmma(const AnalysisPane& q);
+  void ComputeHeikenAshi(const AnalysisPane& q);
+  void ScanHeikenAshi(const AnalysisPane& q);
 
   // ---- EquiVolume ----
   std::array<int, kMaxBoxes> evBoxUnits{};  // width of box k in volume units

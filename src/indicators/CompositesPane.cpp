@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "core/IndicatorTable.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
+#include "indicators/IndicatorSet.h"
+#include "indicators/IndicatorSteps.h"
 #include "indicators/PaneAccess.h"
 #include "platform/Text.h"
 
@@ -86,23 +88,23 @@ constexpr double kStronglyDamped = 0.81;
 constexpr double kCciExtremeLevel = 140;
 constexpr double kWmsExtremeHigh = -10, kWmsExtremeLow = -90;
 
-double Damping(const CZorvanDoc& doc) {
+double Damping(const IndicatorSet& set) {
   double factor = 1.0;
-  const double rsi = doc.oscillators.rsi[0];
+  const double rsi = set.oscillators.rsi[0];
   if (rsi > kRsiTopLevel || rsi < kRsiBottomLevel) factor *= kStronglyDamped;
-  const double cci = doc.flow.cci[0];
+  const double cci = set.flow.cci[0];
   if (cci > kCciExtremeLevel || cci < -kCciExtremeLevel) {
     factor *= kStronglyDamped;
   } else if (cci > kCciOverboughtLevel || cci < kCciOversoldLevel) {
     factor *= kDamped;
   }
-  const double wms = doc.oscillators.wms[0];
+  const double wms = set.oscillators.wms[0];
   if (wms > kWmsExtremeHigh || wms < kWmsExtremeLow) {
     factor *= kStronglyDamped;
   } else if (wms > kWmsOverboughtLevel || wms < kWmsOversoldLevel) {
     factor *= kDamped;
   }
-  const double mfi = doc.flow.mfi[0];
+  const double mfi = set.flow.mfi[0];
   if (mfi > kMfiTopLevel || mfi < kMfiBottomLevel) factor *= kStronglyDamped;
   return factor;
 }
@@ -130,38 +132,37 @@ void CompositesPane::Reset() {
   bearPctText.clear();
 }
 
-void CompositesPane::Compute(CZorvanDoc& doc) {
+void CompositesPane::Compute(const AnalysisPane& q, const IndicatorSet& set) {
   Reset();
 
-  ComputeObv(doc);
-  ScanObvBuys(doc);
-  ScanObvSells(doc);
+  ComputeObv(q);
+  ScanObvBuys(q);
+  ScanObvSells(q);
 
-  ComputePvt(doc);
-  ScanPvtBuys(doc);
-  ScanPvtSells(doc);
+  ComputePvt(q);
+  ScanPvtBuys(q);
+  ScanPvtSells(q);
 
-  ComputeIta(doc);
-  ScanIta(doc);
+  ComputeIta(q);
+  ScanIta(q);
 
-  ComputePpo(doc);
-  ScanPpo(doc);
+  ComputePpo(q);
+  ScanPpo(q);
 
   // A full computation always rebuilds the vote from the members' fresh signal lists, also
   // when it follows an optimisation (the reuse is for candidates within one optimisation).
-  BuildBbiVote(doc);
-  AverageBbiVote(doc);
-  ScanBbi(doc);
+  BuildBbiVote(q, set);
+  AverageBbiVote(q);
+  ScanBbi(q);
 
-  ComputeTrendTally(doc);
+  ComputeTrendTally(set);
 }
 
 // ---- OBV ----
 
-void CompositesPane::ComputeObv(CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
-  const int p = Period(doc, Param::ObvAverage);
+void CompositesPane::ComputeObv(const AnalysisPane& q) {
+  const int n = BarCount(q);
+  const int p = Period(q, Param::ObvAverage);
   obv.fill(0.0);
   obvMa.fill(0.0);
   if (n < 1) return;
@@ -182,15 +183,15 @@ void CompositesPane::ComputeObv(CZorvanDoc& doc) {
   if (p >= 1) SeededEma(n - p - 3, p, obv, obvMa);
 }
 
-void CompositesPane::ScanObvBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
+void CompositesPane::ScanObvBuys(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
     if (CrossesUp(obv, obvMa, i, Touch::Older)) obvSignals.AddBuy(i, obvMa[i], kObvScore);
   }
 }
 
-void CompositesPane::ScanObvSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - kObvScanMargin);
+void CompositesPane::ScanObvSells(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - kObvScanMargin);
   for (int i = 0; i < end; ++i) {
     if (CrossesDown(obv, obvMa, i, Touch::Older)) {
       obvSignals.AddSell(i, obvMa[i], kObvScore);
@@ -201,10 +202,9 @@ void CompositesPane::ScanObvSells(CZorvanDoc& doc) {
 
 // ---- PVT ----
 
-void CompositesPane::ComputePvt(CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
-  const int p = Period(doc, Param::PvtAverage);
+void CompositesPane::ComputePvt(const AnalysisPane& q) {
+  const int n = BarCount(q);
+  const int p = Period(q, Param::PvtAverage);
   pvt.fill(0.0);
   pvtMa.fill(0.0);
   if (n < 1) return;
@@ -222,15 +222,15 @@ void CompositesPane::ComputePvt(CZorvanDoc& doc) {
   if (p >= 1) SeededEma(n - p - 3, p, pvt, pvtMa);
 }
 
-void CompositesPane::ScanPvtBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
+void CompositesPane::ScanPvtBuys(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - Period(q, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
     if (CrossesUp(pvt, pvtMa, i, Touch::Older)) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
   }
 }
 
-void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PvtAverage) - 3);
+void CompositesPane::ScanPvtSells(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - Period(q, Param::PvtAverage) - 3);
   for (int i = 0; i < end; ++i) {
     if (CrossesDown(pvt, pvtMa, i, Touch::Older)) {
       pvtSignals.AddSell(i, pvtMa[i], kPvtScore);
@@ -241,12 +241,11 @@ void CompositesPane::ScanPvtSells(CZorvanDoc& doc) {
 
 // ---- ITA ----
 
-void CompositesPane::ComputeIta(CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
-  const int t = RealPeriod(doc, Param::ItaT3Period);
-  const int u = RealPeriod(doc, Param::ItaSmoothWindow);
-  const int v = RealPeriod(doc, Param::ItaConfirmWindow);
+void CompositesPane::ComputeIta(const AnalysisPane& q) {
+  const int n = BarCount(q);
+  const int t = RealPeriod(q, Param::ItaT3Period);
+  const int u = RealPeriod(q, Param::ItaSmoothWindow);
+  const int v = RealPeriod(q, Param::ItaConfirmWindow);
   for (Line* line : {&itaT3, &itaSmooth, &itaConfirm, &itaFiltered, &ita}) line->fill(0.0);
   // A period or window below one bar is meaningless: the whole ITA then stays 0.
   if (t < 1 || u < 1 || v < 1) return;
@@ -257,8 +256,8 @@ void CompositesPane::ComputeIta(CZorvanDoc& doc) {
   ItaFilter(n, t, u, v, itaSmooth, itaConfirm, itaFiltered, ita);
 }
 
-void CompositesPane::ScanIta(CZorvanDoc& doc, const Line& line) {
-  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::ItaT3Period));
+void CompositesPane::ScanIta(const AnalysisPane& q, const Line& line) {
+  const int end = LastScanBound(BarCount(q) - RealPeriod(q, Param::ItaT3Period));
   enum { kNone, kBuy, kSell } last = kNone;
   // Only a recorded turn can settle the list, so that is where the scan asks.
   for (int i = 0; i < end; ++i) {
@@ -287,12 +286,11 @@ void CompositesPane::ScanIta(CZorvanDoc& doc, const Line& line) {
 
 // ---- PPO ----
 
-void CompositesPane::ComputePpo(CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
-  const int fast = Period(doc, Param::PpoFast);
-  const int slow = Period(doc, Param::PpoSlow);
-  const int signal = Period(doc, Param::PpoSignal);
+void CompositesPane::ComputePpo(const AnalysisPane& q) {
+  const int n = BarCount(q);
+  const int fast = Period(q, Param::PpoFast);
+  const int slow = Period(q, Param::PpoSlow);
+  const int signal = Period(q, Param::PpoSignal);
   for (Line* line : {&ppo, &ppoSignal, &ppoHist, &ppoFast_, &ppoSlow_}) line->fill(0.0);
   // An average over fewer than one bar is meaningless; such periods compute nothing.
   if (fast < 1 || slow < 1 || signal < 1) return;
@@ -303,8 +301,8 @@ void CompositesPane::ComputePpo(CZorvanDoc& doc) {
   PpoSignalLine(n, slow, signal, ppo, ppoSignal, ppoHist);
 }
 
-void CompositesPane::ScanPpo(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::PpoSlow));
+void CompositesPane::ScanPpo(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - Period(q, Param::PpoSlow));
   // PPO signals carry no score: a signal today only counts for today.
   for (int i = 0; i < end && !ppoSignals.Settled(); ++i) {
     if (CrossesUp(ppo, ppoSignal, i, Touch::Newer)) {
@@ -319,24 +317,23 @@ void CompositesPane::ScanPpo(CZorvanDoc& doc) {
 
 // ---- BBI ----
 
-void CompositesPane::ComputeBbi(CZorvanDoc& doc) {
-  const double shortPeriod = RealParam(doc.quotes, Param::BbiShort);
-  const double longPeriod = RealParam(doc.quotes, Param::BbiLong);
+void CompositesPane::ComputeBbi(const AnalysisPane& q, const IndicatorSet& set) {
+  const double shortPeriod = RealParam(q, Param::BbiShort);
+  const double longPeriod = RealParam(q, Param::BbiLong);
   // Within an optimisation the member signals do not change between BBI candidates, so the
   // vote is built once, for the candidate 1/2, and reused by the others.
   const bool firstCandidate =
       0.99 < shortPeriod && shortPeriod < 1.01 && 1.99 < longPeriod && longPeriod < 2.01;
-  if (doc.m_aioRunning != 1 || firstCandidate) BuildBbiVote(doc);
-  AverageBbiVote(doc);
+  if (!set.reuseBbiVote || firstCandidate) BuildBbiVote(q, set);
+  AverageBbiVote(q);
 }
 
-void CompositesPane::BuildBbiVote(CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
+void CompositesPane::BuildBbiVote(const AnalysisPane& q, const IndicatorSet& set) {
+  const int n = BarCount(q);
   // The members in the order of their weights 1..15.
   std::array<const SignalList*, kBbiMembers> members{};
   for (int k = 0; k < kBbiMembers; ++k)
-    members[static_cast<std::size_t>(k)] = &RowOf(static_cast<IndicatorId>(k)).signals(doc);
+    members[static_cast<std::size_t>(k)] = &SignalsOf(set, static_cast<IndicatorId>(k));
 
   bbiVote.fill(0.0);
   bbiScore = 0.0;
@@ -355,13 +352,13 @@ void CompositesPane::BuildBbiVote(CZorvanDoc& doc) {
   if (weightSum <= 0) return;  // no weights: the score stays 0
   const double half = static_cast<double>(weightSum) / 2.0;
   bbiScore = (bbiVote[0] - half) / (half / 0.3);
-  bbiScore *= Damping(doc);
+  bbiScore *= Damping(set);
 }
 
-void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
-  const int n = BarCount(doc);
-  const int shortPeriod = RealPeriod(doc, Param::BbiShort);
-  const int longPeriod = RealPeriod(doc, Param::BbiLong);
+void CompositesPane::AverageBbiVote(const AnalysisPane& q) {
+  const int n = BarCount(q);
+  const int shortPeriod = RealPeriod(q, Param::BbiShort);
+  const int longPeriod = RealPeriod(q, Param::BbiLong);
   bbiShort.fill(0.0);
   bbiLong.fill(0.0);
   // An average over fewer than one bar is meaningless; it then stays 0.
@@ -371,8 +368,8 @@ void CompositesPane::AverageBbiVote(CZorvanDoc& doc) {
   SeededEma(n - 1 - shortPeriod - longPeriod, longPeriod, bbiVote, bbiLong);
 }
 
-void CompositesPane::ScanBbi(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - RealPeriod(doc, Param::BbiLong) - 5);
+void CompositesPane::ScanBbi(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - RealPeriod(q, Param::BbiLong) - 5);
   for (int i = 0; i < end && !bbiSignals.Settled(); ++i) {
     if (CrossesUp(bbiShort, bbiLong, i, Touch::Older)) {
       bbiSignals.AddBuy(i, bbiLong[i + 1], kBbiScore);
@@ -386,17 +383,18 @@ void CompositesPane::ScanBbi(CZorvanDoc& doc) {
 
 // ---- Trend tally ----
 
-void CompositesPane::ComputeTrendTally(CZorvanDoc& doc) {
+void CompositesPane::ComputeTrendTally(const IndicatorSet& set) {
   // Every indicator's signals of today, and the trend of each that has one of its own.
   buyTodayTotal = sellTodayTotal = 0;
   unsigned ups = 0;
   unsigned downs = 0;
   for (const IndicatorRow& row : IndicatorRows()) {
-    const SignalList& list = row.signals(doc);
+    const IndicatorSteps& steps = StepsOf(row.id);
+    const SignalList& list = steps.signals(set);
     buyTodayTotal += list.buyTodayCount;
     sellTodayTotal += list.sellTodayCount;
-    if (!row.trend) continue;
-    const char* trend = row.trend(doc);
+    if (!steps.trend) continue;
+    const char* trend = steps.trend(set);
     if (IsTrend(trend, kTrendUp)) ++ups;
     if (IsTrend(trend, kTrendDown)) ++downs;
   }

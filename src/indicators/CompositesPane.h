@@ -8,7 +8,8 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
+struct IndicatorSet;
 
 // OBV, PVT, PPO and the composites: ITA, the BBI vote of fifteen indicators and the trend tally.
 // Runs after the averages, oscillator and flow components, whose signal lists the vote reads.
@@ -21,43 +22,43 @@ class CompositesPane {
  public:
   // Computes every line, signal list and trend of the component from the document's series,
   // then the trend tally.
-  void Compute(CZorvanDoc& doc);
+  void Compute(const AnalysisPane& q, const IndicatorSet& set);
 
   // On-balance volume and its average over ObvAverage bars.
-  void ComputeObv(CZorvanDoc& doc);
-  void ScanObvBuys(CZorvanDoc& doc);
+  void ComputeObv(const AnalysisPane& q);
+  void ScanObvBuys(const AnalysisPane& q);
   // Also sets `obvTrend`.
-  void ScanObvSells(CZorvanDoc& doc);
+  void ScanObvSells(const AnalysisPane& q);
 
   // Price-volume trend and its average over PvtAverage bars.
-  void ComputePvt(CZorvanDoc& doc);
-  void ScanPvtBuys(CZorvanDoc& doc);
+  void ComputePvt(const AnalysisPane& q);
+  void ScanPvtBuys(const AnalysisPane& q);
   // Also sets `pvtTrend`.
-  void ScanPvtSells(CZorvanDoc& doc);
+  void ScanPvtSells(const AnalysisPane& q);
 
   // ITA over its T3 period, smoothing window and confirmation window.
-  void ComputeIta(CZorvanDoc& doc);
+  void ComputeIta(const AnalysisPane& q);
   // Turning points of `ita`; sets `itaTrend` unless a side overflows.
-  void ScanIta(CZorvanDoc& doc) { ScanIta(doc, ita); }
+  void ScanIta(const AnalysisPane& q) { ScanIta(q, ita); }
   // The same over `line` standing for `ita` (the optimiser scans the lines it keeps for several
   // candidates where they are).
-  void ScanIta(CZorvanDoc& doc, const Line& line);
+  void ScanIta(const AnalysisPane& q, const Line& line);
 
   // Percentage price oscillator over PpoFast, PpoSlow and PpoSignal.
-  void ComputePpo(CZorvanDoc& doc);
+  void ComputePpo(const AnalysisPane& q);
   // Also sets `ppoTrend`.
-  void ScanPpo(CZorvanDoc& doc);
+  void ScanPpo(const AnalysisPane& q);
 
-  // The BBI vote, score and its two averages (BbiShort, BbiLong). While an
-  // all-indicator optimisation runs (doc.m_aioRunning == 1) the vote and score are rebuilt only
-  // for the candidate 1/2; every other candidate reuses the vote already present.
-  void ComputeBbi(CZorvanDoc& doc);
+  // The BBI vote of the members in `set`, its score and its two averages (BbiShort, BbiLong).
+  // While an all-indicator optimisation runs (`set.reuseBbiVote`) the vote and score are rebuilt
+  // only for the candidate 1/2; every other candidate reuses the vote already present.
+  void ComputeBbi(const AnalysisPane& q, const IndicatorSet& set);
   // Also sets `bbiTrend`.
-  void ScanBbi(CZorvanDoc& doc);
+  void ScanBbi(const AnalysisPane& q);
 
   // Today's signal totals of eighteen signal lists, the count of rising and falling trend
   // texts and the bullish/bearish fractions.
-  void ComputeTrendTally(CZorvanDoc& doc);
+  void ComputeTrendTally(const IndicatorSet& set);
 
   Line obv{}, obvMa{};
   Line pvt{}, pvtMa{};
@@ -83,9 +84,9 @@ class CompositesPane {
  private:
   void Reset();
   // Steps 2 to 4 of the BBI: the vote of every bar, the score of bar 0 and its damping.
-  void BuildBbiVote(CZorvanDoc& doc);
+  void BuildBbiVote(const AnalysisPane& q, const IndicatorSet& set);
   // Steps 5 and 6: the two averages of the vote.
-  void AverageBbiVote(CZorvanDoc& doc);
+  void AverageBbiVote(const AnalysisPane& q);
 
   // Work series of the PPO and ITA steps, kept here so that no step allocates.
   Line ppoFast_{}, ppoSlow_{};

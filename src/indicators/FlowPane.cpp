@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "indicators/Engine.h"
 #include "indicators/PaneAccess.h"
 
@@ -56,35 +56,34 @@ void FlowPane::Reset() {
   mfiTrend = efiTrend = dmiTrend = cciTrend = kTrendNone;
 }
 
-void FlowPane::Compute(CZorvanDoc& doc) {
+void FlowPane::Compute(AnalysisPane& q) {
   Reset();
-  const int n = BarCount(doc);
+  const int n = BarCount(q);
 
-  ComputeMfi(doc);
-  ScanMfiBuys(doc);
-  ScanMfiSells(doc);
+  ComputeMfi(q);
+  ScanMfiBuys(q);
+  ScanMfiSells(q);
 
-  ComputeEfi(doc);
+  ComputeEfi(q);
 
-  if (n > kDmiMinBars && ComputeDmi(doc)) {
-    ScanDmiBuys(doc);
-    ScanDmiSells(doc);
+  if (n > kDmiMinBars && ComputeDmi(q)) {
+    ScanDmiBuys(q);
+    ScanDmiSells(q);
   }
 
   if (n > kCciMinBars) {
-    ComputeCci(doc);
-    ScanCciBuys(doc);
-    ScanCciSells(doc);
+    ComputeCci(q);
+    ScanCciBuys(q);
+    ScanCciSells(q);
   }
 }
 
 // ---- MFI ----
 
-void FlowPane::ComputeMfi(CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
-  const int p = Period(doc, Param::MfiPeriod);
-  const int a = Period(doc, Param::MfiAverage);
+void FlowPane::ComputeMfi(const AnalysisPane& q) {
+  const int n = BarCount(q);
+  const int p = Period(q, Param::MfiPeriod);
+  const int a = Period(q, Param::MfiAverage);
   mfi.fill(0.0);
   mfiMa.fill(0.0);
   // A window of no bars has no money flow; such a period computes nothing.
@@ -113,15 +112,15 @@ void FlowPane::ComputeMfi(CZorvanDoc& doc) {
   AverageMfi(n, p, a, mfi, mfiMa);
 }
 
-void FlowPane::ScanMfiBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
+void FlowPane::ScanMfiBuys(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - (Period(q, Param::MfiPeriod) + 5));
   for (int i = 0; i < end && !mfiSignals.BuysSettled(); ++i) {
     if (CrossesUp(mfi, mfiMa, i, Touch::Older)) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
   }
 }
 
-void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - (Period(doc, Param::MfiPeriod) + 5));
+void FlowPane::ScanMfiSells(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - (Period(q, Param::MfiPeriod) + 5));
   for (int i = 0; i < end && !mfiSignals.SellsSettled(); ++i) {
     if (CrossesDown(mfi, mfiMa, i, Touch::Older)) {
       mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
@@ -132,20 +131,19 @@ void FlowPane::ScanMfiSells(CZorvanDoc& doc) {
 
 // ---- EFI ----
 
-void FlowPane::ComputeEfi(CZorvanDoc& doc) {
-  ComputeEfiLines(doc);
-  ScanEfi(doc);
+void FlowPane::ComputeEfi(const AnalysisPane& q) {
+  ComputeEfiLines(q);
+  ScanEfi(q);
 }
 
-void FlowPane::ComputeEfiLines(const CZorvanDoc& doc) {
-  ComputeEfiForce(doc);
-  AverageEfiForce(doc);
-  ComputeEfiSignal(doc);
+void FlowPane::ComputeEfiLines(const AnalysisPane& q) {
+  ComputeEfiForce(q);
+  AverageEfiForce(q);
+  ComputeEfiSignal(q);
 }
 
-void FlowPane::ComputeEfiForce(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
+void FlowPane::ComputeEfiForce(const AnalysisPane& q) {
+  const int n = BarCount(q);
   efiForce.fill(0.0);
   for (int i = 0; i <= n - 2; ++i) {
     Set(efiForce, i, (ValueAt(q.adjClose, i) - ValueAt(q.adjClose, i + 1)) * ValueAt(q.volume, i));
@@ -154,31 +152,31 @@ void FlowPane::ComputeEfiForce(const CZorvanDoc& doc) {
 
 // An average over fewer than one bar is meaningless: both averages then stay 0 and nothing
 // crosses.
-bool FlowPane::EfiPeriodsUsable(const CZorvanDoc& doc) {
-  return Period(doc, Param::EfiAverage) >= 1 && Period(doc, Param::EfiSignal) >= 1;
+bool FlowPane::EfiPeriodsUsable(const AnalysisPane& q) {
+  return Period(q, Param::EfiAverage) >= 1 && Period(q, Param::EfiSignal) >= 1;
 }
 
-void FlowPane::AverageEfiForce(const CZorvanDoc& doc) {
+void FlowPane::AverageEfiForce(const AnalysisPane& q) {
   efiMa.fill(0.0);
-  if (!EfiPeriodsUsable(doc)) return;
-  const int f = Period(doc, Param::EfiAverage);
-  SeededEma(BarCount(doc) - 2 - f, f, efiForce, efiMa);
+  if (!EfiPeriodsUsable(q)) return;
+  const int f = Period(q, Param::EfiAverage);
+  SeededEma(BarCount(q) - 2 - f, f, efiForce, efiMa);
 }
 
-void FlowPane::ComputeEfiSignal(const CZorvanDoc& doc) {
+void FlowPane::ComputeEfiSignal(const AnalysisPane& q) {
   efiSignal.fill(0.0);
-  if (!EfiPeriodsUsable(doc)) return;
-  const int f = Period(doc, Param::EfiAverage);
-  const int g = Period(doc, Param::EfiSignal);
-  SeededEma(BarCount(doc) - 3 - f - g, g, efiMa, efiSignal);
+  if (!EfiPeriodsUsable(q)) return;
+  const int f = Period(q, Param::EfiAverage);
+  const int g = Period(q, Param::EfiSignal);
+  SeededEma(BarCount(q) - 3 - f - g, g, efiMa, efiSignal);
 }
 
-void FlowPane::ScanEfi(const CZorvanDoc& doc) {
-  if (EfiPeriodsUsable(doc)) {
-    const int f = Period(doc, Param::EfiAverage);
-    const int g = Period(doc, Param::EfiSignal);
+void FlowPane::ScanEfi(const AnalysisPane& q) {
+  if (EfiPeriodsUsable(q)) {
+    const int f = Period(q, Param::EfiAverage);
+    const int g = Period(q, Param::EfiSignal);
     // EFI signals carry no score: a signal today only counts for today.
-    const int end = LastScanBound(BarCount(doc) - 4 - f - g);
+    const int end = LastScanBound(BarCount(q) - 4 - f - g);
     for (int i = 0; i < end && !efiSignals.Settled(); ++i) {
       if (CrossesUp(efiMa, efiSignal, i, Touch::Older)) {
         efiSignals.AddBuy(i, efiSignal[i]);
@@ -193,10 +191,9 @@ void FlowPane::ScanEfi(const CZorvanDoc& doc) {
 
 // ---- DMI ----
 
-bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
-  int p = Period(doc, Param::DmiPeriod);
+bool FlowPane::ComputeDmi(AnalysisPane& q) {
+  const int n = BarCount(q);
+  int p = Period(q, Param::DmiPeriod);
   diPlus.fill(0.0);
   diMinus.fill(0.0);
   adx.fill(0.0);
@@ -270,8 +267,8 @@ bool FlowPane::ComputeDmi(CZorvanDoc& doc) {
   return true;
 }
 
-void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
+void FlowPane::ScanDmiBuys(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - Period(q, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
     if (CrossesUp(diPlus, diMinus, i, Touch::Newer)) {
       dmiSignals.AddBuy(i, diPlus[i], kDmiScore);
@@ -279,8 +276,8 @@ void FlowPane::ScanDmiBuys(CZorvanDoc& doc) {
   }
 }
 
-void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - Period(doc, Param::DmiPeriod) - 1);
+void FlowPane::ScanDmiSells(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - Period(q, Param::DmiPeriod) - 1);
   for (int i = 0; i < end; ++i) {
     if (CrossesDown(diPlus, diMinus, i, Touch::Newer)) {
       dmiSignals.AddSell(i, diMinus[i], kDmiScore);
@@ -291,11 +288,10 @@ void FlowPane::ScanDmiSells(CZorvanDoc& doc) {
 
 // ---- CCI ----
 
-void FlowPane::ComputeCci(CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = BarCount(doc);
-  const int p = Period(doc, Param::CciPeriod);
-  const int a = Period(doc, Param::CciAverage);
+void FlowPane::ComputeCci(const AnalysisPane& q) {
+  const int n = BarCount(q);
+  const int p = Period(q, Param::CciPeriod);
+  const int a = Period(q, Param::CciAverage);
   cci.fill(0.0);
   cciMa.fill(0.0);
   typicalAverage_.fill(0.0);
@@ -321,15 +317,15 @@ void FlowPane::ComputeCci(CZorvanDoc& doc) {
   AverageCci(n, p, a, cci, cciMa);
 }
 
-void FlowPane::ScanCciBuys(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
+void FlowPane::ScanCciBuys(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - kCciScanMargin);
   for (int i = 0; i < end && !cciSignals.BuysSettled(); ++i) {
     if (CrossesUp(cci, cciMa, i, Touch::Neither)) cciSignals.AddBuy(i, cciMa[i], kCciScore);
   }
 }
 
-void FlowPane::ScanCciSells(CZorvanDoc& doc) {
-  const int end = LastScanBound(BarCount(doc) - kCciScanMargin);
+void FlowPane::ScanCciSells(const AnalysisPane& q) {
+  const int end = LastScanBound(BarCount(q) - kCciScanMargin);
   for (int i = 0; i < end && !cciSignals.SellsSettled(); ++i) {
     if (CrossesDown(cci, cciMa, i, Touch::Neither)) {
       cciSignals.AddSell(i, cciMa[i], kCciScore);

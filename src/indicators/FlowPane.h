@@ -9,7 +9,7 @@ struct WindowSums;
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
 
 // The MFI and CCI averages: out[i] is the mean of in[i..i+average-1] for bars 0..n-period-
 // average-1 (MFI) and 0..n-period-average-2 (CCI).
@@ -30,40 +30,40 @@ class FlowPane {
   static constexpr int kCciMinBars = 60;
 
   // Computes every line, signal list and trend of the component from the document's series.
-  void Compute(CZorvanDoc& doc);
+  void Compute(AnalysisPane& q);
 
   // Money flow index over MfiPeriod bars and its average over MfiAverage bars.
-  void ComputeMfi(CZorvanDoc& doc);
-  void ScanMfiBuys(CZorvanDoc& doc);
+  void ComputeMfi(const AnalysisPane& q);
+  void ScanMfiBuys(const AnalysisPane& q);
   // Also sets `mfiTrend`.
-  void ScanMfiSells(CZorvanDoc& doc);
+  void ScanMfiSells(const AnalysisPane& q);
 
   // Force index, its average (EfiAverage) and signal (EfiSignal), the signals and the
   // trend, in one step: the lines, then the scan.
-  void ComputeEfi(CZorvanDoc& doc);
-  void ComputeEfiLines(const CZorvanDoc& doc);
+  void ComputeEfi(const AnalysisPane& q);
+  void ComputeEfiLines(const AnalysisPane& q);
   // The lines' steps: the force depends on no parameter, its average on EfiAverage, the
   // signal line on both periods.
-  void ComputeEfiForce(const CZorvanDoc& doc);
-  void AverageEfiForce(const CZorvanDoc& doc);
-  void ComputeEfiSignal(const CZorvanDoc& doc);
+  void ComputeEfiForce(const AnalysisPane& q);
+  void AverageEfiForce(const AnalysisPane& q);
+  void ComputeEfiSignal(const AnalysisPane& q);
   // Also sets `efiTrend`.
-  void ScanEfi(const CZorvanDoc& doc);
-  static bool EfiPeriodsUsable(const CZorvanDoc& doc);
+  void ScanEfi(const AnalysisPane& q);
+  static bool EfiPeriodsUsable(const AnalysisPane& q);
 
   // Directional movement over DmiPeriod bars. Returns false when the series is too short for
   // the period, in which case nothing is computed and the scans should not run. An out-of-range
   // period becomes 14, also in the parameter.
-  bool ComputeDmi(CZorvanDoc& doc);
-  void ScanDmiBuys(CZorvanDoc& doc);
+  bool ComputeDmi(AnalysisPane& q);
+  void ScanDmiBuys(const AnalysisPane& q);
   // Also sets `dmiTrend`.
-  void ScanDmiSells(CZorvanDoc& doc);
+  void ScanDmiSells(const AnalysisPane& q);
 
   // Commodity channel index over CciPeriod bars and its average over CciAverage bars.
-  void ComputeCci(CZorvanDoc& doc);
-  void ScanCciBuys(CZorvanDoc& doc);
+  void ComputeCci(const AnalysisPane& q);
+  void ScanCciBuys(const AnalysisPane& q);
   // Also sets `cciTrend`.
-  void ScanCciSells(CZorvanDoc& doc);
+  void ScanCciSells(const AnalysisPane& q);
 
   Line mfi{}, mfiMa{};
   Line efiForce{}, efiMa{}, efiSignal{};

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/PaneAccess.h"
@@ -26,8 +26,7 @@ double& Slot(Line& line, Index i) {
 
 }  // namespace
 
-TxiGains TxiGainsOf(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+TxiGains TxiGainsOf(const AnalysisPane& q) {
   return DecodeTxiGains(IntParam(q, Param::TxiAlpha), IntParam(q, Param::TxiBeta),
                         RealParam(q, Param::TxiGamma));
 }
@@ -36,25 +35,25 @@ void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa, Wi
   SmaOfSeries(n - period - average - 1, average, roc, rocMa, sums);
 }
 
-void OscillatorsPane::Compute(CZorvanDoc& doc) {
+void OscillatorsPane::Compute(const AnalysisPane& q) {
   Reset();
-  ComputeMacd(doc);
-  ScanMacdBuys(doc);
-  ScanMacdSells(doc);
-  ComputeRsi(doc);
-  ScanRsiBuys(doc);
-  ScanRsiSells(doc);
-  ComputeStochastic(doc);
-  ScanStochastic(doc);
+  ComputeMacd(q);
+  ScanMacdBuys(q);
+  ScanMacdSells(q);
+  ComputeRsi(q);
+  ScanRsiBuys(q);
+  ScanRsiSells(q);
+  ComputeStochastic(q);
+  ScanStochastic(q);
   SetStochasticTrend();
-  ComputeWms(doc);
-  ScanWms(doc);
+  ComputeWms(q);
+  ScanWms(q);
   SetWmsTrend();
-  ComputeTxi(doc);
-  ScanTxi(doc);
-  ComputeRoc(doc);
-  ScanRocBuys(doc);
-  ScanRocSells(doc);
+  ComputeTxi(q);
+  ScanTxi(q);
+  ComputeRoc(q);
+  ScanRocBuys(q);
+  ScanRocSells(q);
 }
 
 void OscillatorsPane::Reset() {
@@ -69,12 +68,11 @@ void OscillatorsPane::Reset() {
 
 // ---- MACD ----
 
-void OscillatorsPane::ComputeMacd(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void OscillatorsPane::ComputeMacd(const AnalysisPane& q) {
   const int n = UsableBars(q.barCount);
-  const double alphaF = EmaAlpha(Period(doc, Param::MacdFast));
-  const double alphaS = EmaAlpha(Period(doc, Param::MacdSlow));
-  const double alphaG = EmaAlpha(Period(doc, Param::MacdSignal));
+  const double alphaF = EmaAlpha(Period(q, Param::MacdFast));
+  const double alphaS = EmaAlpha(Period(q, Param::MacdSlow));
+  const double alphaG = EmaAlpha(Period(q, Param::MacdSignal));
   dif.fill(0.0);
   dea.fill(0.0);  // dea[n-1], the signal line's seed, is 0
   macdHist.fill(0.0);
@@ -91,17 +89,15 @@ void OscillatorsPane::ComputeMacd(const CZorvanDoc& doc) {
   }
 }
 
-void OscillatorsPane::ScanMacdBuys(const CZorvanDoc& doc) {
-  const Index end =
-      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
+void OscillatorsPane::ScanMacdBuys(const AnalysisPane& q) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::MacdSignal));
   for (Index i = 0; i < end && !macdSignals.BuysSettled(); ++i)
     if (CrossesUp(dif, dea, i, Touch::Newer))
       macdSignals.AddBuy(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
 }
 
-void OscillatorsPane::ScanMacdSells(const CZorvanDoc& doc) {
-  const Index end =
-      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::MacdSignal));
+void OscillatorsPane::ScanMacdSells(const AnalysisPane& q) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::MacdSignal));
   for (Index i = 0; i < end && !macdSignals.SellsSettled(); ++i)
     if (CrossesDown(dif, dea, i, Touch::Newer))
       macdSignals.AddSell(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
@@ -110,12 +106,11 @@ void OscillatorsPane::ScanMacdSells(const CZorvanDoc& doc) {
 
 // ---- RSI ----
 
-void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void OscillatorsPane::ComputeRsi(const AnalysisPane& q) {
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int p = Period(doc, Param::RsiPeriod);
-  const int average = Period(doc, Param::RsiAverage);
+  const int p = Period(q, Param::RsiPeriod);
+  const int average = Period(q, Param::RsiAverage);
   rsi.fill(0.0);
   const Index last = std::min<Index>(Index{n} - p - 1, kMaxBars - 1);
   for (Index i = 0; i <= last; ++i) {
@@ -144,18 +139,17 @@ void OscillatorsPane::ComputeRsi(const CZorvanDoc& doc) {
   SmaOfSeries(n - p - average, average, rsi, rsiMa);
 }
 
-void OscillatorsPane::ScanRsiBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiPeriod) -
-                            Period(doc, Param::RsiAverage));
+void OscillatorsPane::ScanRsiBuys(const AnalysisPane& q) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::RsiPeriod) -
+                            Period(q, Param::RsiAverage));
   for (Index i = 0; i < end && !rsiSignals.BuysSettled(); ++i)
     if (CrossesUp(rsi, rsiMa, i, Touch::Older))
       rsiSignals.AddBuy(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
 }
 
-void OscillatorsPane::ScanRsiSells(const CZorvanDoc& doc) {
+void OscillatorsPane::ScanRsiSells(const AnalysisPane& q) {
   // The sells look further back than the buys: only the average period bounds them.
-  const Index end =
-      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RsiAverage));
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::RsiAverage));
   for (Index i = 0; i < end && !rsiSignals.SellsSettled(); ++i)
     if (CrossesDown(rsi, rsiMa, i, Touch::Older))
       rsiSignals.AddSell(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
@@ -164,13 +158,12 @@ void OscillatorsPane::ScanRsiSells(const CZorvanDoc& doc) {
 
 // ---- Stochastic oscillator ----
 
-void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void OscillatorsPane::ComputeStochastic(const AnalysisPane& q) {
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int w = Period(doc, Param::SoWindow);
-  const double alphaK = EmaAlpha(Period(doc, Param::SoKSmoothing));
-  const double alphaD = EmaAlpha(Period(doc, Param::SoDSmoothing));
+  const int w = Period(q, Param::SoWindow);
+  const double alphaK = EmaAlpha(Period(q, Param::SoKSmoothing));
+  const double alphaD = EmaAlpha(Period(q, Param::SoDSmoothing));
   // A window of no bars has no highest or lowest price: nothing is computed. Nor when the seed
   // bar would lie before bar 0.
   const Index seed = w < 1 ? -1 : Index{n} - w + 1;
@@ -179,8 +172,8 @@ void OscillatorsPane::ComputeStochastic(const CZorvanDoc& doc) {
   SmoothStochastic(seed, alphaK, alphaD, raw_, flat_, stochK, stochD, stochJ);
 }
 
-void OscillatorsPane::ScanStochastic(const CZorvanDoc& doc, const Line& d) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::SoWindow));
+void OscillatorsPane::ScanStochastic(const AnalysisPane& q, const Line& d) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::SoWindow));
   // Both sides in one pass; each side stops where it is settled, as a pass of its own would.
   bool buys = !soSignals.BuysSettled(), sells = !soSignals.SellsSettled();
   for (Index i = 0; i < end && (buys || sells); ++i) {
@@ -201,11 +194,10 @@ void OscillatorsPane::SetStochasticTrend(const Line& d) {
 
 // ---- Williams %R ----
 
-void OscillatorsPane::ComputeWms(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void OscillatorsPane::ComputeWms(const AnalysisPane& q) {
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int w = Period(doc, Param::WmsWindow);
+  const int w = Period(q, Param::WmsWindow);
   wms.fill(0.0);
   if (w < 1) return;  // a window of no bars has no highest or lowest price
   const int last = n - w;
@@ -218,11 +210,10 @@ void OscillatorsPane::ComputeWms(const CZorvanDoc& doc) {
 
 // The level scan can in principle find more than 200 crossings on one side (two levels can be
 // crossed upwards on consecutive bars); a full side records nothing more while the pass goes on.
-void OscillatorsPane::ScanWms(const CZorvanDoc& doc) {
-  const Index end =
-      ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::WmsWindow) - 2);
-  const double lower = Period(doc, Param::WmsLower);
-  const double upper = Period(doc, Param::WmsUpper);
+void OscillatorsPane::ScanWms(const AnalysisPane& q) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::WmsWindow) - 2);
+  const double lower = Period(q, Param::WmsLower);
+  const double upper = Period(q, Param::WmsUpper);
   auto upwards = [this](double level, Index i) {
     return level <= ValueAt(wms, i) && level > ValueAt(wms, i + 1);
   };
@@ -247,26 +238,24 @@ void OscillatorsPane::SetWmsTrend() {
 
 // ---- TXI tracking filter ----
 
-void OscillatorsPane::ComputeTxi(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void OscillatorsPane::ComputeTxi(const AnalysisPane& q) {
   const int n = UsableBars(q.barCount);
-  const int e = RealPeriod(doc, Param::TxiInputPeriod);
+  const int e = RealPeriod(q, Param::TxiInputPeriod);
   txiInput.fill(0.0);
   SeededEma(n - e - 1, e, q.adjClose, txiInput);
-  FilterTxiInput(doc);
+  FilterTxiInput(q);
 }
 
-long long TxiFilterStart(const CZorvanDoc& doc) {
-  return Index{UsableBars(doc.quotes.barCount)} - RealPeriod(doc, Param::TxiInputPeriod) - 3;
+long long TxiFilterStart(const AnalysisPane& q) {
+  return Index{UsableBars(q.barCount)} - RealPeriod(q, Param::TxiInputPeriod) - 3;
 }
 
-void OscillatorsPane::FilterTxiInput(const CZorvanDoc& doc) {
-  TrackingFilter(TxiFilterStart(doc), TxiGainsOf(doc), txiInput, txi);
+void OscillatorsPane::FilterTxiInput(const AnalysisPane& q) {
+  TrackingFilter(TxiFilterStart(q), TxiGainsOf(q), txiInput, txi);
 }
 
-void OscillatorsPane::ScanTxi(const CZorvanDoc& doc, const Line& line) {
-  const AnalysisPane& q = doc.quotes;
-  const int e = RealPeriod(doc, Param::TxiInputPeriod);
+void OscillatorsPane::ScanTxi(const AnalysisPane& q, const Line& line) {
+  const int e = RealPeriod(q, Param::TxiInputPeriod);
   const Index end = ScanEnd(Index{UsableBars(q.barCount)} - e - 5);
   SignalList& list = txiSignals;
   enum class Kind { kNone, kBuy, kSell } previous = Kind::kNone;
@@ -303,12 +292,11 @@ void OscillatorsPane::ScanTxi(const CZorvanDoc& doc, const Line& line) {
 
 // ---- Rate of change ----
 
-void OscillatorsPane::ComputeRoc(const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
+void OscillatorsPane::ComputeRoc(const AnalysisPane& q) {
   const Line& price = q.adjClose;
   const int n = UsableBars(q.barCount);
-  const int period = Period(doc, Param::RocPeriod);
-  const int average = Period(doc, Param::RocAverage);
+  const int period = Period(q, Param::RocPeriod);
+  const int average = Period(q, Param::RocAverage);
   roc.fill(0.0);
   // The reference lies period - 1 bars back; a missing reference leaves the entry at 0.
   const Index last = std::min<Index>(Index{n} - period - 1, kMaxBars - 1);
@@ -319,16 +307,16 @@ void OscillatorsPane::ComputeRoc(const CZorvanDoc& doc) {
   AverageRoc(n, period, average, roc, rocMa);
 }
 
-void OscillatorsPane::ScanRocBuys(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - Period(doc, Param::RocPeriod) -
-                            Period(doc, Param::RocAverage));
+void OscillatorsPane::ScanRocBuys(const AnalysisPane& q) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::RocPeriod) -
+                            Period(q, Param::RocAverage));
   for (Index i = 0; i < end && !rocSignals.BuysSettled(); ++i)
     if (CrossesUp(roc, rocMa, i, Touch::Neither))
       rocSignals.AddBuy(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);
 }
 
-void OscillatorsPane::ScanRocSells(const CZorvanDoc& doc) {
-  const Index end = ScanEnd(Index{UsableBars(doc.quotes.barCount)} - kRocSellMargin);
+void OscillatorsPane::ScanRocSells(const AnalysisPane& q) {
+  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - kRocSellMargin);
   for (Index i = 0; i < end && !rocSignals.SellsSettled(); ++i)
     if (CrossesDown(roc, rocMa, i, Touch::Neither))
       rocSignals.AddSell(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);

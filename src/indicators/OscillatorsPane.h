@@ -6,12 +6,12 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
 
 // The TXI filter gains of the active parameter set.
-TxiGains TxiGainsOf(const CZorvanDoc& doc);
+TxiGains TxiGainsOf(const AnalysisPane& q);
 // The bar the TXI tracking filter starts from: two bars newer than the input average.
-long long TxiFilterStart(const CZorvanDoc& doc);
+long long TxiFilterStart(const AnalysisPane& q);
 // The ROC average: rocMa[i] is the mean of roc[i..i+average-1] for bars 0..n-period-average-1.
 void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa,
                 WindowSums* sums = nullptr);
@@ -32,44 +32,44 @@ class OscillatorsPane {
   static constexpr int kTxiSignalLimit = 190;
 
   // Computes every line, signal list and trend of the component from the document's series.
-  void Compute(CZorvanDoc& doc);
+  void Compute(const AnalysisPane& q);
 
   // Zeroes every line, resets the six signal lists and empties the six trend texts.
   void Reset();
 
-  void ComputeMacd(const CZorvanDoc& doc);
-  void ScanMacdBuys(const CZorvanDoc& doc);
-  void ScanMacdSells(const CZorvanDoc& doc);  // sets `macdTrend` too
+  void ComputeMacd(const AnalysisPane& q);
+  void ScanMacdBuys(const AnalysisPane& q);
+  void ScanMacdSells(const AnalysisPane& q);  // sets `macdTrend` too
 
-  void ComputeRsi(const CZorvanDoc& doc);
-  void ScanRsiBuys(const CZorvanDoc& doc);
-  void ScanRsiSells(const CZorvanDoc& doc);  // sets `rsiTrend` too
+  void ComputeRsi(const AnalysisPane& q);
+  void ScanRsiBuys(const AnalysisPane& q);
+  void ScanRsiSells(const AnalysisPane& q);  // sets `rsiTrend` too
 
-  void ComputeStochastic(const CZorvanDoc& doc);
-  void ScanStochastic(const CZorvanDoc& doc) { ScanStochastic(doc, stochD); }
+  void ComputeStochastic(const AnalysisPane& q);
+  void ScanStochastic(const AnalysisPane& q) { ScanStochastic(q, stochD); }
   void SetStochasticTrend() { SetStochasticTrend(stochD); }
   // The same with `d` standing for `stochD` (the optimiser scans the %D lines it keeps for
   // several candidates where they are).
-  void ScanStochastic(const CZorvanDoc& doc, const Line& d);
+  void ScanStochastic(const AnalysisPane& q, const Line& d);
   void SetStochasticTrend(const Line& d);
 
-  void ComputeWms(const CZorvanDoc& doc);
-  void ScanWms(const CZorvanDoc& doc);
+  void ComputeWms(const AnalysisPane& q);
+  void ScanWms(const AnalysisPane& q);
   void SetWmsTrend();
 
-  void ComputeTxi(const CZorvanDoc& doc);
+  void ComputeTxi(const AnalysisPane& q);
   // The tracking filter over the input average as it stands (the second half of ComputeTxi):
   // the optimiser's candidates change the gains only.
-  void FilterTxiInput(const CZorvanDoc& doc);
+  void FilterTxiInput(const AnalysisPane& q);
   // Sets `txiTrend` unless the scan stopped early.
-  void ScanTxi(const CZorvanDoc& doc) { ScanTxi(doc, txi); }
+  void ScanTxi(const AnalysisPane& q) { ScanTxi(q, txi); }
   // The same with `line` standing for `txi` (the optimiser scans the filter lines it keeps for
   // several candidates where they are).
-  void ScanTxi(const CZorvanDoc& doc, const Line& line);
+  void ScanTxi(const AnalysisPane& q, const Line& line);
 
-  void ComputeRoc(const CZorvanDoc& doc);
-  void ScanRocBuys(const CZorvanDoc& doc);
-  void ScanRocSells(const CZorvanDoc& doc);  // sets `rocTrend` too
+  void ComputeRoc(const AnalysisPane& q);
+  void ScanRocBuys(const AnalysisPane& q);
+  void ScanRocSells(const AnalysisPane& q);  // sets `rocTrend` too
 
   Line dif{}, dea{}, macdHist{};
   Line rsi{}, rsiMa{};

@@ -3,7 +3,7 @@
 // steps the optimiser calls with any parameter a user's file may hold.
 #include <algorithm>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "core/ParameterFields.h"
 #include "core/Series.h"
 #include "core/Trend.h"
@@ -13,19 +13,19 @@ namespace tarvex::pane {
 
 // An integer parameter of the active set, limited so that bound arithmetic cannot overflow;
 // every period beyond the limit already makes the loops empty.
-inline int Period(const CZorvanDoc& doc, Param p) {
-  return LimitParam(IntParam(doc.quotes, p));
+inline int Period(const AnalysisPane& q, Param p) {
+  return LimitParam(IntParam(q, p));
 }
 
 // A real parameter of the active set that stands for a period, truncated to a whole number and
 // limited like Period.
-inline int RealPeriod(const CZorvanDoc& doc, Param p) {
-  return TruncateParam(RealParam(doc.quotes, p));
+inline int RealPeriod(const AnalysisPane& q, Param p) {
+  return TruncateParam(RealParam(q, p));
 }
 
 // The bars a component may read: barCount kept within 0..400.
-inline int BarCount(const CZorvanDoc& doc) {
-  return UsableBars(doc.quotes.barCount);
+inline int BarCount(const AnalysisPane& q) {
+  return UsableBars(q.barCount);
 }
 
 // Writes past either end of a series are dropped (reads give 0.0: ValueAt).

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSteps.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
@@ -114,7 +115,7 @@ const char* BackTestIndicatorName(int number) {
 }
 
 const SignalList& BackTestSignalList(const CZorvanDoc& doc, int number) {
-  return RowOf(BackTestedIndicator(number)).signals(doc);
+  return SignalsOf(doc.indicators, BackTestedIndicator(number));
 }
 
 void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
@@ -397,11 +398,11 @@ std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mo
   for (auto& row : doc.m_btSummary)
     for (auto& text : row) text.clear();
   // The volume-based indicators are back-tested only while the volume indicators are on.
-  const bool volumeOn = doc.m_volumeIndicatorsOn == 1;
+  const bool volumeOn = doc.indicators.volumeIndicatorsOn;
   auto backTest = [&](IndicatorId id) {
     const IndicatorRow& row = RowOf(id);
     if (row.volumeBased && !volumeOn) return;
-    BackTestSignals(doc, settings, row.signals(doc), SummaryRowOf(id));
+    BackTestSignals(doc, settings, SignalsOf(doc.indicators, id), SummaryRowOf(id));
   };
   if (mode != BackTestMode::Quiet)
     for (IndicatorId id : kRunOrder) backTest(id);

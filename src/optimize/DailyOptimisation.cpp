@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterSnapshot.h"
 #include "platform/DialogModel.h"
@@ -84,20 +84,20 @@ void BackTestTxi(CZorvanDoc& doc, CBackTestDlg& settings) {
 }
 
 void RescanTxi(CZorvanDoc& doc) {
-  doc.oscillators.txiSignals.Reset();
-  doc.oscillators.ScanTxi(doc);
+  doc.indicators.oscillators.txiSignals.Reset();
+  doc.indicators.oscillators.ScanTxi(doc.quotes);
 }
 
 // One day: optimise the TXI on the day's window and record the outcome.
 void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEvaluation how) {
   ParameterOptimiser& opt = doc.optimiser;
   AnalysisPane& q = doc.quotes;
-  OscillatorsPane& os = doc.oscillators;
+  OscillatorsPane& os = doc.indicators.oscillators;
   auto& t = opt.daily;
   for (auto& cell : opt.resultTable) cell.clear();
   opt.OptimiseIndicator(doc, IndicatorId::Txi, how);
   // The optimal values are back in the parameter arrays; the line is the last candidate's.
-  os.ComputeTxi(doc);
+  os.ComputeTxi(q);
   const auto d = static_cast<std::size_t>(day);
   const double now = ValueAt(os.txi, 0), before = ValueAt(os.txi, 1);
   if (now > before)
@@ -116,7 +116,7 @@ void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEval
 // The day directions become the TXI line (its input line a constant), whose turning points are
 // back-tested as a whole.
 void BackTestDirections(CZorvanDoc& doc, CBackTestDlg& settings) {
-  OscillatorsPane& os = doc.oscillators;
+  OscillatorsPane& os = doc.indicators.oscillators;
   const auto& direction = doc.optimiser.daily.direction;
   for (int i = 0; i < kMaxBars; ++i)
     os.txi[static_cast<std::size_t>(i)] = direction[static_cast<std::size_t>(i)];

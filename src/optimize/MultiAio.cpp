@@ -1,6 +1,7 @@
 #include "optimize/MultiAio.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"
@@ -12,13 +13,13 @@ namespace {
 
 void BeginMultiAio(CZorvanDoc& doc) {
   doc.m_optSymbol = doc.m_symbol;
-  doc.m_aioRunning = 1;
+  doc.indicators.reuseBbiVote = true;
   doc.m_multiAioMode = 1;
   doc.m_paramSetName = "AIO";
 }
 
 void EndMultiAio(CZorvanDoc& doc, int savedQuoteCount) {
-  doc.m_aioRunning = 0;
+  doc.indicators.reuseBbiVote = false;
   doc.m_multiAioMode = 0;
   doc.m_btQuoteCount = savedQuoteCount;
 }

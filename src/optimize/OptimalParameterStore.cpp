@@ -3,7 +3,7 @@
 #include <cctype>
 #include <filesystem>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <initializer_list>
 
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
+#include "indicators/IndicatorSet.h"
+#include "indicators/IndicatorSteps.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterSnapshot.h"
 #include "platform/Text.h"
@@ -157,7 +160,7 @@ void PrepareMa(const CZorvanDoc& doc, OptimiserWork& w) {
 }
 
 void FastMa(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  AveragesPane& av = doc.averages;
+  AveragesPane& av = doc.indicators.averages;
   av.ma[0] = w.maByPeriod[static_cast<std::size_t>(c[0])];
   av.ma[1] = w.maByPeriod[static_cast<std::size_t>(c[1])];
 }
@@ -209,15 +212,15 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   // The scan reads the candidate's lane where it is.
   w.scanned = LaneOf(w, c, w.itaWindows, w.itaLines);
   if (w.scanned) return;
-  CompositesPane& co = doc.composites;
+  CompositesPane& co = doc.indicators.composites;
   ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
   ItaFilter(n, t, u, v, *w.itaSmoothNow, co.itaConfirm, co.itaFiltered, co.ita);
   w.scanned = &co.ita;
 }
 
 void ScanFastIta(CZorvanDoc& doc, const OptimiserWork& w) {
-  doc.composites.itaSignals.Reset();
-  doc.composites.ScanIta(doc, *w.scanned);
+  doc.indicators.composites.itaSignals.Reset();
+  doc.indicators.composites.ScanIta(doc.quotes, *w.scanned);
 }
 
 // Every %D smoothing of the grid gets a lane.
@@ -230,7 +233,7 @@ void PrepareSo(const CZorvanDoc&, OptimiserWork& w) {
 // every smoothing (the third parameter) is computed together once %K is known. %J is not
 // scanned: the last candidate's recomputation leaves it.
 void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.oscillators;
+  OscillatorsPane& os = doc.indicators.oscillators;
   const int seed = Bars(doc) - c[0] + 1;
   if (c[0] != w.key1) {
     RawStochastic(doc.quotes.adjClose, c[0], seed - 1, w.extremes, w.soRaw, w.soFlat);
@@ -248,9 +251,9 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
 }
 
 void ScanFastSo(CZorvanDoc& doc, const OptimiserWork& w) {
-  OscillatorsPane& os = doc.oscillators;
+  OscillatorsPane& os = doc.indicators.oscillators;
   os.soSignals.Reset();
-  os.ScanStochastic(doc, *w.scanned);
+  os.ScanStochastic(doc.quotes, *w.scanned);
   os.SetStochasticTrend(*w.scanned);
 }
 
@@ -270,17 +273,17 @@ void AverageAgainWhenPeriodKept(OptimiserWork& w, const Candidate& c, Whole whol
 }
 
 void FastRsi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.oscillators;
+  OscillatorsPane& os = doc.indicators.oscillators;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { os.ComputeRsi(doc); },
+      w, c, [&] { os.ComputeRsi(doc.quotes); },
       [&] { SmaOfSeries(Bars(doc) - c[0] - c[1], c[1], os.rsi, os.rsiMa, &w.sums); });
 }
 
 void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  FlowPane& fl = doc.flow;
+  FlowPane& fl = doc.indicators.flow;
   if (Bars(doc) <= FlowPane::kCciMinBars) return;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { fl.ComputeCci(doc); },
+      w, c, [&] { fl.ComputeCci(doc.quotes); },
       [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa, &w.sums); });
 }
 
@@ -297,11 +300,11 @@ void PreparePpo(const CZorvanDoc& doc, OptimiserWork& w) {
 // The PPO line depends on the fast and slow periods (the first two parameters), its signal line
 // on all three.
 void FastPpo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  CompositesPane& co = doc.composites;
+  CompositesPane& co = doc.indicators.composites;
   const int n = Bars(doc);
   const auto cached = static_cast<int>(w.priceEmaByPeriod.size());
   if (c[0] >= cached || c[1] >= cached) {  // a period past the cached averages
-    co.ComputePpo(doc);
+    co.ComputePpo(doc.quotes);
     w.key1 = w.key2 = -1;
     return;
   }
@@ -323,58 +326,58 @@ void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
 // The input average depends on none of the searched gains: computed once. The filters of every
 // third gain are run together once the first two gains are known.
 void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.oscillators;
+  OscillatorsPane& os = doc.indicators.oscillators;
   if (!w.inputReady) {
-    os.ComputeTxi(doc);
+    os.ComputeTxi(doc.quotes);
     w.inputReady = true;
   }
   if (c[0] != w.key1 || c[1] != w.key2)
-    TrackingFilters(TxiFilterStart(doc), TxiGainsOf(doc), w.txiGammaGains, w.txiGammas.count,
-                    os.txiInput, w.txiLines);
+    TrackingFilters(TxiFilterStart(doc.quotes), TxiGainsOf(doc.quotes), w.txiGammaGains,
+                    w.txiGammas.count, os.txiInput, w.txiLines);
   // The scan reads the candidate's lane where it is.
   w.scanned = LaneOf(w, c, w.txiGammas, w.txiLines);
   if (w.scanned) return;
-  os.FilterTxiInput(doc);
+  os.FilterTxiInput(doc.quotes);
   w.scanned = &os.txi;
 }
 
 void ScanFastTxi(CZorvanDoc& doc, const OptimiserWork& w) {
-  doc.oscillators.txiSignals.Reset();
-  doc.oscillators.ScanTxi(doc, *w.scanned);
+  doc.indicators.oscillators.txiSignals.Reset();
+  doc.indicators.oscillators.ScanTxi(doc.quotes, *w.scanned);
 }
 
 void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.oscillators;
+  OscillatorsPane& os = doc.indicators.oscillators;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { os.ComputeRoc(doc); },
+      w, c, [&] { os.ComputeRoc(doc.quotes); },
       [&] { AverageRoc(Bars(doc), c[0], c[1], os.roc, os.rocMa, &w.sums); });
 }
 
 void FastMfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  FlowPane& fl = doc.flow;
+  FlowPane& fl = doc.indicators.flow;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { fl.ComputeMfi(doc); },
+      w, c, [&] { fl.ComputeMfi(doc.quotes); },
       [&] { AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa, &w.sums); });
 }
 
 // The force depends on no parameter and is computed once; its average depends on the first
 // period (and is 0 while the second is below one bar), the signal line on both.
 void FastEfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  FlowPane& fl = doc.flow;
+  FlowPane& fl = doc.indicators.flow;
   if (!w.inputReady) {
-    fl.ComputeEfiForce(doc);
+    fl.ComputeEfiForce(doc.quotes);
     w.inputReady = true;
   }
-  const bool usable = FlowPane::EfiPeriodsUsable(doc);
-  if (c[0] != w.key1 || !usable) fl.AverageEfiForce(doc);
+  const bool usable = FlowPane::EfiPeriodsUsable(doc.quotes);
+  if (c[0] != w.key1 || !usable) fl.AverageEfiForce(doc.quotes);
   w.key1 = usable ? c[0] : -1;
-  fl.ComputeEfiSignal(doc);
+  fl.ComputeEfiSignal(doc.quotes);
 }
 
 // The %R line depends on the window only; the levels only move the scan.
 void FastWms(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.oscillators;
-  if (c[0] != w.key1) os.ComputeWms(doc);
+  OscillatorsPane& os = doc.indicators.oscillators;
+  if (c[0] != w.key1) os.ComputeWms(doc.quotes);
   w.key1 = c[0];
 }
 
@@ -441,7 +444,7 @@ void ParameterOptimiser::Prepare(CZorvanDoc& doc) {
 
 void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4) {
   LastWalk& last = work_->lastWalk;
-  const SignalList& signals = RowOf(id).signals(doc);
+  const SignalList& signals = SignalsOf(doc.indicators, id);
   if (!last.Same(signals)) {
     WalkTrades(work_->context, signals, work_->ledger);
     last.Keep(signals, work_->ledger);
@@ -479,7 +482,8 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, Candidate
   w.Forget();
   if (fast && fast->prepare) fast->prepare(doc, w);
   // The fast scans stop where the walk stops reading; the list is whole again afterwards.
-  const WalkWindow window(SignalsOf(doc, id), fast ? w.context.window : SignalList::kWholeSeries);
+  const WalkWindow window(SignalsOf(doc.indicators, id),
+                          fast ? w.context.window : SignalList::kWholeSeries);
   const auto number = static_cast<std::size_t>(Number(id));
   ForEachCandidate(row.grid, [&](const Candidate& c) {
     const auto start = gridTimes ? SteadyClock::now() : SteadyClock::time_point{};
@@ -489,9 +493,9 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, Candidate
       if (fast->scan)
         fast->scan(doc, w);
       else
-        row.scan(doc);
+        StepsOf(id).scan(doc.quotes, doc.indicators);
     } else {
-      Recompute(doc, id);
+      Recompute(doc.quotes, doc.indicators, id);
     }
     const auto recomputed = gridTimes ? SteadyClock::now() : SteadyClock::time_point{};
     Score(doc, id, c[0], c[1], c[2], 0);
@@ -515,7 +519,7 @@ void ParameterOptimiser::OptimiseIndicator(CZorvanDoc& doc, IndicatorId id,
     Candidate last{};
     ForEachCandidate(row.grid, [&](const Candidate& c) { last = c; });
     WriteCandidate(doc, id, last);
-    Recompute(doc, id);
+    Recompute(doc.quotes, doc.indicators, id);
   }
   WriteCandidate(doc, id, {bestParams[0], bestParams[1], bestParams[2]});
   optimised[static_cast<std::size_t>(Number(id))] = true;
@@ -557,7 +561,7 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   opt.bestParams.fill(0);
   for (auto& cell : opt.resultTable) cell.clear();
   opt.optimised.fill(false);
-  const bool volumeOn = doc.m_volumeIndicatorsOn == 1;
+  const bool volumeOn = doc.indicators.volumeIndicatorsOn;
   doc.ui().SetProgressRange(volumeOn ? 20 : 16);
   for (IndicatorId id : kRunOrder) {
     if ((cancelled = doc.ui().Cancelled())) break;
@@ -574,11 +578,11 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
     loaded.Restore(q);
     opt.optimised.fill(false);
   }
-  doc.candles.Compute(doc);
-  doc.averages.Compute(doc);
-  doc.oscillators.Compute(doc);
-  doc.flow.Compute(doc);
-  doc.composites.Compute(doc);
+  doc.RecogniseCandles();
+  // The chart types, which draw panels only, keep what the analysis computed.
+  IndicatorRunOptions options;
+  options.chartTypes = false;
+  ComputeIndicators(doc.quotes, options, doc.indicators);
   doc.backTest.indicator = doc.m_btIndicator;
   RunBackTest(doc, doc.backTest, BackTestMode::All);
   PublishOptimalParameters(doc);
@@ -598,13 +602,13 @@ bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
 
 bool OptimiseSelectedIndicators(CZorvanDoc& doc) {
   doc.m_optSymbol = doc.m_symbol;
-  doc.m_aioRunning = 1;
+  doc.indicators.reuseBbiVote = true;
   const std::string setName = doc.m_paramSetName;
   doc.m_paramSetName = "AIO";
   const bool finished = RunAllIndicatorOptimisation(doc);
   // A cancelled run leaves the parameters as they were, and so their label.
   if (!finished) doc.m_paramSetName = setName;
-  doc.m_aioRunning = 0;
+  doc.indicators.reuseBbiVote = false;
   return finished;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/QuoteFileReader.h"

@@ -4,7 +4,8 @@
 #include <cctype>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

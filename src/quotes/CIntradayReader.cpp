@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Files.h"
 #include "quotes/QuoteText.h"
 #include "settings/FilePaths.h"

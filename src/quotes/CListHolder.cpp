@@ -2,7 +2,8 @@
 
 #include <cctype>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"

@@ -6,7 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
@@ -216,7 +217,7 @@ bool CListQuoteLoader::BuildRequest(CZorvanDoc& doc, const ListRows& rows, std::
     path = delayed;
   } else {
     // The specified live-quote URL of the download settings, read once per document.
-    if (doc.m_webUrlLoaded != "1") doc.urlSettings.LoadUrls(doc);
+    if (doc.m_webUrlLoaded != "1") LoadUrls(doc);
     std::string prefix;
     if (!CQuoteDownloader::SplitUrl(doc.urlSettings.m_liveUrl, m_host, prefix)) return false;
     path = prefix + codes + doc.urlSettings.m_liveSuffix;

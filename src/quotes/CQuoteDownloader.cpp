@@ -5,7 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
@@ -151,7 +152,7 @@ bool CQuoteDownloader::SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url
   if (url.find("//") == std::string::npos) {
     host.clear();
     prefix.clear();
-    doc.urlSettings.EditUrls(doc);  // reads "\Web-URL.txt" again before it shows the dialog
+    EditUrls(doc);  // reads "\Web-URL.txt" again before it shows the dialog
     return false;
   }
   return SplitUrl(url, host, prefix);

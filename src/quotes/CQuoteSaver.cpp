@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/Files.h"
-#include "platform/UserInterface.h"
 #include "platform/Text.h"
+#include "platform/UserInterface.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryReader.h"
 #include "quotes/HistoryStore.h"
@@ -73,11 +74,10 @@ std::vector<std::string> ReadNotes(const HistoryRows& group, HistoryLayout layou
                     (group.datesTwice == 1 ? " date was" : " dates were") +
                     " given twice, the later row kept");
   if (group.skipped() > 0)
-    notes.push_back(std::to_string(group.skipped()) +
-                    (group.skipped() == 1 ? " row skipped (" : " rows skipped (") +
-                    group.skippedRows.Describe(layout == HistoryLayout::kDayRecords ? "record"
-                                                                                    : "line") +
-                    ")");
+    notes.push_back(
+        std::to_string(group.skipped()) +
+        (group.skipped() == 1 ? " row skipped (" : " rows skipped (") +
+        group.skippedRows.Describe(layout == HistoryLayout::kDayRecords ? "record" : "line") + ")");
   if (group.cutOffBytes > 0) notes.push_back("the last record is incomplete and was left out");
   return notes;
 }
@@ -90,8 +90,8 @@ void AdjustForTheEvents(const CZorvanDoc& doc, const std::string& path,
   const std::string eventsPath = EventsFileBeside(path);
   std::string text, error;
   constexpr std::uint64_t kMaxEventsBytes = 16 * 1024 * 1024;
-  if (FileExists(eventsPath) && (!ReadWholeFile(eventsPath, kMaxEventsBytes, text) ||
-                                 !ParseEventsCsv(text, events, error))) {
+  if (FileExists(eventsPath) &&
+      (!ReadWholeFile(eventsPath, kMaxEventsBytes, text) || !ParseEventsCsv(text, events, error))) {
     notes.push_back(eventsPath + " cannot be read (" + (error.empty() ? "no access" : error) +
                     "); the prices are not adjusted for its events");
     events.clear();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
 #include "settings/QuoteHosts.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/UserInterface.h"
 #include "quotes/DateRules.h"
 #include "quotes/QuoteText.h"

@@ -3,9 +3,10 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "core/IndicatorTable.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
@@ -43,10 +44,9 @@ DialogModel BuildWeightsDialog(const AnalysisPane& q) {
   return model;
 }
 
-DialogModel BuildForecastDialog(const CZorvanDoc& doc) {
+DialogModel BuildForecastDialog(double percent) {
   DialogModel model("走势预估");
-  model.AddReal("percent", "如果股价下次再改变", "", -70, 70).value =
-      Format("%.15g", doc.m_forecastPercent);
+  model.AddReal("percent", "如果股价下次再改变", "", -70, 70).value = Format("%.15g", percent);
   DialogField off;
   off.name = "no-forecast";
   off.label = "不用走势预估功能";
@@ -58,36 +58,34 @@ DialogModel BuildForecastDialog(const CZorvanDoc& doc) {
 
 }  // namespace
 
-void LoadBbiWeights(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
+void LoadBbiWeights(const DataFolder& folder, AnalysisPane& q) {
   for (int i = 0; i < kBbiWeightSlots; ++i) q.textParams3[i] = "1";
-  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kBbiWeightsFile), kBbiWeightSlots, 0,
-                     q.textParams3, kSmallSettingsRules);
+  ReadSettingsFields(ResolveDataPath(folder, kBbiWeightsFile), kBbiWeightSlots, 0, q.textParams3,
+                     kSmallSettingsRules);
   for (int i = 0; i < kBbiWeightSlots; ++i) q.bbiWeights[i] = ParseInt(q.textParams3[i]);
 }
 
-bool EditBbiWeights(CZorvanDoc& doc) {
-  LoadBbiWeights(doc);
-  AnalysisPane& q = doc.quotes;
+bool EditBbiWeights(const SettingsAccess& access, AnalysisPane& q) {
+  LoadBbiWeights(access.folder, q);
   DialogModel model = BuildWeightsDialog(q);
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
 
   // The weights apply to the next computation at once, before the file is read again.
   for (int i = 1; i < kBbiWeightCount; ++i) q.bbiWeights[i] = ParseInt(model.Value(WeightName(i)));
   for (int i = 0; i < kBbiWeightSlots; ++i) q.textParams3[i] = FormatWeight(q.bbiWeights[i]);
   std::array<std::string, kBbiWeightCount> fields;
   for (int i = 0; i < kBbiWeightCount; ++i) fields[i] = q.textParams3[i];
-  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kBbiWeightsFile, fields);
+  return SaveSettingsFile(access.ui, access.folder, kBbiWeightsFile, fields);
 }
 
-bool EditTrendForecast(CZorvanDoc& doc) {
-  DialogModel model = BuildForecastDialog(doc);
-  if (!doc.ui().RunDialog(model)) return false;
+bool EditTrendForecast(UserInterface& ui, int& forecastOn, double& forecastPercent) {
+  DialogModel model = BuildForecastDialog(forecastPercent);
+  if (!ui.RunDialog(model)) return false;
   if (model.Value("no-forecast") == "1") {
-    doc.m_forecastOn = 0;  // the stored percentage stays for the next time
+    forecastOn = 0;  // the stored percentage stays for the next time
   } else {
-    doc.m_forecastOn = 1;
-    doc.m_forecastPercent = ParseReal(model.Value("percent"));
+    forecastOn = 1;
+    forecastPercent = ParseReal(model.Value("percent"));
   }
   return true;
 }

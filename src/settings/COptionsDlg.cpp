@@ -2,8 +2,9 @@
 
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
@@ -11,11 +12,6 @@
 namespace tarvex {
 
 namespace {
-
-// The price adjustments of stored histories, as the dialog names them.
-constexpr const char* kSplitAdjusted = "Split-adjusted";
-constexpr const char* kRawPrices = "Raw";
-constexpr const char* kTotalReturn = "Total return";
 
 struct OptionField {
   int index;                         // field number in the file
@@ -95,7 +91,6 @@ const OptionField* FindOptionField(int index) {
 }
 
 constexpr const char* kDefaultUrlChoice = "URL 1";
-constexpr const char* kSpecifiedFilePath = "Specified File Path ";
 
 // Fields copied between the file and the dialog's texts: all but the unused field 10.
 bool IsDialogText(int index) {
@@ -106,55 +101,6 @@ void SetDefaultTexts(COptionsDlg& options) {
   for (const auto& f : OptionFields()) options.texts[f.index] = f.defaultText;
   options.texts[COptionsDlg::kUnused].clear();
   options.texts[COptionsDlg::kUrlChoice] = kDefaultUrlChoice;
-}
-
-void SetDefaultDocumentState(CZorvanDoc& doc) {
-  doc.m_paramSet = "1";
-  doc.m_eodPathChoice = "0";
-  doc.m_intradayPathChoice = "0";
-  doc.m_histPathChoice = "0";
-  doc.m_barsMode = 1;
-  doc.m_liveQuoteMode = 1;
-  doc.m_online = 1;
-}
-
-// Decodes fields 0 to 6 in field order; a text that matches no choice takes the last branch.
-void DecodeOptions(CZorvanDoc& doc, const std::array<std::string, kMaxParams>& fields) {
-  const std::string& set = fields[COptionsDlg::kParameterSet];
-  for (int n = 1; n <= 4; ++n)
-    if (set == "Parameter Set " + std::to_string(n)) doc.m_paramSet = std::to_string(n);
-
-  // "Specified File Path 1" to "4" name the four end-of-day file-path slots; the commands that
-  // choose a slot write them.
-  const std::string& eod = fields[COptionsDlg::kEodPath];
-  doc.m_eodPathChoice = eod == "K-Q\\EOD\\" ? "0" : "2";
-  for (int slot = 1; slot <= 4; ++slot)
-    if (eod == kSpecifiedFilePath + std::to_string(slot))
-      doc.m_eodPathChoice = std::to_string(slot);
-
-  const std::string& intraday = fields[COptionsDlg::kIntradayPath];
-  doc.m_intradayPathChoice = intraday == "K-Q\\INTRADAY\\" ? "0"
-                             : intraday == "K-Q\\amiP\\"   ? "1"
-                             : intraday == "K-Q\\metaP\\"  ? "2"
-                                                           : "3";
-
-  const std::string& hist = fields[COptionsDlg::kHistPath];
-  doc.m_histPathChoice = hist == "K-Q\\HIST\\" ? "0" : hist == "K-Q\\amiP\\" ? "1" : "2";
-
-  doc.m_barsMode = fields[COptionsDlg::kBars] == "200 Data" ? -1 : 1;
-
-  const std::string& quotes = fields[COptionsDlg::kQuotes];
-  doc.m_liveQuoteMode = quotes == "Hist. and Delayed Quotes" ? 1
-                        : quotes == "Only Hist. Quotes"      ? 0
-                                                             : 2;
-
-  doc.m_online = fields[COptionsDlg::kOnline] == "Online" ? 1 : -1;
-
-  // Anything but the two other names (an empty field of an older file too) is the default.
-  const std::string& adjustment = fields[COptionsDlg::kPriceAdjustment];
-  doc.m_priceAdjustment = adjustment == kRawPrices     ? PriceAdjustment::kRaw
-                          : adjustment == kTotalReturn ? PriceAdjustment::kTotalReturn
-                                                       : PriceAdjustment::kSplits;
 }
 
 DialogModel BuildOptionsDialog(const COptionsDlg& options) {
@@ -173,46 +119,45 @@ DialogModel BuildOptionsDialog(const COptionsDlg& options) {
 
 }  // namespace
 
-void LoadOptions(CZorvanDoc& doc) {
-  COptionsDlg& options = doc.options;
-  std::array<std::string, kMaxParams> fields;
-  const std::string path = ResolveDataPath(doc.dataFolder(), kOptionsFile);
+bool IsOptionChoice(int field, int choice) {
+  const OptionField* box = FindOptionField(field);
+  return box && choice >= 0 && choice < static_cast<int>(box->choices.size());
+}
+
+bool ReadOptions(const DataFolder& folder, COptionsDlg& options, OptionsRecord& fields) {
+  const std::string path = ResolveDataPath(folder, kOptionsFile);
   if (ReadSettingsFields(path, kMaxParams, 0, fields, kSmallSettingsRules)) {
     // Field 10 is kept too, so that a save writes it back as it was read.
     for (int i = 0; i < COptionsDlg::kFieldCount; ++i) options.texts[i] = fields[i];
     // A file written before the price adjustment existed shows the adjustment it reads as.
     if (options.texts[COptionsDlg::kPriceAdjustment].empty())
       options.texts[COptionsDlg::kPriceAdjustment] = kSplitAdjusted;
-  } else {
-    SetDefaultTexts(options);
-    SetDefaultDocumentState(doc);
-    for (int i = 0; i < COptionsDlg::kFieldCount; ++i)
-      if (IsDialogText(i)) fields[i] = options.texts[i];
+    return true;
   }
-  DecodeOptions(doc, fields);
+  SetDefaultTexts(options);
+  for (int i = 0; i < COptionsDlg::kFieldCount; ++i)
+    if (IsDialogText(i)) fields[i] = options.texts[i];
+  return false;
 }
 
-bool EditOptions(CZorvanDoc& doc) {
-  LoadOptions(doc);
-  DialogModel model = BuildOptionsDialog(doc.options);
-  if (!doc.ui().RunDialog(model)) return false;
+bool EditOptions(const SettingsAccess& access, COptionsDlg& options) {
+  DialogModel model = BuildOptionsDialog(options);
+  if (!access.ui.RunDialog(model)) return false;
 
-  std::array<std::string, COptionsDlg::kFieldCount> fields = doc.options.texts;
+  std::array<std::string, COptionsDlg::kFieldCount> fields = options.texts;
   for (const auto& f : OptionFields()) fields[f.index] = model.Value(f.name);
-  // The document's texts follow the dialog; the decoded settings follow at the next load.
-  doc.options.texts = fields;
-  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kOptionsFile, fields);
+  // The texts follow the dialog; the decoded settings follow at the next load.
+  options.texts = fields;
+  return SaveSettingsFile(access.ui, access.folder, kOptionsFile, fields);
 }
 
-bool SaveOptionChoice(CZorvanDoc& doc, int field, int choice) {
-  const OptionField* box = FindOptionField(field);
-  if (!box || choice < 0 || choice >= static_cast<int>(box->choices.size())) return false;
-  LoadOptions(doc);
-  std::array<std::string, COptionsDlg::kFieldCount> fields = doc.options.texts;
-  fields[static_cast<std::size_t>(field)] = box->choices[static_cast<std::size_t>(choice)];
-  const bool saved = SaveSettingsFile(doc.ui(), doc.dataFolder(), kOptionsFile, fields);
-  LoadOptions(doc);
-  return saved;
+bool SaveOptionChoice(const SettingsAccess& access, const COptionsDlg& options, int field,
+                      int choice) {
+  if (!IsOptionChoice(field, choice)) return false;
+  std::array<std::string, COptionsDlg::kFieldCount> fields = options.texts;
+  fields[static_cast<std::size_t>(field)] =
+      FindOptionField(field)->choices[static_cast<std::size_t>(choice)];
+  return SaveSettingsFile(access.ui, access.folder, kOptionsFile, fields);
 }
 
 }  // namespace tarvex

@@ -2,9 +2,10 @@
 #include <array>
 #include <string>
 
-namespace tarvex {
+#include "core/AnalysisPane.h"
+#include "settings/SettingsAccess.h"
 
-class CZorvanDoc;
+namespace tarvex {
 
 inline constexpr const char* kOptionsFile = "\\Options450.txt";
 
@@ -34,15 +35,28 @@ class COptionsDlg {
   std::array<std::string, kFieldCount> texts;
 };
 
-// Reads "\Options450.txt" into the document's Options texts and decodes them into its settings.
-void LoadOptions(CZorvanDoc& doc);
-// Options dialog: load, show, and on OK write the file. Returns true when the file was written.
-bool EditOptions(CZorvanDoc& doc);
-// A choice command's change of one Options field to entry `choice` of the dialog's list for it
-// ("200 Data", "Specified File Path 2"): the file as it stands (or the defaults) with that field
-// replaced is written, so that the choice lasts beyond the next analysis run and the dialog
-// shows it, and the document's settings follow at once. False, after the write failure's
-// message, when the file could not be written; the document then keeps what the file holds.
-bool SaveOptionChoice(CZorvanDoc& doc, int field, int choice);
+// The price adjustments of stored histories, as the dialog names them.
+inline constexpr const char* kSplitAdjusted = "Split-adjusted";
+inline constexpr const char* kRawPrices = "Raw";
+inline constexpr const char* kTotalReturn = "Total return";
+// "Specified File Path 1" to "4" name the four end-of-day file-path slots.
+inline constexpr const char* kSpecifiedFilePath = "Specified File Path ";
+
+// The fields of "\Options450.txt" as read, before they are decoded.
+using OptionsRecord = std::array<std::string, kMaxParams>;
+
+// Reads "\Options450.txt" into the Options texts and `fields`; without a record both take the
+// dialog's defaults and the result is false.
+bool ReadOptions(const DataFolder& folder, COptionsDlg& options, OptionsRecord& fields);
+// Whether `choice` is an entry of the dialog's list for field `field`.
+bool IsOptionChoice(int field, int choice);
+// Options dialog over `options`; on OK its texts follow the dialog and the file is written.
+// Returns true when the file was written.
+bool EditOptions(const SettingsAccess& access, COptionsDlg& options);
+// Writes `options`' texts with field `field` set to entry `choice` of the dialog's list for it
+// ("200 Data", "Specified File Path 2"). False when there is no such entry or, after the write
+// failure's message, when the file could not be written.
+bool SaveOptionChoice(const SettingsAccess& access, const COptionsDlg& options, int field,
+                      int choice);
 
 }  // namespace tarvex

@@ -2,10 +2,10 @@
 
 #include <string_view>
 
-#include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
+#include "settings/SettingsAccess.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -60,17 +60,16 @@ void CUrlSettings::SetAllFields(const Fields& fields) {
   for (std::size_t i = 0; i < m_unused.size(); ++i) m_unused[i] = fields[kShownFields + i];
 }
 
-void CUrlSettings::LoadUrls(CZorvanDoc& doc) {
+void CUrlSettings::LoadUrls(const DataFolder& folder) {
   std::string text;
-  ReadFilePrefix(ResolveDataPath(doc.dataFolder(), kFileName), kReadLimit, text);
+  ReadFilePrefix(ResolveDataPath(folder, kFileName), kReadLimit, text);
   SetAllFields(ParseUrlFile(text));
-  doc.m_webUrlLoaded = "1";
 }
 
-bool CUrlSettings::EditUrls(CZorvanDoc& doc) {
+bool CUrlSettings::EditUrls(const SettingsAccess& access) {
   // Fill the dialog from the file as it is now, so that the fields the dialog does not show
   // are written back as they are on disk, whether or not a run has read the file yet.
-  LoadUrls(doc);
+  LoadUrls(access.folder);
   const Fields current = AllFields();
   DialogModel model(kDialogTitle);
   model.Notes() = {"Set URL", "Part 1", "Part 2"};
@@ -79,18 +78,18 @@ bool CUrlSettings::EditUrls(CZorvanDoc& doc) {
         model.AddText(kFieldNames[k], k % 2 == 0 ? kRowLabels[k / 2] : kJoinText, "Set URL");
     field.value = current[k];
   }
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
   Fields edited = current;
   for (std::size_t k = 0; k < kShownFields; ++k) edited[k] = model.Value(kFieldNames[k]);
   SetAllFields(edited);
   const std::string text = EncodeUrlFile(edited);
   // Longer than a read takes, the last URLs would come back cut: the old file is kept.
   if (text.size() > kReadLimit) {
-    doc.ui().Message("The download URLs are too long to be read back and were not saved.");
+    access.ui.Message("The download URLs are too long to be read back and were not saved.");
     return false;
   }
-  if (!WriteFileAtomic(ResolveDataPath(doc.dataFolder(), kFileName), text)) {
-    doc.ui().Message("The download URLs could not be saved.");
+  if (!WriteFileAtomic(ResolveDataPath(access.folder, kFileName), text)) {
+    access.ui.Message("The download URLs could not be saved.");
     return false;
   }
   return true;

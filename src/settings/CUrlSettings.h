@@ -5,7 +5,8 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+class DataFolder;
+struct SettingsAccess;
 
 // The user-specified download URLs of "\Web-URL.txt". Each row is a part 1 and a part 2; a
 // request is part 1 + symbol + part 2. The file holds seventeen fields, each preceded by the
@@ -34,12 +35,11 @@ class CUrlSettings {
   // out, so the file always reads back field for field.
   static std::string EncodeUrlFile(const Fields& fields);
 
-  // Reads "\Web-URL.txt" (a missing file gives empty fields) and marks the document's URLs as
-  // loaded.
-  void LoadUrls(CZorvanDoc& doc);
+  // Reads "\Web-URL.txt" (a missing file gives empty fields).
+  void LoadUrls(const DataFolder& folder);
   // Dialog "输入下载股票价格的URL": the six shown fields, filled from the file as it is now. On
   // OK the fields go into memory and the file. True on OK.
-  bool EditUrls(CZorvanDoc& doc);
+  bool EditUrls(const SettingsAccess& access);
 
   Fields AllFields() const;
   void SetAllFields(const Fields& fields);

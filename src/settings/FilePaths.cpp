@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
@@ -37,10 +36,9 @@ PathDialogTexts TextsFor(const std::string& key) {
 }
 
 // The data-folder path of a file-path file, or empty when the key could not name one file.
-std::string FilePathFile(const CZorvanDoc& doc, const std::string& key) {
-  const std::string name = "FilePath" + key + ".txt";
-  if (!IsSafeFileComponent(name)) return {};
-  return ResolveDataPath(doc.dataFolder(), "\\" + name);
+std::string FilePathFile(const DataFolder& folder, const std::string& key) {
+  if (!IsFilePathKey(key)) return {};
+  return ResolveDataPath(folder, "\\FilePath" + key + ".txt");
 }
 
 constexpr std::array<int, 6> kStandardMultiAioCounts = {10, 20, 30, 60, 90, 120};
@@ -53,28 +51,29 @@ std::string CountText(int value) {
 
 }  // namespace
 
-bool LoadFilePath(CZorvanDoc& doc, const std::string& key, std::string& prefix,
-                  std::string& suffix) {
-  prefix.clear();
-  suffix.clear();
-  const std::string path = FilePathFile(doc, key);
+bool IsFilePathKey(const std::string& key) {
+  return IsSafeFileComponent("FilePath" + key + ".txt");
+}
+
+FilePathRecord ReadFilePath(const DataFolder& folder, const std::string& key) {
+  FilePathRecord record;
+  const std::string path = FilePathFile(folder, key);
   std::array<std::string, 2> fields{kAbsent, kAbsent};
   const bool found = !path.empty() && ReadSettingsFields(path, 2, 0, fields, kFilePathRules);
   const bool hasPrefix = found && fields[0] != kAbsent;
   const bool hasSuffix = found && fields[1] != kAbsent;
-  if (hasPrefix) prefix = fields[0];
-  if (hasSuffix) suffix = fields[1];
-  doc.m_pathPrefix = prefix;
-  doc.m_pathSuffix = suffix;
-  if (hasPrefix && hasSuffix) doc.m_eodPathVariant = "1";
-  return hasPrefix && hasSuffix;
+  if (hasPrefix) record.prefix = fields[0];
+  if (hasSuffix) record.suffix = fields[1];
+  record.complete = hasPrefix && hasSuffix;
+  return record;
 }
 
-bool EditFilePath(CZorvanDoc& doc, const std::string& key) {
-  const std::string path = FilePathFile(doc, key);
+bool EditFilePath(const SettingsAccess& access, const std::string& key,
+                  const FilePathRecord& shown) {
+  const std::string path = FilePathFile(access.folder, key);
   if (path.empty()) return false;
-  std::string prefix, suffix;
-  LoadFilePath(doc, key, prefix, suffix);
+  const std::string& prefix = shown.prefix;
+  const std::string& suffix = shown.suffix;
   const PathDialogTexts texts = TextsFor(key);
   DialogModel model(texts.title);
   model.Notes() = {texts.example, texts.middle};
@@ -84,28 +83,27 @@ bool EditFilePath(CZorvanDoc& doc, const std::string& key) {
   DialogField& second = model.AddText("suffix", texts.middle);
   second.value = suffix;
   second.maxChars = static_cast<int>(kPathFieldLimit);
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
   const std::array<std::string, 2> record{model.Value("prefix"), model.Value("suffix")};
   if (!WriteSettingsRecord(path, record)) {
-    doc.ui().Message("The file path could not be saved.");
+    access.ui.Message("The file path could not be saved.");
     return false;
   }
-  doc.m_eodPathVariant = "0";
   return true;
 }
 
-std::array<int, kBackTestedIndicators> SavedOptimiseFlags(const CZorvanDoc& doc) {
+OptimiseFlags SavedOptimiseFlags(const DataFolder& folder) {
   std::vector<std::string> fields(100, "1");
-  const bool found = ReadSettingsFields(ResolveDataPath(doc.dataFolder(), "\\AIObool.txt"),
-                                        fields.size(), 0, fields, kSmallSettingsRules);
+  const bool found = ReadSettingsFields(ResolveDataPath(folder, "\\AIObool.txt"), fields.size(), 0,
+                                        fields, kSmallSettingsRules);
   if (!found) return kDefaultOptimiseFlags;
-  std::array<int, kBackTestedIndicators> flags{};
+  OptimiseFlags flags{};
   for (std::size_t i = 0; i < flags.size(); ++i) flags[i] = fields[i] == "1" ? 1 : 0;
   return flags;
 }
 
-bool SelectOptimisedIndicators(CZorvanDoc& doc) {
-  const std::array<int, kBackTestedIndicators> saved = SavedOptimiseFlags(doc);
+bool SelectOptimisedIndicators(const SettingsAccess& access, OptimiseFlags& flags) {
+  const OptimiseFlags saved = SavedOptimiseFlags(access.folder);
   DialogModel model("Indicator Optimization");
   model.Notes() = {"Check indicators to optimize"};
   for (std::size_t i = 0; i < kSummaryOrder.size(); ++i) {
@@ -117,34 +115,34 @@ bool SelectOptimisedIndicators(CZorvanDoc& doc) {
     box.value = saved[i] == 1 ? "1" : "0";
     model.Add(std::move(box));
   }
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
   std::vector<std::string> record;
   for (std::size_t i = 0; i < kSummaryOrder.size(); ++i) {
     const bool on = model.Value(RowOf(kSummaryOrder[i]).dialogName) == "1";
-    doc.m_optimiseFlags[i] = on ? 1 : 0;
+    flags[i] = on ? 1 : 0;
     record.push_back(on ? "1" : "0");
   }
-  if (!WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), "\\AIObool.txt"), record))
-    doc.ui().Message("The indicator selection could not be saved.");
+  if (!WriteSettingsRecord(ResolveDataPath(access.folder, "\\AIObool.txt"), record))
+    access.ui.Message("The indicator selection could not be saved.");
   return true;
 }
 
-void LoadMultiAioCounts(CZorvanDoc& doc) {
-  std::vector<std::string> fields(doc.m_multiAioCounts.size());
-  ReadSettingsFields(ResolveDataPath(doc.dataFolder(), "\\MAIO.txt"), fields.size(), 0, fields,
+void LoadMultiAioCounts(const DataFolder& folder, MultiAioCounts& counts) {
+  std::vector<std::string> fields(counts.size());
+  ReadSettingsFields(ResolveDataPath(folder, "\\MAIO.txt"), fields.size(), 0, fields,
                      kSmallSettingsRules);
   bool anyAboveOne = false;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    doc.m_multiAioCounts[i] = ParseInt(fields[i]);
-    if (i < 7 && doc.m_multiAioCounts[i] > 1) anyAboveOne = true;
+    counts[i] = ParseInt(fields[i]);
+    if (i < 7 && counts[i] > 1) anyAboveOne = true;
   }
   if (!anyAboveOne)
     for (std::size_t i = 0; i < kStandardMultiAioCounts.size(); ++i)
-      doc.m_multiAioCounts[i] = kStandardMultiAioCounts[i];
+      counts[i] = kStandardMultiAioCounts[i];
 }
 
-bool EditMultiAioCounts(CZorvanDoc& doc) {
-  LoadMultiAioCounts(doc);
+bool EditMultiAioCounts(const SettingsAccess& access, MultiAioCounts& counts) {
+  LoadMultiAioCounts(access.folder, counts);
   DialogModel model("Multi-AIO");
   model.Notes() = {"Number of Quotes for Multi-AIO"};
   for (std::size_t i = 0; i < kMultiAioShown; ++i) {
@@ -153,17 +151,17 @@ bool EditMultiAioCounts(CZorvanDoc& doc) {
     box.label = std::to_string(i + 1);
     box.group = i < 4 ? "row-1" : "row-2";
     box.kind = FieldKind::Integer;  // no range: counts of 0 or 1 are skipped by the run
-    box.value = std::to_string(doc.m_multiAioCounts[i]);
+    box.value = std::to_string(counts[i]);
     model.Add(std::move(box));
   }
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
   for (std::size_t i = 0; i < kMultiAioShown; ++i)
-    doc.m_multiAioCounts[i] = ParseInt(model.Value("count-" + std::to_string(i + 1)));
+    counts[i] = ParseInt(model.Value("count-" + std::to_string(i + 1)));
   std::vector<std::string> texts;
-  for (int count : doc.m_multiAioCounts) texts.push_back(CountText(count));
+  for (int count : counts) texts.push_back(CountText(count));
   texts.resize(kMultiAioShown);
-  if (!WriteSettingsRecord(ResolveDataPath(doc.dataFolder(), "\\MAIO.txt"), texts))
-    doc.ui().Message("The Multi-AIO counts could not be saved.");
+  if (!WriteSettingsRecord(ResolveDataPath(access.folder, "\\MAIO.txt"), texts))
+    access.ui.Message("The Multi-AIO counts could not be saved.");
   return true;
 }
 

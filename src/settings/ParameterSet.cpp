@@ -5,10 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "core/CZorvanDoc.h"
 #include "platform/DialogModel.h"
+#include "platform/Files.h"
 #include "platform/UserInterface.h"
-#include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
 
@@ -124,69 +123,15 @@ DialogModel BuildParameterSetDialog(const AnalysisPane& q, int set) {
 // ExtraParameters
 // ---------------------------------------------------------------------------------------------
 
-struct ExtraField {
-  const char* name;  // dialog field name; empty when the field is not in the dialog
-  const char* label;
-  const char* group;
-  bool real;
-  const char* defaultText;
-  double loadMin;  // the load check: a value outside [loadMin, loadMax] takes the default
-  double loadMax;
-  double dialogMin;
-  double dialogMax;
-  const char* format;  // how OK writes the value
-};
-
-constexpr double kNoMax = std::numeric_limits<double>::infinity();
-
-// Index 0 is never used; fields 1 to 23 in file order.
-constexpr ExtraField kExtraFields[kExtraParameterFields + 1] = {
-    {"", "", "", false, "", 0, 0, 0, 0, ""},
-    {"ev", "EV", "", false, "1", 1, kNoMax, 1, 15, "%3u"},
-    {"sl1", "SL1", "", false, "2", 1, kNoMax, 1, 10, "%3u"},
-    {"sl2", "SL2", "", false, "5", 2, kNoMax, 2, 20, "%3u"},
-    {"pandf-percent", "PandF (%)", "", true, "2", 0.01, kNoMax, 0.01, 100, "%2.2g"},
-    {"pandf-second-box", "PandF (second box)", "", false, "2", 1, kNoMax, 1, 100, "%2u"},
-    {"", "T3", "", false, "3", 1, kNoMax, 0, 0, "%3u"},
-    {"", "T3 volume factor", "", true, "0.618", 0.001, kNoMax, 0, 0, "%4.4g"},
-    {"", "T3 of T3", "", false, "8", 2, kNoMax, 0, 0, "%3u"},
-    {"", "T3 of T3 volume factor", "", true, "0.618", 0.001, kNoMax, 0, 0, "%4.4g"},
-    {"gmma-1", "GMMA", "GMMA (first row)", false, "3", 1, 300, 1, 100, "%3u"},
-    {"gmma-2", "GMMA", "GMMA (first row)", false, "5", 1, 300, 1, 100, "%3u"},
-    {"gmma-3", "GMMA", "GMMA (first row)", false, "8", 1, 300, 1, 100, "%3u"},
-    {"gmma-4", "GMMA", "GMMA (first row)", false, "10", 1, 300, 1, 100, "%3u"},
-    {"gmma-5", "GMMA", "GMMA (first row)", false, "12", 1, 300, 1, 100, "%3u"},
-    {"gmma-6", "GMMA", "GMMA (first row)", false, "15", 1, 300, 1, 100, "%3u"},
-    {"gmma-7", "GMMA", "GMMA (second row)", false, "30", 1, 300, 1, 300, "%3u"},
-    {"gmma-8", "GMMA", "GMMA (second row)", false, "35", 1, 300, 1, 300, "%3u"},
-    {"gmma-9", "GMMA", "GMMA (second row)", false, "40", 1, 300, 1, 300, "%3u"},
-    {"gmma-10", "GMMA", "GMMA (second row)", false, "45", 1, 300, 1, 300, "%3u"},
-    {"gmma-11", "GMMA", "GMMA (second row)", false, "50", 1, 300, 1, 300, "%3u"},
-    {"gmma-12", "GMMA", "GMMA (second row)", false, "60", 1, 300, 1, 300, "%3u"},
-    {"stw", "STW", "", false, "3", 1, 100, 1, 100, "%3u"},
-    {"h-a", "H-A", "", false, "3", 1, 200, 1, 200, "%3u"},
-};
-
-double ExtraNumber(const AnalysisPane& q, int f) {
-  return kExtraFields[f].real ? q.realParams2[f] : q.intParams2[f];
-}
-
-void SetExtraNumber(AnalysisPane& q, int f, double v) {
-  if (kExtraFields[f].real)
-    q.realParams2[f] = v;
-  else
-    q.intParams2[f] = static_cast<int>(v);
-}
-
 void ParseAndCheckExtraParameters(AnalysisPane& q) {
-  for (int f = 1; f <= kExtraParameterFields; ++f) {
-    const ExtraField& e = kExtraFields[f];
-    SetExtraNumber(q, f, e.real ? ParseReal(q.textParams2[f]) : ParseInt(q.textParams2[f]));
-    const double v = ExtraNumber(q, f);
+  for (const ExtraField& e : kExtraFields) {
+    const std::string& text = ExtraText(q, e.id);
+    SetExtraValue(q, e.id, e.real ? ParseReal(text) : ParseInt(text));
+    const double v = ExtraValue(q, e.id);
     // Written so that a value that is not a number fails too.
     if (!(v >= e.loadMin && v <= e.loadMax)) {
-      q.textParams2[f] = e.defaultText;
-      SetExtraNumber(q, f, ParseReal(e.defaultText));
+      ExtraText(q, e.id) = e.defaultText;
+      SetExtraValue(q, e.id, ParseReal(e.defaultText));
     }
   }
 }
@@ -197,14 +142,13 @@ std::string ShowNumber(double v) {
 
 DialogModel BuildExtraParametersDialog(const AnalysisPane& q) {
   DialogModel model("改变更多参数");
-  for (int f = 1; f <= kExtraParameterFields; ++f) {
-    const ExtraField& e = kExtraFields[f];
+  for (const ExtraField& e : kExtraFields) {
     if (e.name[0] == '\0') continue;
     DialogField& box =
         e.real ? model.AddReal(e.name, e.label, e.group, e.dialogMin, e.dialogMax)
                : model.AddInteger(e.name, e.label, e.group, static_cast<long>(e.dialogMin),
                                   static_cast<long>(e.dialogMax));
-    box.value = ShowNumber(ExtraNumber(q, f));
+    box.value = ShowNumber(ExtraValue(q, e.id));
   }
   return model;
 }
@@ -226,24 +170,18 @@ void ParseAndCheckParameterSet(AnalysisPane& q) {
   ApplyLoadChecks(q);
 }
 
-void LoadParameterSet(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(doc.dataFolder(), ParameterSetFileName(doc.m_paramSet));
+void LoadParameterSet(const DataFolder& folder, const std::string& set, AnalysisPane& q) {
+  const std::string path = ResolveDataPath(folder, ParameterSetFileName(set));
   if (!ReadSettingsFields(path, kMaxParams, 0, q.textParams1, kParameterFileRules)) {
     for (int f = 0; f < kParameterSetFields; ++f) q.textParams1[f] = kParamFields[f].defaultText;
   }
   ParseParameterSet(q);
   ApplyLoadChecks(q);
-  doc.m_paramSetName = "Set " + doc.m_paramSet;
 }
 
-bool EditParameterSet(CZorvanDoc& doc, int set) {
-  if (set < 1 || set > 4) return false;
-  doc.m_paramSet = std::to_string(set);
-  LoadParameterSet(doc);
-  AnalysisPane& q = doc.quotes;
+bool EditParameterSet(const SettingsAccess& access, int set, AnalysisPane& q) {
   DialogModel model = BuildParameterSetDialog(q, set);
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
 
   std::array<std::string, kParameterSetFields> fields;
   for (int f = 0; f < FieldIndex(kMaKind); ++f) fields[f] = model.Value(kParamFields[f].dialogName);
@@ -251,43 +189,34 @@ bool EditParameterSet(CZorvanDoc& doc, int set) {
   fields[FieldIndex(kMaKind)] = Format("%1u", kind);
   // Only the MA kind is taken into memory now; the next load refreshes the other fields.
   ParamText(q, kMaKind) = fields[FieldIndex(kMaKind)];
-  return SaveSettingsFile(doc.ui(), doc.dataFolder(), ParameterSetFileName(doc.m_paramSet), fields);
+  return SaveSettingsFile(access.ui, access.folder, ParameterSetFileName(std::to_string(set)),
+                          fields);
 }
 
-void UseParameterSet(CZorvanDoc& doc, int set) {
-  if (set < 1 || set > 4) return;
-  // "Parameter Set n" is entry n - 1 of the Options dialog's list.
-  if (!SaveOptionChoice(doc, COptionsDlg::kParameterSet, set - 1)) return;
-  doc.ui().Message("Use Parameter Set " + doc.m_paramSet + ".");
-}
-
-void LoadExtraParameters(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
-  const std::string path = ResolveDataPath(doc.dataFolder(), kExtraParametersFile);
+void LoadExtraParameters(const DataFolder& folder, AnalysisPane& q) {
+  const std::string path = ResolveDataPath(folder, kExtraParametersFile);
   if (!ReadSettingsFields(path, kMaxParams - 1, 1, q.textParams2, kExtraParameterFileRules)) {
-    for (int f = 1; f <= kExtraParameterFields; ++f) q.textParams2[f] = kExtraFields[f].defaultText;
+    for (const ExtraField& e : kExtraFields) ExtraText(q, e.id) = e.defaultText;
   }
   ParseAndCheckExtraParameters(q);
 }
 
-bool EditExtraParameters(CZorvanDoc& doc) {
-  LoadExtraParameters(doc);
-  AnalysisPane& q = doc.quotes;
+bool EditExtraParameters(const SettingsAccess& access, AnalysisPane& q) {
+  LoadExtraParameters(access.folder, q);
   DialogModel model = BuildExtraParametersDialog(q);
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!access.ui.RunDialog(model)) return false;
 
   std::array<std::string, kExtraParameterFields> fields;
-  for (int f = 1; f <= kExtraParameterFields; ++f) {
-    const ExtraField& e = kExtraFields[f];
+  for (std::size_t k = 0; k < kExtraFields.size(); ++k) {
+    const ExtraField& e = kExtraFields[k];
     // Fields outside the dialog (the two T3 pairs) are carried through from memory.
     const std::string typed = e.name[0] != '\0' ? model.Value(e.name) : std::string();
-    const double v = e.name[0] == '\0' ? ExtraNumber(q, f)
+    const double v = e.name[0] == '\0' ? ExtraValue(q, e.id)
                      : e.real          ? ParseReal(typed)
                                        : static_cast<double>(ParseInt(typed));
-    q.textParams2[f] = FormatExtraValue(e, v);
-    fields[f - 1] = q.textParams2[f];
+    fields[k] = ExtraText(q, e.id) = FormatExtraValue(e, v);
   }
-  return SaveSettingsFile(doc.ui(), doc.dataFolder(), kExtraParametersFile, fields);
+  return SaveSettingsFile(access.ui, access.folder, kExtraParametersFile, fields);
 }
 
 }  // namespace tarvex

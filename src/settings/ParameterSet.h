@@ -1,12 +1,13 @@
 #pragma once
 #include <string>
 
+#include "core/ExtraParameterFields.h"
 #include "core/ParameterFields.h"
+#include "settings/SettingsAccess.h"
 
 namespace tarvex {
 
 class AnalysisPane;
-class CZorvanDoc;
 
 // The ParameterSet: four files "\param4321.txt" to "\param4324.txt" of the 48 indicator
 // parameters of core/ParameterFields.h, one of them active (`m_paramSet`). Text fields go to
@@ -16,26 +17,22 @@ class CZorvanDoc;
 // "\param432" + set + ".txt".
 std::string ParameterSetFileName(const std::string& set);
 
-// Loads the active set: defaults when the file has no record, then parsing and the load checks.
-void LoadParameterSet(CZorvanDoc& doc);
+// Loads set `set` ("1" to "4"): defaults when the file has no record, then parsing and the load
+// checks.
+void LoadParameterSet(const DataFolder& folder, const std::string& set, AnalysisPane& q);
 // Parses the 48 text fields again and applies the load checks (after the texts were changed in
 // memory, as the optimal-parameter store does).
 void ParseAndCheckParameterSet(AnalysisPane& q);
-// Makes `set` (1 to 4) active, loads it and shows the parameter dialog; on OK writes the file.
-// Returns true when the file was written.
-bool EditParameterSet(CZorvanDoc& doc, int set);
-// Makes `set` (1 to 4) the Options file's parameter set, so that it stays active from the next
-// analysis run on, and says so.
-void UseParameterSet(CZorvanDoc& doc, int set);
+// Shows the parameter dialog of set `set` (1 to 4), loaded in `q`; on OK writes the file and
+// takes the MA kind into memory. Returns true when the file was written.
+bool EditParameterSet(const SettingsAccess& access, int set, AnalysisPane& q);
 
-// The ExtraParameters of the chart-type indicators ("\param450.txt"): 23 fields held from
-// index 1 in `textParams2`, parsed into `intParams2` / `realParams2` at the same indices.
+// The ExtraParameters of the chart-type indicators (core/ExtraParameterFields.h).
 inline constexpr const char* kExtraParametersFile = "\\param450.txt";
-inline constexpr int kExtraParameterFields = 23;
 
-void LoadExtraParameters(CZorvanDoc& doc);
+void LoadExtraParameters(const DataFolder& folder, AnalysisPane& q);
 // Loads, shows the dialog and on OK formats the 23 values and writes the file. Returns true
 // when the file was written.
-bool EditExtraParameters(CZorvanDoc& doc);
+bool EditExtraParameters(const SettingsAccess& access, AnalysisPane& q);
 
 }  // namespace tarvex

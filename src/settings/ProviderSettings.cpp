@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/CZorvanDoc.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
 #include "providers/ProviderKeys.h"
+#include "settings/SettingsAccess.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -242,16 +242,16 @@ std::vector<std::string> KeyNotes(const std::string& dataFolder) {
   return notes;
 }
 
-bool EditProviderSettings(CZorvanDoc& doc) {
-  const ProviderSettings settings = LoadProviderSettings(doc.dataFolder());
-  DialogModel model = BuildProviderDialog(settings.preferences, KeyNotes(doc.dataFolder().Path()));
-  if (!doc.ui().RunDialog(model)) return false;
+bool EditProviderSettings(const SettingsAccess& access) {
+  const ProviderSettings settings = LoadProviderSettings(access.folder);
+  DialogModel model = BuildProviderDialog(settings.preferences, KeyNotes(access.folder.Path()));
+  if (!access.ui.RunDialog(model)) return false;
   const std::vector<std::string> problems =
-      SaveProviderSettings(doc.dataFolder(), ReadProviderDialog(model, settings.preferences));
+      SaveProviderSettings(access.folder, ReadProviderDialog(model, settings.preferences));
   if (problems.empty()) return true;
   std::string text;
   for (const std::string& problem : problems) text += (text.empty() ? "" : "; ") + problem;
-  doc.ui().Message("Quote providers: " + text + ".");
+  access.ui.Message("Quote providers: " + text + ".");
   return false;
 }
 

@@ -15,7 +15,7 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+struct SettingsAccess;
 
 inline constexpr const char* kProvidersFile = "\\Providers.txt";
 
@@ -60,6 +60,6 @@ std::vector<std::string> KeyNotes(const std::string& dataFolder);
 // The command: shows the dialog with the preferences of "\Providers.txt" (the defaults while it
 // holds none) and on OK writes the file; from then on the analysis and the lists ask the
 // providers. True when the file was written.
-bool EditProviderSettings(CZorvanDoc& doc);
+bool EditProviderSettings(const SettingsAccess& access);
 
 }  // namespace tarvex

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "core/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "settings/SettingsFile.h"
 
@@ -70,9 +69,10 @@ bool SaveQuoteHosts(const DataFolder& folder, const QuoteHostSettings& settings)
   return WriteSettingsRecord(ResolveDataPath(folder, kQuoteHostsFile), fields);
 }
 
-std::string QuoteHostFor(const CZorvanDoc& doc, QuoteHostRole role) {
-  if (IsPlainHostPort(doc.m_quoteHostOverride)) return doc.m_quoteHostOverride;
-  return LoadQuoteHosts(doc.dataFolder()).Host(role);
+std::string QuoteHostFor(const DataFolder& folder, const std::string& hostOverride,
+                         QuoteHostRole role) {
+  if (IsPlainHostPort(hostOverride)) return hostOverride;
+  return LoadQuoteHosts(folder).Host(role);
 }
 
 }  // namespace tarvex

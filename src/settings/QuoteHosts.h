@@ -4,7 +4,6 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
 class DataFolder;
 
 // The hosts of the quote service and the intraday chart-data service, by the role a request
@@ -48,9 +47,9 @@ QuoteHostSettings LoadQuoteHosts(const DataFolder& folder);
 // Writes the settings (hosts that are not plain host[:port] are written as the default).
 bool SaveQuoteHosts(const DataFolder& folder, const QuoteHostSettings& settings);
 
-// The host a document's request of `role` goes to: the document's override of all roles
-// (`m_quoteHostOverride`, set by `tarvex-cli --quote-host`) when it is a plain host[:port],
-// otherwise the host of "\QuoteHosts.txt".
-std::string QuoteHostFor(const CZorvanDoc& doc, QuoteHostRole role);
+// The host a request of `role` goes to: the override of all roles (`tarvex-cli --quote-host`)
+// when it is a plain host[:port], otherwise the host of "\QuoteHosts.txt".
+std::string QuoteHostFor(const DataFolder& folder, const std::string& hostOverride,
+                         QuoteHostRole role);
 
 }  // namespace tarvex

@@ -1,6 +1,6 @@
 #include "signals/ResultsExport.h"
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
@@ -27,10 +27,10 @@ void AppendNumber(std::string& out, double value) {
 
 void AppendRow(std::string& out, const CZorvanDoc& doc, const SignalTable& table, int i) {
   const auto& q = doc.quotes;
-  const auto& a = doc.averages;
-  const auto& o = doc.oscillators;
-  const auto& f = doc.flow;
-  const auto& c = doc.composites;
+  const auto& a = doc.indicators.averages;
+  const auto& o = doc.indicators.oscillators;
+  const auto& f = doc.indicators.flow;
+  const auto& c = doc.indicators.composites;
   out += table.names[i];
   out += ',';
   out += table.values[i];

@@ -1,7 +1,8 @@
 #include "signals/SignalTable.h"
 
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
+#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSteps.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -41,7 +42,7 @@ void SignalTable::Build(const CZorvanDoc& doc) {
     names[r].clear();
     values[r].clear();
   }
-  const auto& c = doc.composites;
+  const auto& c = doc.indicators.composites;
   auto row = [&](int r, const std::string& name, std::string value) {
     names[r] = name;
     values[r] = std::move(value);
@@ -61,8 +62,11 @@ void SignalTable::Build(const CZorvanDoc& doc) {
   for (IndicatorId id : kRowOrder) {
     const IndicatorRow& r = RowOf(id);
     const std::string label = r.signalLabel;
-    row(signalRow++, label + " Signal", TodaySignal(r.signals(doc)));
-    if (r.trend) row(trendRow++, label + " Trend", r.volumeBased && !volume ? "" : r.trend(doc));
+    const IndicatorSteps& steps = StepsOf(id);
+    row(signalRow++, label + " Signal", TodaySignal(steps.signals(doc.indicators)));
+    if (steps.trend)
+      row(trendRow++, label + " Trend",
+          r.volumeBased && !volume ? "" : steps.trend(doc.indicators));
     if (id == IndicatorId::Bbi) {  // the empty row after BBI
       ++signalRow;
       ++trendRow;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/CZorvanDoc.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
 #include "core/Trend.h"
+#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSteps.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
@@ -236,9 +237,9 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
   if (r < 0 || r >= kSlots) return;
   if (doc.eodReader.m_historyLoaded != 1) return;
   const AnalysisPane& q = doc.quotes;
-  const auto& os = doc.oscillators;
-  const auto& fl = doc.flow;
-  const auto& co = doc.composites;
+  const auto& os = doc.indicators.oscillators;
+  const auto& fl = doc.indicators.flow;
+  const auto& co = doc.indicators.composites;
   summary[At(Main(r, kSymbolColumn))] = doc.m_entryLabel;
 
   if (q.adjClose[0] > 0) {
@@ -257,8 +258,9 @@ void TASummaryPane::CollectRow(const CZorvanDoc& doc, int r) {
 
     for (IndicatorId id : kSummaryOrder) {
       const IndicatorRow& row = RowOf(id);
-      const SignalList& list = row.signals(doc);
-      const char* trend = row.trend(doc);
+      const IndicatorSteps& steps = StepsOf(id);
+      const SignalList& list = steps.signals(doc.indicators);
+      const char* trend = steps.trend(doc.indicators);
       set(row.summaryColumn, trend ? trend : kTrendNone);
       buyMarks[At(Main(r, row.summaryColumn))] = BuyMarker(list.buyTodayCount);
       sellMarks[At(Main(r, row.summaryColumn))] = SellMarker(list.sellTodayCount);

@@ -15,7 +15,7 @@
 
 #include "ServedWindow.h"
 #include "app/CZVViewWidget.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/ProviderLoaders.h"
 #include "settings/SettingsFile.h"
 
@@ -78,7 +78,7 @@ TEST_F(AppChartWindow, TheCrosshairFollowsTheMouseOverThePictureOfThePage) {
                                         Format("%.6g", doc.quotes.low[5]) + "  C " +
                                         Format("%.6g", doc.quotes.adjClose[5]));
   const QString ma = "MA(" + QString::fromStdString(ParamText(doc.quotes, Param::Ma1)) + ")  " +
-                     QString::fromStdString(Format("%.6g", doc.averages.ma[0][5]));
+                     QString::fromStdString(Format("%.6g", doc.indicators.averages.ma[0][5]));
   EXPECT_TRUE(c.box.contains(ma)) << c.box.join(" | ").toStdString();
 
   // Along the bars: every move names its bar, and none paints the page again.
@@ -94,8 +94,8 @@ TEST_F(AppChartWindow, TheCrosshairFollowsTheMouseOverThePictureOfThePage) {
   c = chart.CrosshairState();
   EXPECT_EQ(chart.PanelNames().value(c.panel), "WMS");
   EXPECT_TRUE(c.box.last().startsWith("WMS(")) << c.box.last().toStdString();
-  EXPECT_TRUE(
-      c.box.last().endsWith(QString::fromStdString("  " + Format("%.6g", doc.oscillators.wms[2]))));
+  EXPECT_TRUE(c.box.last().endsWith(
+      QString::fromStdString("  " + Format("%.6g", doc.indicators.oscillators.wms[2]))));
   QTest::mouseMove(chart.widget(), PagePoint(chart, 800, chart.TopOfView() + 120));
   EXPECT_FALSE(chart.CrosshairState().shown);
 }

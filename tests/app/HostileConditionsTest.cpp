@@ -16,7 +16,7 @@
 #include "app/CChildFrame.h"
 #include "app/CMainFrame.h"
 #include "app/ModelDialog.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "support/HostileServer.h"
 #include "support/ServedQuotes.h"

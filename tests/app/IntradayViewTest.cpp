@@ -24,7 +24,7 @@
 #include "app/CMainFrame.h"
 #include "commands/CommandContext.h"
 #include "commands/IntradayPageCommands.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"
 

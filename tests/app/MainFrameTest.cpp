@@ -31,7 +31,7 @@
 #include "app/CZorvanApp.h"
 #include "app/ModelDialog.h"
 #include "commands/CommandContext.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "quotes/ProviderLoaders.h"
 #include "settings/SettingsFile.h"

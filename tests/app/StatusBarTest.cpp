@@ -12,7 +12,7 @@
 #include <mutex>
 
 #include "ServedWindow.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/CListHolder.h"
 
 namespace tarvex {

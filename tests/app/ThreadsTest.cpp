@@ -36,7 +36,7 @@
 #include "app/CZVViewWidget.h"
 #include "app/ModelDialog.h"
 #include "commands/BatchRun.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "support/LoopbackServer.h"
 #include "support/TestSupport.h"

@@ -16,7 +16,7 @@
 #include "app/CListQuote.h"
 #include "app/ModelDialog.h"
 #include "app/QtCanvas.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "support/TestSupport.h"
 

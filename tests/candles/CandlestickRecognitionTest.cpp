@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "candles/CandlestickPane.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
@@ -379,7 +379,7 @@ class CandlestickRecognition : public ::testing::Test {
   // Recognises the bars of `candles` in a series of `count` bars and returns the pane.
   CandlestickPane& Recognise(const std::vector<Candle>& candles, int count = 16, int at = 0) {
     FillSeries(t.doc->quotes, candles, count, at);
-    t.doc->candles.Compute(*t.doc);
+    t.doc->candles.Compute(t.doc->quotes);
     return t.doc->candles;
   }
 
@@ -501,7 +501,6 @@ TEST_F(CandlestickRecognition, ShortSeriesTestNoBar) {
       EXPECT_DOUBLE_EQ(p.avg3[0], (106 + 100 + 100.1) / 3);
       EXPECT_EQ(p.avg3[5], 0.0);
     }
-    EXPECT_FALSE(p.reportPath.empty());  // the page is written even so
   }
   // Sixteen bars: bar 0 is tested.
   EXPECT_STREQ(Recognise(engulfing, 16).patternName[0], "Engulfing");
@@ -534,7 +533,7 @@ TEST_F(CandlestickRecognition, DegenerateBarsNameNoPattern) {
     AnalysisPane& q = t.doc->quotes;
     Line* lines[] = {&q.open, &q.high, &q.low, &q.adjClose};
     (*lines[c.field])[c.bar] = c.value;
-    t.doc->candles.Compute(*t.doc);
+    t.doc->candles.Compute(t.doc->quotes);
     EXPECT_STREQ(t.doc->candles.patternName[0], "");
     EXPECT_EQ(t.doc->candles.bullMark[0], 0.0);
   }
@@ -548,12 +547,12 @@ TEST_F(CandlestickRecognition, DegenerateBarsNameNoPattern) {
 TEST_F(CandlestickRecognition, OutOfRangeBarCountsAreKeptWithinTheArrays) {
   FillSeries(t.doc->quotes, {}, 16);
   t.doc->quotes.barCount = -5;
-  t.doc->candles.Compute(*t.doc);
+  t.doc->candles.Compute(t.doc->quotes);
   EXPECT_STREQ(t.doc->candles.patternName[0], "");
 
   FillSeries(t.doc->quotes, {}, kMaxBars);
   t.doc->quotes.barCount = kMaxBars + 50;
-  t.doc->candles.Compute(*t.doc);  // reads nothing beyond bar 399 (checked by the sanitizer)
+  t.doc->candles.Compute(t.doc->quotes);  // reads nothing beyond bar 399 (checked by the sanitizer)
   EXPECT_DOUBLE_EQ(t.doc->candles.avg3[kMaxBars - 11], 100.1);
   EXPECT_EQ(t.doc->candles.avg3[kMaxBars - 10], 0.0);
 }

@@ -6,7 +6,7 @@
 #include "chart/CZVView.h"
 #include "chart/RecordingCanvas.h"
 #include "commands/CommandContext.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 

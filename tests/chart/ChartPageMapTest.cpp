@@ -63,7 +63,7 @@ TEST_F(ChartPageMap, PanelsInPageOrderWithTheirPlaces) {
   EXPECT_FALSE(named("EquiVolume")->barAligned);
 
   // Without volume there is no volume panel and none of the volume indicators.
-  doc.m_volumeIndicatorsOn = 0;
+  doc.indicators.volumeIndicatorsOn = 0;
   panels = ChartPagePanels(doc, view);
   for (const char* name : {"Volume", "EFI", "MFI", "OBV", "PVT"})
     EXPECT_EQ(named(name), panels.end()) << name;
@@ -74,7 +74,7 @@ TEST_F(ChartPageMap, PanelsInPageOrderWithTheirPlaces) {
 
 TEST_F(ChartPageMap, TheCrosshairFindsBarsAndPanelsAndTellsTheirValues) {
   Analyse(60);
-  doc.oscillators.wms[4] = 0.0;  // a new high: a value, not a gap
+  doc.indicators.oscillators.wms[4] = 0.0;  // a new high: a value, not a gap
   const CrosshairModel model = CrosshairModel::Take(doc, view);
   ASSERT_EQ(model.VisibleBars(), 60);
   EXPECT_EQ(model.BarAt(745), 0);

@@ -107,15 +107,16 @@ TEST_F(ChartFixture, PanelsWithoutValuesDrawNoScale) {
   Analyse(120);
   // No volume: no volume panel even though the volume averages have values.
   doc.quotes.volume.fill(0.0);
-  ASSERT_GT(doc.averages.volMa[0][0], 0.0);
+  ASSERT_GT(doc.indicators.averages.volMa[0][0], 0.0);
   Paint();
   // The volume panel would sit between the price panels and the first indicator panel.
   EXPECT_TRUE(LinesIn(pens::kBlue, 1640, 1800).empty());
   EXPECT_TRUE(canvas.TextsEqual("Volume MA(20)").empty());
   EXPECT_FALSE(canvas.TextsEqual("MA(5)").empty());
   // No prices in reach of the scan: neither price panel.
-  for (Line* line : {&doc.quotes.high, &doc.quotes.low, &doc.averages.bollUpper,
-                     &doc.averages.bollLower, &doc.averages.envUpper, &doc.averages.envLower})
+  for (Line* line : {&doc.quotes.high, &doc.quotes.low, &doc.indicators.averages.bollUpper,
+                     &doc.indicators.averages.bollLower, &doc.indicators.averages.envUpper,
+                     &doc.indicators.averages.envLower})
     line->fill(0.0);
   Paint();
   EXPECT_TRUE(canvas.TextsEqual("MA(5)").empty());
@@ -130,8 +131,8 @@ TEST_F(ChartFixture, PatternMarksSitJustAboveTheSecondPanelsBase) {
   doc.candles.bullMark[2] = 8.0;
   doc.candles.bearBar[7] = 7;
   doc.candles.bearMark[7] = 8.0;
-  doc.averages.bollinger.Reset();
-  doc.averages.envelope.Reset();
+  doc.indicators.averages.bollinger.Reset();
+  doc.indicators.averages.envelope.Reset();
   Paint();
   // The grid's base value and step, read back from the labels of the second panel's scale.
   std::vector<RecordingCanvas::TextCall> labels;

@@ -8,7 +8,8 @@
 #include "chart/ChartTypePanels.h"
 #include "chart/IndicatorPanels.h"
 #include "chart/RecordingCanvas.h"
-#include "core/CZorvanDoc.h"
+#include "core/ExtraParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
@@ -53,9 +54,9 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
     const char* title;
     std::vector<std::pair<Rgb, std::string>> legend;
   };
-  auto& o = doc.oscillators;
-  auto& f = doc.flow;
-  auto& c = doc.composites;
+  auto& o = doc.indicators.oscillators;
+  auto& f = doc.indicators.flow;
+  auto& c = doc.indicators.composites;
   const Case cases[] = {
       {IndicatorId::Bbi,
        &c.bbiShort,
@@ -142,7 +143,7 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
 TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  auto& o = doc.oscillators;
+  auto& o = doc.indicators.oscillators;
   ParamText(doc.quotes, Param::RsiPeriod) = "9";
   ParamText(doc.quotes, Param::RsiAverage) = "10";
   for (int i = 0; i < 12; ++i) {
@@ -195,7 +196,8 @@ TEST(IndicatorPanels, TheWilliamsLineRunsThroughItsZerosToItsReach) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   const double values[] = {0, -40, -80, 0, 0, -60, -100};  // bars 0 to 6
-  for (int i = 0; i < 7; ++i) doc.oscillators.wms[static_cast<std::size_t>(i)] = values[i];
+  for (int i = 0; i < 7; ++i)
+    doc.indicators.oscillators.wms[static_cast<std::size_t>(i)] = values[i];
   RecordingCanvas canvas;
   P::Draw(IndicatorId::Wms, doc, canvas, Geometry(20));
   // Range -100..0 in four grids of 30: step 30 from -100, so y(v) = base − (v + 100).
@@ -213,7 +215,7 @@ TEST(IndicatorPanels, TheWilliamsLineRunsThroughItsZerosToItsReach) {
 TEST(IndicatorPanels, MacdHistogramStandsOnTheZeroLevel) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  auto& o = doc.oscillators;
+  auto& o = doc.indicators.oscillators;
   const double hist[] = {2, -2, 4, -4};
   for (int i = 0; i < 4; ++i) o.macdHist[static_cast<std::size_t>(i)] = hist[i];
   RecordingCanvas canvas;
@@ -240,16 +242,16 @@ TEST(IndicatorPanels, PanelsWithoutARangeDrawNothing) {
   };
   const Case cases[] = {
       {"all lines zero", [](CZorvanDoc&) {}},
-      {"one value only", [](CZorvanDoc& d) { d.flow.cci[0] = 50; }},
-      {"a constant line", [](CZorvanDoc& d) { d.flow.cci.fill(7.5); }},
+      {"one value only", [](CZorvanDoc& d) { d.indicators.flow.cci[0] = 50; }},
+      {"a constant line", [](CZorvanDoc& d) { d.indicators.flow.cci.fill(7.5); }},
       {"values beyond the visible bars",
        [](CZorvanDoc& d) {
-         d.flow.cci[10] = 1;
-         d.flow.cci[11] = 2;
+         d.indicators.flow.cci[10] = 1;
+         d.indicators.flow.cci[11] = 2;
        }},
   };
   for (const Case& c : cases) {
-    doc.flow.cci.fill(0);
+    doc.indicators.flow.cci.fill(0);
     c.fill(doc);
     RecordingCanvas canvas;
     P::Draw(IndicatorId::Cci, doc, canvas, Geometry(5), true);
@@ -260,8 +262,8 @@ TEST(IndicatorPanels, PanelsWithoutARangeDrawNothing) {
 TEST(IndicatorPanels, ShortSeriesDrawsOnlyItsVisibleBars) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  Ramp(doc.composites.obv, 3, 100);
-  Ramp(doc.composites.obvMa, 40, 100);  // entries beyond the series are not drawn
+  Ramp(doc.indicators.composites.obv, 3, 100);
+  Ramp(doc.indicators.composites.obvMa, 40, 100);  // entries beyond the series are not drawn
   RecordingCanvas canvas;
   P::Draw(IndicatorId::Obv, doc, canvas, Geometry(3));
   EXPECT_EQ(canvas.LinesWithPen(kRed).size(), 2u);
@@ -276,10 +278,10 @@ using C = ChartTypePanels;
 TEST(ChartTypePanels, EquiVolumeBoxesAveragesMarksAndReadouts) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  doc.quotes.textParams2[1] = "  1";
-  doc.quotes.textParams2[2] = "  2";
-  doc.quotes.textParams2[3] = "  5";
-  ChartTypesPane& ev = doc.chartTypes;
+  ExtraText(doc.quotes, Extra::EvBarsPerBox) = "  1";
+  ExtraText(doc.quotes, Extra::EvAverage1) = "  2";
+  ExtraText(doc.quotes, Extra::EvAverage2) = "  5";
+  ChartTypesPane& ev = doc.indicators.chartTypes;
   // Box 0 falls (close below open) but closes above box 1; box 2 has no width.
   const int units[] = {12, 8, 0, 10};
   const double open[] = {11, 9, 10, 10}, close[] = {10, 9.5, 10, 9};
@@ -337,9 +339,9 @@ TEST(ChartTypePanels, EquiVolumeBoxesAveragesMarksAndReadouts) {
 TEST(ChartTypePanels, PointAndFigureCellsColumnsAndLabels) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  doc.quotes.textParams2[4] = "2";
-  doc.quotes.textParams2[5] = " 2";
-  ChartTypesPane& pf = doc.chartTypes;
+  ExtraText(doc.quotes, Extra::PfBoxPercent) = "2";
+  ExtraText(doc.quotes, Extra::PfReversal) = " 2";
+  ChartTypesPane& pf = doc.indicators.chartTypes;
   struct Cell {
     const char* mark;
     double price;
@@ -384,13 +386,13 @@ TEST(ChartTypePanels, PointAndFigureCellsColumnsAndLabels) {
 TEST(ChartTypePanels, GmmaReadoutsAndHeikenAshiCandles) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  ChartTypesPane& ct = doc.chartTypes;
+  ChartTypesPane& ct = doc.indicators.chartTypes;
   for (int k = 0; k < 12; ++k) {
-    doc.quotes.textParams2[10 + k] = std::to_string(3 * (k + 1));
+    ExtraText(doc.quotes, GmmaPeriod(k)) = std::to_string(3 * (k + 1));
     Ramp(ct.gmma[k], 10, 10 + k);
   }
-  doc.quotes.textParams2[22] = "4";
-  doc.quotes.textParams2[23] = "5";
+  ExtraText(doc.quotes, Extra::GmmaWidthT3) = "4";
+  ExtraText(doc.quotes, Extra::HeikenAshiT3) = "5";
   ct.gmmaStwT3[0] = 1.5;
   ct.gmmaTrend = kTrendUp;
   ct.haOpen[0] = 10, ct.haClose[0] = 12, ct.haHigh[0] = 13, ct.haLow[0] = 9;     // rising

@@ -7,6 +7,7 @@
 
 #include "chart/ChartFixture.h"
 #include "core/IndicatorTable.h"
+#include "indicators/IndicatorSteps.h"
 #include "optimize/ParameterOptimiser.h"
 
 namespace tarvex {
@@ -75,11 +76,11 @@ TEST_F(IndicatorTableTest, EachGridWritesItsOwnFieldsAndItsCandidatesMoveItsSign
       for (int k = 0; k < grid.axisCount; ++k)
         EXPECT_EQ(ParamValue(doc.quotes, grid.axes[static_cast<std::size_t>(k)].field),
                   c[static_cast<std::size_t>(k)]);
-      Recompute(doc, row.id);
-      if (e == 0) firstSignals = row.signals(doc);
+      Recompute(doc.quotes, doc.indicators, row.id);
+      if (e == 0) firstSignals = SignalsOf(doc.indicators, row.id);
     }
     // The fields are the indicator's own: the first and the last candidate signal differently.
-    EXPECT_FALSE(SameSignals(firstSignals, row.signals(doc)));
+    EXPECT_FALSE(SameSignals(firstSignals, SignalsOf(doc.indicators, row.id)));
   }
 }
 
@@ -88,11 +89,11 @@ TEST_F(IndicatorTableTest, EachSignalListIsScannedDrawnAndTallied) {
   for (const IndicatorRow& row : IndicatorRows()) {
     SCOPED_TRACE(row.name);
     // Scanned: the row's steps refill this very list as the full run left it.
-    const SignalList analysed = row.signals(doc);
-    SignalList& list = SignalsOf(doc, row.id);
+    const SignalList analysed = SignalsOf(doc.indicators, row.id);
+    SignalList& list = SignalsOf(doc.indicators, row.id);
     list.AddBuy(7, 1.0);
-    Recompute(doc, row.id);
-    EXPECT_TRUE(SameSignals(row.signals(doc), analysed));
+    Recompute(doc.quotes, doc.indicators, row.id);
+    EXPECT_TRUE(SameSignals(SignalsOf(doc.indicators, row.id), analysed));
 
     // Drawn: one more buy gives one more buy mark on the chart page.
     list.Reset();
@@ -103,11 +104,11 @@ TEST_F(IndicatorTableTest, EachSignalListIsScannedDrawnAndTallied) {
     EXPECT_EQ(BuyMarks(canvas), marks + 1);
 
     // Tallied: a buy of today counts in the day's total.
-    doc.composites.ComputeTrendTally(doc);
-    const int total = doc.composites.buyTodayTotal;
+    doc.indicators.composites.ComputeTrendTally(doc.indicators);
+    const int total = doc.indicators.composites.buyTodayTotal;
     list.AddBuy(0, 1.0);
-    doc.composites.ComputeTrendTally(doc);
-    EXPECT_EQ(doc.composites.buyTodayTotal, total + 1);
+    doc.indicators.composites.ComputeTrendTally(doc.indicators);
+    EXPECT_EQ(doc.indicators.composites.buyTodayTotal, total + 1);
     list = analysed;
   }
 }

@@ -51,12 +51,12 @@ void FillNewestBar(CZorvanDoc& doc) {
   q.dates[0] = "3-Mar-06";
   q.adjClose[0] = 12.5;
   q.volume[0] = 123456;
-  for (auto& line : doc.averages.ma) line[0] = 11.0;
-  for (auto& line : doc.averages.volMa) line[0] = 1000.0;
-  doc.averages.change1Pct = -1.25;
-  doc.averages.change5Pct = 3.5;
-  doc.averages.maTrend = kTrendUp;
-  CompositesPane& c = doc.composites;
+  for (auto& line : doc.indicators.averages.ma) line[0] = 11.0;
+  for (auto& line : doc.indicators.averages.volMa) line[0] = 1000.0;
+  doc.indicators.averages.change1Pct = -1.25;
+  doc.indicators.averages.change5Pct = 3.5;
+  doc.indicators.averages.maTrend = kTrendUp;
+  CompositesPane& c = doc.indicators.composites;
   c.bullPctText = "  0.62";
   c.bearPctText = "  0.38";
   c.upCountText = " 9";
@@ -69,12 +69,12 @@ void FillNewestBar(CZorvanDoc& doc) {
   c.pvtMa[0] = -0.000123456;
   c.ppo[0] = 1.5;
   c.ppoTrend = kTrendDown;
-  doc.oscillators.rsi[0] = 55.123456789;
-  doc.oscillators.rsiMa[0] = 50;
-  doc.oscillators.rsiTrend = kTrendDown;
-  doc.oscillators.macdHist[0] = -0.5;
-  doc.flow.mfi[0] = 81;
-  doc.flow.efiTrend = kTrendUp;
+  doc.indicators.oscillators.rsi[0] = 55.123456789;
+  doc.indicators.oscillators.rsiMa[0] = 50;
+  doc.indicators.oscillators.rsiTrend = kTrendDown;
+  doc.indicators.oscillators.macdHist[0] = -0.5;
+  doc.indicators.flow.mfi[0] = 81;
+  doc.indicators.flow.efiTrend = kTrendUp;
   doc.candles.patternName[0] = "Hammer";
   doc.candles.patternTrend[0] = kTrendUp;
   doc.candles.patternKind[0] = "反转";
@@ -168,11 +168,11 @@ TEST(ReadoutColumn, ConditionalRowsFollowTheNewestValues) {
         4220, 4240, 4260, 4280},
        {1640, 1680, 1700, 1720, 1740, 1820, 3440, 3640}},
       {"a missing first moving average",
-       [](CZorvanDoc& d) { d.averages.ma[0][0] = 0; },
+       [](CZorvanDoc& d) { d.indicators.averages.ma[0][0] = 0; },
        {418},
        {438, 458, 538, 558}},
       {"a missing third volume average",
-       [](CZorvanDoc& d) { d.averages.volMa[2][0] = -1; },
+       [](CZorvanDoc& d) { d.indicators.averages.volMa[2][0] = -1; },
        {1720},
        {1680, 1700, 1740}},
       {"no newest close", [](CZorvanDoc& d) { d.quotes.adjClose[0] = 0; }, {338}, {358, 378}},

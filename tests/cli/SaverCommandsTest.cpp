@@ -13,7 +13,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "commands/SaverCommands.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "support/CliRunner.h"
 #include "support/LoopbackServer.h"

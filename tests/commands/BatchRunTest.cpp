@@ -7,7 +7,7 @@
 #include "commands/BatchRun.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "signals/TaSummary.h"

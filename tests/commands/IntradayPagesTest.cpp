@@ -5,7 +5,7 @@
 
 #include "commands/CommandContext.h"
 #include "commands/IntradayPageCommands.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "quotes/CListHolder.h"
 #include "support/TestSupport.h"

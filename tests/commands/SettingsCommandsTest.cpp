@@ -5,7 +5,8 @@
 
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsTestUtil.h"

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
@@ -111,7 +112,7 @@ const std::vector<Writer>& Writers() {
       {"download urls", "Web-URL.txt", false,
        [](test::TestDocument& t, test::TempDataFolder&) {
          Answer(t, [](DialogModel& m) { m.SetValue("history-url", "http://h/t?s="); });
-         t.doc->urlSettings.EditUrls(*t.doc);
+         EditUrls(*t.doc);
        }},
       {"save settings", "saveQ.txt", false,
        [](test::TestDocument& t, test::TempDataFolder&) {
@@ -235,7 +236,7 @@ TEST(WriteFaults, SettingsTooLongToReadBackAreNotSaved) {
          Answer(t, [](DialogModel& m) {
            m.SetValue("history-url", "http://h/" + std::string(20000, 'x'));
          });
-         t.doc->urlSettings.EditUrls(*t.doc);
+         EditUrls(*t.doc);
        }},
       {"saveQ.txt",
        [](test::TestDocument& t) {

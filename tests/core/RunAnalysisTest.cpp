@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "commands/CommandContext.h"
-#include "core/CZorvanDoc.h"
 #include "core/SignalList.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/ProviderLoaders.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"

@@ -7,6 +7,7 @@
 
 #include "IndicatorFixture.h"
 #include "indicators/AveragesPane.h"
+#include "indicators/IndicatorSet.h"
 
 namespace tarvex {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::array<Param, 7> kMaPeriods = {Param::Ma1, Param::Ma2, Param::Ma3,
 
 class AveragesTest : public test::IndicatorFixture {
  protected:
-  AveragesPane& pane = doc.averages;
+  AveragesPane& pane = doc.indicators.averages;
   void SetMaPeriods(std::initializer_list<int> periods) {
     std::size_t k = 0;
     for (int p : periods) IntParam(q, kMaPeriods[k++]) = p;
@@ -34,7 +35,7 @@ TEST_F(AveragesTest, SimpleAveragesSkipMissingPricesAndStopAtTheOldestFullWindow
   prices[3] = 0;                                           // a gap
   SetPrices(prices);
   SetMaPeriods({1, 2, 3, 4, 5, 6, 12});
-  pane.ComputeMovingAverages(doc);
+  pane.ComputeMovingAverages(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.ma[2][0], 99.0);             // 100, 99, 98
   EXPECT_DOUBLE_EQ(pane.ma[2][1], (99 + 98) / 2.0);  // the gap on bar 3 is skipped, not zero
   EXPECT_DOUBLE_EQ(pane.ma[2][4], 95.0);
@@ -49,7 +50,7 @@ TEST_F(AveragesTest, AnyKindOtherThanZeroGivesSeededExponentialAverages) {
   SetMaPeriods({5, 6, 7, 2, 3, 4, 12});
   for (const std::string kind : {"1", "", "00"}) {
     ParamText(q, Param::MaKind) = kind;
-    pane.ComputeMovingAverages(doc);
+    pane.ComputeMovingAverages(doc.quotes);
     // Start bar n - p: the seed window reaches bar n, which reads 0.
     EXPECT_NEAR(pane.ma[0][7], 40 + (50 - 40) / 3.0, 1e-12) << kind;
     EXPECT_EQ(pane.ma[0][8], 0.0) << kind;
@@ -64,10 +65,10 @@ TEST_F(AveragesTest, RerunWithAPeriodTooLongForTheDataClearsTheOldLine) {
   SetPrices(Repeat(50, 12));
   ParamText(q, Param::MaKind) = "1";
   SetMaPeriods({3, 4, 5, 6, 2, 2, 2});
-  pane.ComputeMovingAverages(doc);
+  pane.ComputeMovingAverages(doc.quotes);
   ASSERT_GT(pane.ma[0][0], 49.0);
   IntParam(q, Param::Ma1) = 8;
-  pane.ComputeMovingAverages(doc);
+  pane.ComputeMovingAverages(doc.quotes);
   EXPECT_TRUE(test::AllZero(pane.ma[0]));
 }
 
@@ -97,7 +98,7 @@ TEST_F(AveragesTest, MaCrossSignalsPricesScoresAndTrend) {
     SCOPED_TRACE(c.name);
     SetPrices(c.prices);
     SetMaPeriods({1, 2, 3, 3, 3, 3, 3});
-    pane.Compute(doc);
+    pane.Compute(doc.quotes);
     EXPECT_EQ(Bars(pane.maCross, true), c.buys);
     EXPECT_EQ(Bars(pane.maCross, false), c.sells);
     for (std::size_t k = 0; k < c.buys.size(); ++k)  // below the bar by one bar range
@@ -117,10 +118,10 @@ TEST_F(AveragesTest, MaCrossLooksNoFurtherBackThanTheSecondPeriod) {
   // stops before bar n - 4 = 6.
   SetPrices({10, 10, 10, 10, 10, 10, 11, 9, 10, 10});
   SetMaPeriods({1, 2, 3, 3, 3, 3, 3});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   EXPECT_EQ(Bars(pane.maCross, true), std::vector<int>{6});
   SetMaPeriods({1, 4, 3, 3, 3, 3, 3});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   EXPECT_EQ(pane.maCross.buyCount, 0);
 }
 
@@ -134,7 +135,7 @@ TEST_F(AveragesTest, BollingerDeviationsAreTakenAgainstTheMiddleLineAtEachBar) {
   SetPrices(prices);
   IntParam(q, Param::BollWindow) = 2;  // deviation window
   IntParam(q, Param::BollMiddle) = 2;  // middle period
-  pane.ComputeBollinger(doc);
+  pane.ComputeBollinger(doc.quotes);
   struct Expect {
     int bar;
     double middle, meanSquare;
@@ -152,7 +153,7 @@ TEST_F(AveragesTest, BollingerDeviationsAreTakenAgainstTheMiddleLineAtEachBar) {
 
 TEST_F(AveragesTest, ConstantPriceGivesZeroWidthBandsAndNoSignals) {
   SetPrices(Repeat(40, 120));
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   for (int i = 0; i <= 120 - 20 - 20 - 2; ++i) {
     ASSERT_EQ(pane.bollUpper[i], 40.0) << i;
     ASSERT_EQ(pane.bollLower[i], 40.0) << i;
@@ -179,8 +180,8 @@ TEST_F(AveragesTest, BollingerScansUseTheThirdMaPeriodInTheirBound) {
   pane.bollUpper.fill(105);
   pane.bollLower.fill(95);
   pane.bollinger.Reset();
-  pane.ScanBollingerBuys(doc);
-  pane.ScanBollingerSells(doc);
+  pane.ScanBollingerBuys(doc.quotes);
+  pane.ScanBollingerSells(doc.quotes);
   EXPECT_EQ(Bars(pane.bollinger, true), (std::vector<int>{2, 5, 6, 9}));
   EXPECT_EQ(Prices(pane.bollinger, true), (std::vector<double>{94, 94, 84, 94}));
   EXPECT_EQ(Bars(pane.bollinger, false), std::vector<int>{0});
@@ -220,7 +221,7 @@ TEST_F(AveragesTest, EnvelopeWidthIsTheThirdLargestDistinctDeviation) {
     for (auto [bar, price] : c.changes) prices[bar] = price;
     SetPrices(prices);
     pane.envWidth = 7;
-    pane.ComputeEnvelope(doc);
+    pane.ComputeEnvelope(doc.quotes);
     EXPECT_NEAR(pane.envWidth, c.width, 1e-12);
   }
 }
@@ -230,7 +231,7 @@ TEST_F(AveragesTest, EnvelopeLinesFollowTheTenBarAverage) {
   prices[5] = 110;
   prices[20] = 120;
   SetPrices(prices);
-  pane.ComputeEnvelope(doc);
+  pane.ComputeEnvelope(doc.quotes);
   const double w = 0.9 * 0.02;
   EXPECT_NEAR(pane.envUpper[0], 101 + w * 100, 1e-12);
   EXPECT_NEAR(pane.envLower[5], 101 - w * 110, 1e-12);
@@ -239,7 +240,7 @@ TEST_F(AveragesTest, EnvelopeLinesFollowTheTenBarAverage) {
   EXPECT_EQ(pane.envUpper[31], 0.0);  // the newest 31 bars only
   // A constant price: both lines are the average itself.
   SetPrices(Repeat(100, 20));
-  pane.ComputeEnvelope(doc);
+  pane.ComputeEnvelope(doc.quotes);
   EXPECT_EQ(pane.envUpper[8], 100.0);
   EXPECT_EQ(pane.envLower[8], 100.0);
   EXPECT_EQ(pane.envUpper[9], 0.0);  // k = n - 12 = 8
@@ -273,8 +274,8 @@ TEST_F(AveragesTest, EnvelopeScansAreNotMirrorImages) {
       pane.envUpper[i] = 105;
       pane.envLower[i] = 95;
     }
-    pane.ScanEnvelopeBuys(doc);
-    pane.ScanEnvelopeSells(doc);
+    pane.ScanEnvelopeBuys(doc.quotes);
+    pane.ScanEnvelopeSells(doc.quotes);
     EXPECT_EQ(Bars(pane.envelope, true), c.buys);
     EXPECT_EQ(Bars(pane.envelope, false), c.sells);
     for (int k = 0; k < pane.envelope.buyCount; ++k)  // half a bar range below the bar
@@ -295,14 +296,14 @@ TEST_F(AveragesTest, EnvelopeScoresDifferBySide) {
   prices[1] = 90;
   SetPrices(prices);
   pane.envelope.Reset();
-  pane.ScanEnvelopeBuys(doc);
+  pane.ScanEnvelopeBuys(doc.quotes);
   EXPECT_EQ(pane.envelope.buyTodayCount, 1);
   EXPECT_DOUBLE_EQ(pane.envelope.buyScore, 0.8);
   prices[1] = 110;
   prices[0] = 108;
   SetPrices(prices);
   pane.envelope.Reset();
-  pane.ScanEnvelopeSells(doc);
+  pane.ScanEnvelopeSells(doc.quotes);
   EXPECT_EQ(pane.envelope.sellTodayCount, 1);
   EXPECT_DOUBLE_EQ(pane.envelope.sellScore, 0.7);
 }
@@ -317,7 +318,7 @@ TEST_F(AveragesTest, VolumeAveragesCountZeroVolumes) {
   IntParam(q, Param::VolMa2) = 4;
   IntParam(q, Param::VolMa3) = 5;
   IntParam(q, Param::VolMa4) = 1;
-  pane.ComputeVolumeAverages(doc);
+  pane.ComputeVolumeAverages(doc.quotes);
   EXPECT_EQ(pane.volMa[0][0], 5.0);
   EXPECT_EQ(pane.volMa[0][1], 10.0);
   EXPECT_EQ(pane.volMa[0][2], 25.0);  // bar n - p is included
@@ -331,21 +332,21 @@ TEST_F(AveragesTest, VolumeAveragesCountZeroVolumes) {
 
 TEST_F(AveragesTest, PercentChangesAndAMissingBasePrice) {
   SetPrices({110, 100, 90, 80, 70, 55, 50});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.change1Pct, 10.0);
   EXPECT_DOUBLE_EQ(pane.change5Pct, 100.0);
   // Three bars: bar 5 does not exist; the change over it is 0 rather than infinite.
   SetPrices({110, 100, 90});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.change1Pct, 10.0);
   EXPECT_EQ(pane.change5Pct, 0.0);
 }
 
 TEST_F(AveragesTest, ThreeBarsRunWithoutSignalsAndSwitchTheVolumeIndicatorsOn) {
   SetPrices({12, 11, 10});
-  doc.m_volumeIndicatorsOn = 0;
-  pane.Compute(doc);
-  EXPECT_EQ(doc.m_volumeIndicatorsOn, 1);
+  doc.indicators.volumeIndicatorsOn = false;
+  ComputeIndicators(doc.quotes, {}, doc.indicators);
+  EXPECT_TRUE(doc.indicators.volumeIndicatorsOn);
   for (const SignalList* list : {&pane.maCross, &pane.bollinger, &pane.envelope}) {
     EXPECT_EQ(list->buyCount + list->sellCount, 0);
     EXPECT_EQ(list->buyScore, 0.5);
@@ -360,10 +361,10 @@ TEST_F(AveragesTest, ThreeBarsRunWithoutSignalsAndSwitchTheVolumeIndicatorsOn) {
 TEST_F(AveragesTest, EveryRunStartsFromResetSignals) {
   SetPrices({11, 10, 11, 12, 13, 13});
   SetMaPeriods({1, 2, 3, 3, 3, 3, 3});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   ASSERT_EQ(pane.maCross.buyTodayCount, 1);
   SetPrices(Repeat(10, 6));
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   EXPECT_EQ(pane.maCross.buyCount, 0);
   EXPECT_EQ(pane.maCross.buyTodayCount, 0);
   EXPECT_EQ(pane.maCross.buyScore, 0.5);
@@ -379,7 +380,7 @@ TEST_F(AveragesTest, OutOfRangePeriodsNeitherCrashNorProduceNonsense) {
     for (Param p : test::IntegerParams()) IntParam(q, p) = value;
     for (const char* kind : {"0", "1"}) {
       ParamText(q, Param::MaKind) = kind;
-      pane.Compute(doc);
+      pane.Compute(doc.quotes);
       for (const Line* line : {&pane.ma[0], &pane.ma[6], &pane.bollUpper, &pane.bollLower,
                                &pane.envUpper, &pane.volMa[0], &pane.volMa[3]})
         EXPECT_TRUE(test::AllFinite(*line));

@@ -9,12 +9,19 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "core/ExtraParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/ChartTypesPane.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
 namespace {
+
+// The labels a run gives the series of the document: its time frame and quote source.
+SeriesLabels LabelsOf(const CZorvanDoc& doc) {
+  return LabelsFor(doc.options.texts[COptionsDlg::kTimeFrame],
+                   doc.m_quoteSource == kIntradaySource);
+}
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
@@ -73,7 +80,7 @@ void ExpectSignals(const std::vector<Signal>& actual, const std::vector<Signal>&
 
 class ChartTypesTest : public ::testing::Test {
  protected:
-  ChartTypesTest() : doc(*t.doc), q(doc.quotes), pane(doc.chartTypes) {
+  ChartTypesTest() : doc(*t.doc), q(doc.quotes), pane(doc.indicators.chartTypes) {
     q.ClearSeries();
     SetBuiltInParameters();
     doc.options.texts[12] = "Daily";
@@ -82,19 +89,19 @@ class ChartTypesTest : public ::testing::Test {
 
   // The built-in extra parameters, set explicitly.
   void SetBuiltInParameters() {
-    q.intParams2[1] = 1;
-    q.intParams2[2] = 2;
-    q.intParams2[3] = 5;
-    q.realParams2[4] = 2.0;
-    q.intParams2[5] = 2;
-    q.intParams2[6] = 3;
-    q.realParams2[7] = 0.618;
-    q.intParams2[8] = 8;
-    q.realParams2[9] = 0.618;
+    ExtraInt(q, Extra::EvBarsPerBox) = 1;
+    ExtraInt(q, Extra::EvAverage1) = 2;
+    ExtraInt(q, Extra::EvAverage2) = 5;
+    ExtraReal(q, Extra::PfBoxPercent) = 2.0;
+    ExtraInt(q, Extra::PfReversal) = 2;
+    ExtraInt(q, Extra::T3Period) = 3;
+    ExtraReal(q, Extra::T3VolumeFactor) = 0.618;
+    ExtraInt(q, Extra::T3OfT3Period) = 8;
+    ExtraReal(q, Extra::T3OfT3Factor) = 0.618;
     const int gmma[12] = {3, 5, 8, 10, 12, 15, 30, 35, 40, 45, 50, 60};
-    for (int k = 0; k < 12; ++k) q.intParams2[10 + k] = gmma[k];
-    q.intParams2[22] = 3;
-    q.intParams2[23] = 3;
+    for (int k = 0; k < kGmmaPeriods; ++k) ExtraInt(q, GmmaPeriod(k)) = gmma[k];
+    ExtraInt(q, Extra::GmmaWidthT3) = 3;
+    ExtraInt(q, Extra::HeikenAshiT3) = 3;
   }
 
   // Bars newest first.
@@ -192,8 +199,8 @@ TEST_F(ChartTypesTest, EquiVolumeBoxesAndUnits) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.barsPerBox);
     SetBars(bars);
-    q.intParams2[1] = c.barsPerBox;
-    pane.ComputeEquiVolume(doc);
+    ExtraInt(q, Extra::EvBarsPerBox) = c.barsPerBox;
+    pane.ComputeEquiVolume(doc.quotes, LabelsOf(doc).intraday);
     for (std::size_t k = 0; k < c.boxes.size(); ++k) {
       EXPECT_EQ(pane.evBoxUnits[k], c.boxes[k].units) << "box " << k;
       EXPECT_DOUBLE_EQ(pane.evBoxOpen[k], c.boxes[k].open) << "box " << k;
@@ -241,9 +248,9 @@ TEST_F(ChartTypesTest, EquiVolumeAveragesAndTheirCrossings) {
     std::vector<double> closes(100, 10.0);
     for (int i = 0; i < c.highBars; ++i) closes[i] = 20;
     SetCloses(closes);
-    q.intParams2[2] = 1;
-    q.intParams2[3] = 2;
-    pane.Compute(doc);
+    ExtraInt(q, Extra::EvAverage1) = 1;
+    ExtraInt(q, Extra::EvAverage2) = 2;
+    pane.Compute(doc.quotes, LabelsOf(doc));
     EXPECT_EQ(pane.evBoxUnits[0], 12);
     EXPECT_EQ(pane.evUnitCount, 1200);
     EXPECT_DOUBLE_EQ(pane.evSl1[0], c.sl1At0);
@@ -266,7 +273,7 @@ TEST_F(ChartTypesTest, EquiVolumeWithoutVolumeIsEmpty) {
   SetCloses(std::vector<double>(100, 10.0));
   for (int i = 0; i < 100; ++i) q.volume[i] = 0;
   q.volume[150] = 5;  // volume beyond the newest 100 bars does not count
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   EXPECT_EQ(pane.evUnitCount, 0);
   EXPECT_EQ(pane.evBoxUnits[0], 0);
   EXPECT_EQ(pane.evSl1[0], 0);
@@ -277,7 +284,7 @@ TEST_F(ChartTypesTest, EquiVolumeWithoutVolumeIsEmpty) {
 TEST_F(ChartTypesTest, EquiVolumeUnitsStopAtTheirCapacityButBoxesCountThem) {
   SetWaves();            // 400 bars, 12 units each: 4800 units wanted
   q.volume[300] = 1e15;  // far more than the newest 100 bars together
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   EXPECT_EQ(pane.evUnitCount, ChartTypesPane::kUnitLimit);
   EXPECT_GT(pane.evUnitClose[2980], 0);
   EXPECT_EQ(pane.evUnitClose[2981], 0);
@@ -336,10 +343,10 @@ TEST_F(ChartTypesTest, EquiVolumeParametersOutOfRange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetWaves();
-    q.intParams2[1] = c.barsPerBox;
-    q.intParams2[2] = c.f1;
-    q.intParams2[3] = c.f2;
-    pane.Compute(doc);
+    ExtraInt(q, Extra::EvBarsPerBox) = c.barsPerBox;
+    ExtraInt(q, Extra::EvAverage1) = c.f1;
+    ExtraInt(q, Extra::EvAverage2) = c.f2;
+    pane.Compute(doc.quotes, LabelsOf(doc));
     c.check(pane);
   }
 }
@@ -413,7 +420,7 @@ TEST_F(ChartTypesTest, EquiVolumeLabelsFollowPeriodAndSource) {
     q.axisMarkText[0] = "14:00";
     doc.options.texts[12] = c.period;
     doc.m_quoteSource = c.source;
-    pane.Compute(doc);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     if (c.labelUnit < 0) {
       EXPECT_EQ(pane.evLabelCount, 0);
     } else {
@@ -462,10 +469,10 @@ TEST_F(ChartTypesTest, PointFigureColumns) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetChronological(c.closes);
-    q.realParams2[4] = 10;
-    q.intParams2[5] = c.reversal;
+    ExtraReal(q, Extra::PfBoxPercent) = 10;
+    ExtraInt(q, Extra::PfReversal) = c.reversal;
     doc.options.texts[12] = "5 min";
-    pane.ComputePointFigure(doc);
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     const std::vector<Cell> cells = Cells(static_cast<int>(c.cells.size()));
     for (std::size_t k = 0; k < c.cells.size(); ++k) {
       EXPECT_EQ(cells[k].mark, c.cells[k].mark) << "cell " << k;
@@ -513,10 +520,10 @@ TEST_F(ChartTypesTest, PointFigureTimeLabels) {
       q.axisMarkBar[0] = c.markBar;
       q.axisMarkText[0] = c.markText;
     }
-    q.realParams2[4] = 10;
+    ExtraReal(q, Extra::PfBoxPercent) = 10;
     doc.options.texts[12] = c.period;
     doc.m_quoteSource = c.source;
-    pane.ComputePointFigure(doc);
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     EXPECT_EQ(pane.pfMark[0], c.marks[0]);
     EXPECT_EQ(pane.pfMark[1], c.marks[1]);
     EXPECT_DOUBLE_EQ(pane.pfPrice[0], 121);
@@ -544,9 +551,9 @@ TEST_F(ChartTypesTest, PointFigureCellOverflowRestartsNewer) {
     for (int i = 0; i < 150; ++i) closes[i] = i <= c.jumpBar ? 110 : 100;
     for (int i = 0; i <= 10 && c.jumpBar > 10; ++i) closes[i] = 110.0275;
     SetCloses(closes);
-    q.realParams2[4] = 0.01;  // a box of 0.01 %: the jump is 1000 boxes
+    ExtraReal(q, Extra::PfBoxPercent) = 0.01;  // a box of 0.01 %: the jump is 1000 boxes
     doc.options.texts[12] = "5 min";
-    pane.ComputePointFigure(doc);
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     for (int k = 0; k < c.cells; ++k) {
       EXPECT_EQ(pane.pfMark[k], "X");
       EXPECT_EQ(pane.pfColumn[k], 0);
@@ -574,18 +581,18 @@ TEST_F(ChartTypesTest, PointFigureParametersOutOfRangeDrawNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.percent) + " " + std::to_string(c.reversal));
     SetWaves();
-    q.realParams2[4] = c.percent;
-    q.intParams2[5] = c.reversal;
-    pane.ComputePointFigure(doc);
+    ExtraReal(q, Extra::PfBoxPercent) = c.percent;
+    ExtraInt(q, Extra::PfReversal) = c.reversal;
+    pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
     for (int k = 0; k < ChartTypesPane::kMaxCells; ++k) {
       ASSERT_EQ(pane.pfColumn[k], -1) << "cell " << k;
       ASSERT_EQ(pane.pfMark[k], "") << "cell " << k;
     }
   }
   // With sound parameters the same series draws cells.
-  q.realParams2[4] = 2;
-  q.intParams2[5] = 2;
-  pane.ComputePointFigure(doc);
+  ExtraReal(q, Extra::PfBoxPercent) = 2;
+  ExtraInt(q, Extra::PfReversal) = 2;
+  pane.ComputePointFigure(doc.quotes, LabelsOf(doc).monthLabels);
   EXPECT_NE(pane.pfColumn[0], -1);
 }
 
@@ -602,9 +609,9 @@ TEST_F(ChartTypesTest, T3OfAConstant) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.period);
     SetCloses(std::vector<double>(400, 50.0));
-    q.intParams2[6] = c.period;
-    q.realParams2[7] = c.factor;
-    pane.ComputeT3(doc);
+    ExtraInt(q, Extra::T3Period) = c.period;
+    ExtraReal(q, Extra::T3VolumeFactor) = c.factor;
+    pane.ComputeT3(doc.quotes);
     const int start = 400 - c.period - 2;
     const double alpha = 2.0 / (c.period + 1), a = c.factor;
     const double e3 = 50 * alpha * alpha, e4 = e3 * alpha, e5 = e4 * alpha, e6 = e5 * alpha;
@@ -664,26 +671,26 @@ TEST_F(ChartTypesTest, CrossingScans) {
     const char* trend = nullptr;
     switch (c.kind) {
       case kT3:
-        q.intParams2[8] = c.period;
+        ExtraInt(q, Extra::T3OfT3Period) = c.period;
         fresh.t3 = line;
         fresh.t3OfT3 = reference;
-        fresh.ScanT3(doc);
+        fresh.ScanT3(doc.quotes);
         list = &fresh.t3Signals;
         trend = fresh.t3Trend;
         break;
       case kGmma:
-        q.intParams2[21] = c.period;
+        ExtraInt(q, Extra::Gmma12) = c.period;
         fresh.gmmaStwT3 = line;
         fresh.gmmaLtw = reference;
-        fresh.ScanGmma(doc);
+        fresh.ScanGmma(doc.quotes);
         list = &fresh.gmmaSignals;
         trend = fresh.gmmaTrend;
         break;
       case kHa:
-        q.intParams2[23] = c.period;
+        ExtraInt(q, Extra::HeikenAshiT3) = c.period;
         fresh.diffCo = line;
         fresh.diffCoT3 = reference;
-        fresh.ScanHeikenAshi(doc);
+        fresh.ScanHeikenAshi(doc.quotes);
         list = &fresh.haSignals;
         trend = fresh.haTrend;
         break;
@@ -707,12 +714,12 @@ TEST_F(ChartTypesTest, GmmaWidthsAndCrossings) {
   closes[1] = 16;
   closes[0] = 4;
   SetCloses(closes);
-  q.intParams2[10] = 1;
-  q.intParams2[15] = 2;
-  q.intParams2[16] = 1;
-  q.intParams2[21] = 3;
-  q.intParams2[22] = 1;
-  pane.ComputeGmma(doc);
+  ExtraInt(q, Extra::Gmma1) = 1;
+  ExtraInt(q, Extra::Gmma6) = 2;
+  ExtraInt(q, Extra::Gmma7) = 1;
+  ExtraInt(q, Extra::Gmma12) = 3;
+  ExtraInt(q, Extra::GmmaWidthT3) = 1;
+  pane.ComputeGmma(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.gmma[0][1], 16);
   EXPECT_DOUBLE_EQ(pane.gmma[0][17], 10);
   EXPECT_EQ(pane.gmma[0][18], 0);  // start bar n - 1 - 2
@@ -725,7 +732,7 @@ TEST_F(ChartTypesTest, GmmaWidthsAndCrossings) {
   EXPECT_NEAR(pane.gmmaStwT3[0], -1000.0 / 3, 1e-9);
   EXPECT_NEAR(pane.gmmaStwT3[1], 200, 1e-9);
   EXPECT_EQ(pane.gmmaStwT3[2], 0);
-  pane.ScanGmma(doc);
+  pane.ScanGmma(doc.quotes);
   ExpectSignals(Buys(pane.gmmaSignals), {{0, -450}});
   ExpectSignals(Sells(pane.gmmaSignals), {{1, 300}});
   EXPECT_STREQ(pane.gmmaTrend, kTrendUp);
@@ -733,7 +740,7 @@ TEST_F(ChartTypesTest, GmmaWidthsAndCrossings) {
 
 TEST_F(ChartTypesTest, GmmaPeriodsBeyondTheSeriesLeaveTheirAveragesAtZero) {
   SetCloses(std::vector<double>(20, 10.0));
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   // Start bar 18 - p: only the periods 3, 5 and 8 reach back far enough.
   EXPECT_DOUBLE_EQ(pane.gmma[0][15], 10);
   EXPECT_EQ(pane.gmma[0][16], 0);
@@ -749,7 +756,7 @@ TEST_F(ChartTypesTest, GmmaPeriodsBeyondTheSeriesLeaveTheirAveragesAtZero) {
 // the twelfth average starts at bar 338.
 TEST_F(ChartTypesTest, GmmaWidthsEndAtTheLongestPeriod) {
   SetWaves();
-  pane.ComputeGmma(doc);
+  pane.ComputeGmma(doc.quotes);
   EXPECT_NE(pane.gmma[11][338], 0);
   EXPECT_EQ(pane.gmma[11][339], 0);
   EXPECT_NE(pane.gmmaLtw[337], 0);
@@ -775,7 +782,7 @@ TEST_F(ChartTypesTest, HeikenAshiCandles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetBars({c.newest, {11, 14, 10, 13, 1, ""}, {10, 12, 9, 11, 1, ""}});
-    pane.ComputeHeikenAshi(doc);
+    pane.ComputeHeikenAshi(doc.quotes);
     EXPECT_DOUBLE_EQ(pane.haOpen[2], 10);
     EXPECT_DOUBLE_EQ(pane.haHigh[2], 12);
     EXPECT_DOUBLE_EQ(pane.haLow[2], 9);
@@ -801,12 +808,12 @@ TEST_F(ChartTypesTest, HeikenAshiCandles) {
 // few bars and every trend reads falling.
 TEST_F(ChartTypesTest, ThreeBarsAfterAFullRun) {
   SetWaves();
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   ASSERT_GT(pane.t3Signals.buyCount + pane.gmmaSignals.buyCount + pane.haSignals.buyCount, 0);
   ASSERT_NE(pane.pfColumn[0], -1);
 
   SetCloses({10, 10, 10});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   for (const Line* line :
        {&pane.t3, &pane.t3OfT3, &pane.gmmaStwT3, &pane.gmmaLtw, &pane.diffCoT3}) {
     EXPECT_TRUE(AllZero(*line));
@@ -830,19 +837,19 @@ TEST_F(ChartTypesTest, ThreeBarsAfterAFullRun) {
 
 TEST_F(ChartTypesTest, BarCountOutsideTheSeries) {
   SetWaves();
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   const Line t3At400 = pane.t3;
   const double haAt400 = pane.haOpen[0];
 
   q.barCount = 450;  // read as the 400 bars the series can hold
-  pane.Compute(doc);
+  pane.Compute(doc.quotes, LabelsOf(doc));
   EXPECT_EQ(pane.t3, t3At400);
   EXPECT_EQ(pane.haOpen[0], haAt400);
 
   for (int count : {0, -7}) {
     SCOPED_TRACE(count);
     q.barCount = count;
-    pane.Compute(doc);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     EXPECT_TRUE(AllZero(pane.t3));
     EXPECT_TRUE(AllZero(pane.haOpen));
     EXPECT_TRUE(AllZero(pane.gmma[0]));
@@ -853,8 +860,7 @@ TEST_F(ChartTypesTest, BarCountOutsideTheSeries) {
 TEST_F(ChartTypesTest, AveragingParametersOutOfRange) {
   struct Case {
     const char* name;
-    int index;
-    bool real;
+    Extra field;
     double value;
     std::function<void(const ChartTypesPane&)> check;
   };
@@ -862,42 +868,38 @@ TEST_F(ChartTypesTest, AveragingParametersOutOfRange) {
     return [line](const ChartTypesPane& p) { EXPECT_TRUE(AllZero(p.*line)); };
   };
   const Case cases[] = {
-      {"T3 period 0", 6, false, 0, zero(&ChartTypesPane::t3)},
-      {"T3 period huge", 6, false, INT_MAX, zero(&ChartTypesPane::t3)},
-      {"T3 factor not a number", 7, true, kNaN, zero(&ChartTypesPane::t3)},
-      {"second T3 period negative", 8, false, -1,
+      {"T3 period 0", Extra::T3Period, 0, zero(&ChartTypesPane::t3)},
+      {"T3 period huge", Extra::T3Period, INT_MAX, zero(&ChartTypesPane::t3)},
+      {"T3 factor not a number", Extra::T3VolumeFactor, kNaN, zero(&ChartTypesPane::t3)},
+      {"second T3 period negative", Extra::T3OfT3Period, -1,
        [](const ChartTypesPane& p) {
          EXPECT_TRUE(AllZero(p.t3OfT3));
          EXPECT_FALSE(AllZero(p.t3));
        }},
-      {"second T3 period lowest", 8, false, INT_MIN, zero(&ChartTypesPane::t3OfT3)},
-      {"GMMA period negative", 10, false, -5,
+      {"second T3 period lowest", Extra::T3OfT3Period, INT_MIN, zero(&ChartTypesPane::t3OfT3)},
+      {"GMMA period negative", Extra::Gmma1, -5,
        [](const ChartTypesPane& p) { EXPECT_TRUE(AllZero(p.gmma[0])); }},
-      {"longest GMMA period lowest", 21, false, INT_MIN,
+      {"longest GMMA period lowest", Extra::Gmma12, INT_MIN,
        [](const ChartTypesPane& p) {
          EXPECT_TRUE(AllZero(p.gmma[11]));
          EXPECT_TRUE(AllFinite(p.gmmaLtw));
          EXPECT_TRUE(AllFinite(p.gmmaStwT3));
        }},
-      {"longest GMMA period huge", 21, false, INT_MAX,
+      {"longest GMMA period huge", Extra::Gmma12, INT_MAX,
        [](const ChartTypesPane& p) {
          EXPECT_TRUE(AllZero(p.gmmaLtw));
          EXPECT_TRUE(AllZero(p.gmmaStwT3));
        }},
-      {"STW period 0", 22, false, 0, zero(&ChartTypesPane::gmmaStwT3)},
-      {"H-A period huge", 23, false, 1000, zero(&ChartTypesPane::diffCoT3)},
-      {"H-A period lowest", 23, false, INT_MIN, zero(&ChartTypesPane::diffCoT3)},
+      {"STW period 0", Extra::GmmaWidthT3, 0, zero(&ChartTypesPane::gmmaStwT3)},
+      {"H-A period huge", Extra::HeikenAshiT3, 1000, zero(&ChartTypesPane::diffCoT3)},
+      {"H-A period lowest", Extra::HeikenAshiT3, INT_MIN, zero(&ChartTypesPane::diffCoT3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SetWaves();
     SetBuiltInParameters();
-    if (c.real) {
-      q.realParams2[c.index] = c.value;
-    } else {
-      q.intParams2[c.index] = static_cast<int>(c.value);
-    }
-    pane.Compute(doc);
+    SetExtraValue(q, c.field, c.value);
+    pane.Compute(doc.quotes, LabelsOf(doc));
     c.check(pane);
   }
 }

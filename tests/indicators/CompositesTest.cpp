@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/CrossingScanCases.h"
 #include "support/TestSupport.h"
 
@@ -36,19 +36,22 @@ void ExpectLine(const Line& line, const std::vector<double>& expected, const cha
 
 // The fifteen BBI members in the order of their weights 1..15.
 std::array<SignalList*, 15> Members(CZorvanDoc& d) {
-  return {&d.averages.maCross,      &d.composites.itaSignals,  &d.oscillators.macdSignals,
-          &d.oscillators.soSignals, &d.oscillators.rsiSignals, &d.flow.cciSignals,
-          &d.flow.dmiSignals,       &d.oscillators.txiSignals, &d.oscillators.rocSignals,
-          &d.flow.efiSignals,       &d.oscillators.wmsSignals, &d.composites.ppoSignals,
-          &d.flow.mfiSignals,       &d.composites.obvSignals,  &d.composites.pvtSignals};
+  return {&d.indicators.averages.maCross,        &d.indicators.composites.itaSignals,
+          &d.indicators.oscillators.macdSignals, &d.indicators.oscillators.soSignals,
+          &d.indicators.oscillators.rsiSignals,  &d.indicators.flow.cciSignals,
+          &d.indicators.flow.dmiSignals,         &d.indicators.oscillators.txiSignals,
+          &d.indicators.oscillators.rocSignals,  &d.indicators.flow.efiSignals,
+          &d.indicators.oscillators.wmsSignals,  &d.indicators.composites.ppoSignals,
+          &d.indicators.flow.mfiSignals,         &d.indicators.composites.obvSignals,
+          &d.indicators.composites.pvtSignals};
 }
 
 // Readings of bar 0 that do not damp the BBI score.
 void SetNeutralReadings(CZorvanDoc& d) {
-  d.oscillators.rsi[0] = 50;
-  d.flow.cci[0] = 0;
-  d.oscillators.wms[0] = -50;
-  d.flow.mfi[0] = 50;
+  d.indicators.oscillators.rsi[0] = 50;
+  d.indicators.flow.cci[0] = 0;
+  d.indicators.oscillators.wms[0] = -50;
+  d.indicators.flow.mfi[0] = 50;
 }
 
 // ---- Crossing scans of OBV, PVT, PPO and BBI ----
@@ -58,40 +61,40 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
   using test::SignalPriceAt;
   const std::vector<CrossingRule> rules = {
       {"OBV", [](CZorvanDoc& d) { IntParam(d.quotes, Param::ObvAverage) = 40; },
-       [](CZorvanDoc& d) -> Line& { return d.composites.obv; },
-       [](CZorvanDoc& d) -> Line& { return d.composites.obvMa; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.obv; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.obvMa; },
        [](CZorvanDoc& d) {
-         d.composites.ScanObvBuys(d);
-         d.composites.ScanObvSells(d);
+         d.indicators.composites.ScanObvBuys(d.quotes);
+         d.indicators.composites.ScanObvSells(d.quotes);
        },
-       [](CZorvanDoc& d) -> SignalList& { return d.composites.obvSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.composites.obvTrend; },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.obvSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.obvTrend; },
        100 - 15,  // a fixed margin, whatever the average period
        false, true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.1},
       {"PVT", [](CZorvanDoc& d) { IntParam(d.quotes, Param::PvtAverage) = 12; },
-       [](CZorvanDoc& d) -> Line& { return d.composites.pvt; },
-       [](CZorvanDoc& d) -> Line& { return d.composites.pvtMa; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.pvt; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.pvtMa; },
        [](CZorvanDoc& d) {
-         d.composites.ScanPvtBuys(d);
-         d.composites.ScanPvtSells(d);
+         d.indicators.composites.ScanPvtBuys(d.quotes);
+         d.indicators.composites.ScanPvtSells(d.quotes);
        },
-       [](CZorvanDoc& d) -> SignalList& { return d.composites.pvtSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.composites.pvtTrend; }, 100 - 12 - 3, false,
-       true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.1},
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.pvtSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.pvtTrend; }, 100 - 12 - 3,
+       false, true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.1},
       {"PPO", [](CZorvanDoc& d) { IntParam(d.quotes, Param::PpoSlow) = 12; },
-       [](CZorvanDoc& d) -> Line& { return d.composites.ppo; },
-       [](CZorvanDoc& d) -> Line& { return d.composites.ppoSignal; },
-       [](CZorvanDoc& d) { d.composites.ScanPpo(d); },
-       [](CZorvanDoc& d) -> SignalList& { return d.composites.ppoSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.composites.ppoTrend; }, 100 - 12, true, false,
-       SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.0},
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.ppo; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.ppoSignal; },
+       [](CZorvanDoc& d) { d.indicators.composites.ScanPpo(d.quotes); },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.ppoSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.ppoTrend; }, 100 - 12,
+       true, false, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.0},
       {"BBI", [](CZorvanDoc& d) { RealParam(d.quotes, Param::BbiLong) = 5.9; },  // truncated to 5
-       [](CZorvanDoc& d) -> Line& { return d.composites.bbiShort; },
-       [](CZorvanDoc& d) -> Line& { return d.composites.bbiLong; },
-       [](CZorvanDoc& d) { d.composites.ScanBbi(d); },
-       [](CZorvanDoc& d) -> SignalList& { return d.composites.bbiSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.composites.bbiTrend; }, 100 - 5 - 5, false,
-       true, SignalPriceAt::kReferenceAtOlderBar, SignalPriceAt::kReferenceAtOlderBar, 0.6},
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.bbiShort; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.bbiLong; },
+       [](CZorvanDoc& d) { d.indicators.composites.ScanBbi(d.quotes); },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.bbiSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.bbiTrend; }, 100 - 5 - 5,
+       false, true, SignalPriceAt::kReferenceAtOlderBar, SignalPriceAt::kReferenceAtOlderBar, 0.6},
   };
   for (const CrossingRule& rule : rules) {
     test::TestDocument t;
@@ -121,16 +124,16 @@ TEST(CompositesPaneObv, LineFromSeedAndDirectionOfEachBar) {
     CZorvanDoc& doc = *t.doc;
     FillSeries(doc.quotes, c.close, c.volume);
     IntParam(doc.quotes, Param::ObvAverage) = 2;
-    doc.composites.ComputeObv(doc);
-    ExpectLine(doc.composites.obv, c.obv, "obv");
+    doc.indicators.composites.ComputeObv(doc.quotes);
+    ExpectLine(doc.indicators.composites.obv, c.obv, "obv");
   }
   // The average starts at n - p - 3.
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   FillSeries(doc.quotes, std::vector<double>(25, 7), risingVolume);
   IntParam(doc.quotes, Param::ObvAverage) = 2;
-  doc.composites.ComputeObv(doc);
-  ExpectLine(doc.composites.obvMa, std::vector<double>(21, 14.5), "obvMa");
+  doc.indicators.composites.ComputeObv(doc.quotes);
+  ExpectLine(doc.indicators.composites.obvMa, std::vector<double>(21, 14.5), "obvMa");
 }
 
 TEST(CompositesPanePvt, RelativeChangesTimesVolume) {
@@ -149,8 +152,8 @@ TEST(CompositesPanePvt, RelativeChangesTimesVolume) {
     CZorvanDoc& doc = *t.doc;
     FillSeries(doc.quotes, c.close, c.volume);
     IntParam(doc.quotes, Param::PvtAverage) = 12;
-    doc.composites.ComputePvt(doc);
-    ExpectLine(doc.composites.pvt, c.pvt, "pvt");
+    doc.indicators.composites.ComputePvt(doc.quotes);
+    ExpectLine(doc.indicators.composites.pvt, c.pvt, "pvt");
   }
 }
 
@@ -193,8 +196,8 @@ TEST(CompositesPaneIta, FilterHoldsMovesThePriceDoesNotConfirm) {
     RealParam(doc.quotes, Param::ItaT3Period) = 1;
     RealParam(doc.quotes, Param::ItaSmoothWindow) = 2;
     RealParam(doc.quotes, Param::ItaConfirmWindow) = c.confirmWindow;
-    doc.composites.ComputeIta(doc);
-    const CompositesPane& p = doc.composites;
+    doc.indicators.composites.ComputeIta(doc.quotes);
+    const CompositesPane& p = doc.indicators.composites;
     for (int i = 0; i < 8; ++i) EXPECT_NEAR(p.itaT3[i], c.close[i], 1e-9) << i;
     ExpectLine(p.itaSmooth, c.smooth, "itaSmooth");
     ExpectLine(p.itaFiltered, c.filtered, "itaFiltered");
@@ -217,8 +220,8 @@ TEST(CompositesPaneIta, FilterStartsAtTheLongerOfBothWindows) {
     RealParam(doc.quotes, Param::ItaT3Period) = 2;
     RealParam(doc.quotes, Param::ItaSmoothWindow) = 24;
     RealParam(doc.quotes, Param::ItaConfirmWindow) = window;
-    doc.composites.ComputeIta(doc);
-    const CompositesPane& p = doc.composites;
+    doc.indicators.composites.ComputeIta(doc.quotes);
+    const CompositesPane& p = doc.indicators.composites;
     EXPECT_EQ(p.itaSmooth[75], 50.0);
     EXPECT_EQ(p.itaFiltered[75], filtered75);
     const int confirmStart = 100 - static_cast<int>(window);
@@ -231,10 +234,10 @@ TEST(CompositesPaneIta, FilterStartsAtTheLongerOfBothWindows) {
 void ScanItaLine(CZorvanDoc& doc, const std::vector<double>& values, int n) {
   doc.quotes.barCount = n;
   RealParam(doc.quotes, Param::ItaT3Period) = 1;
-  doc.composites.ita.fill(0.0);
-  for (std::size_t i = 0; i < values.size(); ++i) doc.composites.ita[i] = values[i];
-  doc.composites.itaSignals.Reset();
-  doc.composites.ScanIta(doc);
+  doc.indicators.composites.ita.fill(0.0);
+  for (std::size_t i = 0; i < values.size(); ++i) doc.indicators.composites.ita[i] = values[i];
+  doc.indicators.composites.itaSignals.Reset();
+  doc.indicators.composites.ScanIta(doc.quotes);
 }
 
 TEST(CompositesPaneIta, TurningPointsCollapseToTheOldestOfARun) {
@@ -242,7 +245,7 @@ TEST(CompositesPaneIta, TurningPointsCollapseToTheOldestOfARun) {
   CZorvanDoc& doc = *t.doc;
   // Troughs at bars 1, 3 and 5 without a peak between them, then a peak at bar 6.
   ScanItaLine(doc, {6, 4, 4, 2, 2, 1, 3}, 7);
-  const SignalList& s = doc.composites.itaSignals;
+  const SignalList& s = doc.indicators.composites.itaSignals;
   ASSERT_EQ(s.buyCount, 1);
   EXPECT_EQ(s.buyBar[0], 4);
   EXPECT_EQ(s.buyPrice[0], 1.0);
@@ -252,7 +255,7 @@ TEST(CompositesPaneIta, TurningPointsCollapseToTheOldestOfARun) {
   ASSERT_EQ(s.sellCount, 1);
   EXPECT_EQ(s.sellBar[0], 5);
   EXPECT_EQ(s.sellPrice[0], 3.0);
-  EXPECT_STREQ(doc.composites.itaTrend, kTrendUp);
+  EXPECT_STREQ(doc.indicators.composites.itaTrend, kTrendUp);
 }
 
 TEST(CompositesPaneIta, ScanEndsWithoutTrendOnceASideHoldsMoreThan190) {
@@ -263,19 +266,19 @@ TEST(CompositesPaneIta, ScanEndsWithoutTrendOnceASideHoldsMoreThan190) {
     // A zigzag turns on every bar: buys at even bars, sells at odd bars.
     std::vector<double> zigzag;
     for (int i = 0; i < n; ++i) zigzag.push_back(i % 2 == 0 ? 1.0 : -1.0);
-    doc.composites.itaTrend = kTrendDown;  // the rule would give rising
+    doc.indicators.composites.itaTrend = kTrendDown;  // the rule would give rising
     ScanItaLine(doc, zigzag, n);
-    const SignalList& s = doc.composites.itaSignals;
+    const SignalList& s = doc.indicators.composites.itaSignals;
     if (n == 400) {
       // The 192nd buy (bar 382) finds 191 entries: the scan ends there.
       EXPECT_EQ(s.buyCount, 191);
       EXPECT_EQ(s.buyBar[190], 380);
       EXPECT_EQ(s.sellCount, 191);
-      EXPECT_STREQ(doc.composites.itaTrend, kTrendDown);
+      EXPECT_STREQ(doc.indicators.composites.itaTrend, kTrendDown);
     } else {
       EXPECT_EQ(s.buyCount, 50);  // bars 0, 2, ..., 98 below the bound 99
       EXPECT_EQ(s.sellCount, 49);
-      EXPECT_STREQ(doc.composites.itaTrend, kTrendUp);
+      EXPECT_STREQ(doc.indicators.composites.itaTrend, kTrendUp);
     }
   }
 }
@@ -294,7 +297,7 @@ TEST(CompositesPaneIta, TrendOfTheNewestTwoValues) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     ScanItaLine(doc, {c.ita0, c.ita1, c.ita1}, 3);
-    EXPECT_STREQ(doc.composites.itaTrend, c.trend);
+    EXPECT_STREQ(doc.indicators.composites.itaTrend, c.trend);
   }
 }
 
@@ -321,9 +324,9 @@ TEST(CompositesPanePpo, JumpOnBarZero) {
     IntParam(doc.quotes, Param::PpoFast) = 3;
     IntParam(doc.quotes, Param::PpoSlow) = 7;
     IntParam(doc.quotes, Param::PpoSignal) = 3;
-    doc.composites.ComputePpo(doc);
-    doc.composites.ScanPpo(doc);
-    const CompositesPane& p = doc.composites;
+    doc.indicators.composites.ComputePpo(doc.quotes);
+    doc.indicators.composites.ScanPpo(doc.quotes);
+    const CompositesPane& p = doc.indicators.composites;
     ExpectLine(p.ppo, {c.ppo0}, "ppo");
     ExpectLine(p.ppoSignal, {c.ppo0 / 2}, "ppoSignal");
     ExpectLine(p.ppoHist, {c.ppo0 / 2}, "ppoHist");
@@ -340,8 +343,8 @@ TEST(CompositesPanePpo, ZeroSlowAverageIsSkipped) {
   IntParam(doc.quotes, Param::PpoFast) = 3;
   IntParam(doc.quotes, Param::PpoSlow) = 12;
   IntParam(doc.quotes, Param::PpoSignal) = 6;
-  doc.composites.ComputePpo(doc);
-  ExpectLine(doc.composites.ppo, {}, "ppo");
+  doc.indicators.composites.ComputePpo(doc.quotes);
+  ExpectLine(doc.indicators.composites.ppo, {}, "ppo");
 }
 
 // ---- BBI ----
@@ -368,10 +371,10 @@ TEST(CompositesPaneBbi, MemberIsBullishWhenItsLatestBuyIsNewerThanItsLatestSell)
     RealParam(doc.quotes, Param::BbiShort) = 3;
     RealParam(doc.quotes, Param::BbiLong) = 5;
     doc.quotes.bbiWeights[1] = 2;
-    for (int b : c.buys) doc.averages.maCross.AddBuy(b, 1.0);
-    for (int b : c.sells) doc.averages.maCross.AddSell(b, 1.0);
-    doc.composites.ComputeBbi(doc);
-    ExpectLine(doc.composites.bbiVote, c.vote, "bbiVote");
+    for (int b : c.buys) doc.indicators.averages.maCross.AddBuy(b, 1.0);
+    for (int b : c.sells) doc.indicators.averages.maCross.AddSell(b, 1.0);
+    doc.indicators.composites.ComputeBbi(doc.quotes, doc.indicators);
+    ExpectLine(doc.indicators.composites.bbiVote, c.vote, "bbiVote");
   }
 }
 
@@ -387,9 +390,9 @@ TEST(CompositesPaneBbi, EachMemberCountsWithItsOwnWeight) {
     doc.quotes.bbiWeights[k] = 7;
     SetNeutralReadings(doc);
     Members(doc)[k - 1]->AddBuy(2, 1.0);
-    doc.composites.ComputeBbi(doc);
-    ExpectLine(doc.composites.bbiVote, {7, 7, 7}, "bbiVote");
-    EXPECT_NEAR(doc.composites.bbiScore, 0.3, kTol);
+    doc.indicators.composites.ComputeBbi(doc.quotes, doc.indicators);
+    ExpectLine(doc.indicators.composites.bbiVote, {7, 7, 7}, "bbiVote");
+    EXPECT_NEAR(doc.indicators.composites.bbiScore, 0.3, kTol);
   }
 }
 
@@ -425,12 +428,12 @@ TEST(CompositesPaneBbi, ScoreDampedByOverboughtAndOversoldReadings) {
     if (c.allBullish) {
       for (SignalList* member : Members(doc)) member->AddBuy(0, 1.0);
     }
-    doc.oscillators.rsi[0] = c.rsi;
-    doc.flow.cci[0] = c.cci;
-    doc.oscillators.wms[0] = c.wms;
-    doc.flow.mfi[0] = c.mfi;
-    doc.composites.ComputeBbi(doc);
-    EXPECT_NEAR(doc.composites.bbiScore, c.score, kTol);
+    doc.indicators.oscillators.rsi[0] = c.rsi;
+    doc.indicators.flow.cci[0] = c.cci;
+    doc.indicators.oscillators.wms[0] = c.wms;
+    doc.indicators.flow.mfi[0] = c.mfi;
+    doc.indicators.composites.ComputeBbi(doc.quotes, doc.indicators);
+    EXPECT_NEAR(doc.indicators.composites.bbiScore, c.score, kTol);
   }
 }
 
@@ -442,8 +445,8 @@ TEST(CompositesPaneBbi, AllWeightsZeroLeaveVoteAndScoreZeroButAveragesRun) {
   RealParam(doc.quotes, Param::BbiLong) = 5;
   for (SignalList* member : Members(doc)) member->AddBuy(5, 1.0);
   SetNeutralReadings(doc);
-  doc.composites.Compute(doc);
-  const CompositesPane& p = doc.composites;
+  doc.indicators.composites.Compute(doc.quotes, doc.indicators);
+  const CompositesPane& p = doc.indicators.composites;
   ExpectLine(p.bbiVote, {}, "bbiVote");
   EXPECT_EQ(p.bbiScore, 0.0);
   EXPECT_STREQ(p.bbiTrend, kTrendDown);  // averages of zeros: equal
@@ -459,8 +462,8 @@ TEST(CompositesPaneBbi, AveragesStartAtTheirSeedBarsWithTruncatedPeriods) {
   RealParam(doc.quotes, Param::BbiLong) = 5.2;   // 5
   for (int k = 1; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
   for (SignalList* member : Members(doc)) member->AddBuy(19, 1.0);
-  doc.composites.ComputeBbi(doc);
-  const CompositesPane& p = doc.composites;
+  doc.indicators.composites.ComputeBbi(doc.quotes, doc.indicators);
+  const CompositesPane& p = doc.indicators.composites;
   ExpectLine(p.bbiVote, std::vector<double>(20, 15), "bbiVote");
   ExpectLine(p.bbiShort, std::vector<double>(17, 15), "bbiShort");  // bars n-1-3 .. 0
   ExpectLine(p.bbiLong, std::vector<double>(12, 15), "bbiLong");    // bars n-1-3-5 .. 0
@@ -469,18 +472,18 @@ TEST(CompositesPaneBbi, AveragesStartAtTheirSeedBarsWithTruncatedPeriods) {
 TEST(CompositesPaneBbi, OptimisationReusesTheVoteExceptForTheFirstCandidate) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  CompositesPane& p = doc.composites;
+  CompositesPane& p = doc.indicators.composites;
   doc.quotes.barCount = 10;
   for (int k = 1; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
   SetNeutralReadings(doc);
-  SignalList& maCross = doc.averages.maCross;
+  SignalList& maCross = doc.indicators.averages.maCross;
   auto candidate = [&](double shortPeriod, double longPeriod) {
     RealParam(doc.quotes, Param::BbiShort) = shortPeriod;
     RealParam(doc.quotes, Param::BbiLong) = longPeriod;
-    p.ComputeBbi(doc);
+    p.ComputeBbi(doc.quotes, doc.indicators);
   };
 
-  doc.m_aioRunning = 1;
+  doc.indicators.reuseBbiVote = true;
   maCross.AddBuy(0, 1.0);
   candidate(1, 2);  // builds the vote
   EXPECT_EQ(p.bbiVote[0], 1.0);
@@ -503,11 +506,11 @@ TEST(CompositesPaneBbi, OptimisationReusesTheVoteExceptForTheFirstCandidate) {
   // The full computation after an optimisation rebuilds the vote whatever the periods.
   RealParam(doc.quotes, Param::BbiShort) = 3;
   RealParam(doc.quotes, Param::BbiLong) = 5;
-  p.Compute(doc);
+  p.Compute(doc.quotes, doc.indicators);
   EXPECT_EQ(p.bbiVote[0], 1.0);
 
   // Outside an optimisation every call rebuilds.
-  doc.m_aioRunning = 0;
+  doc.indicators.reuseBbiVote = false;
   maCross.Reset();
   candidate(2, 4);
   EXPECT_EQ(p.bbiVote[0], 0.0);
@@ -517,22 +520,27 @@ TEST(CompositesPaneBbi, OptimisationReusesTheVoteExceptForTheFirstCandidate) {
 
 // The sixteen trend texts of the tally.
 std::array<const char**, 16> TallyTrends(CZorvanDoc& d) {
-  return {&d.averages.maTrend,     &d.oscillators.macdTrend, &d.oscillators.soTrend,
-          &d.oscillators.wmsTrend, &d.composites.itaTrend,   &d.composites.bbiTrend,
-          &d.composites.ppoTrend,  &d.oscillators.rsiTrend,  &d.oscillators.txiTrend,
-          &d.oscillators.rocTrend, &d.flow.dmiTrend,         &d.flow.cciTrend,
-          &d.flow.efiTrend,        &d.flow.mfiTrend,         &d.composites.obvTrend,
-          &d.composites.pvtTrend};
+  return {&d.indicators.averages.maTrend,     &d.indicators.oscillators.macdTrend,
+          &d.indicators.oscillators.soTrend,  &d.indicators.oscillators.wmsTrend,
+          &d.indicators.composites.itaTrend,  &d.indicators.composites.bbiTrend,
+          &d.indicators.composites.ppoTrend,  &d.indicators.oscillators.rsiTrend,
+          &d.indicators.oscillators.txiTrend, &d.indicators.oscillators.rocTrend,
+          &d.indicators.flow.dmiTrend,        &d.indicators.flow.cciTrend,
+          &d.indicators.flow.efiTrend,        &d.indicators.flow.mfiTrend,
+          &d.indicators.composites.obvTrend,  &d.indicators.composites.pvtTrend};
 }
 
 // The eighteen signal lists of the today totals.
 std::array<SignalList*, 18> TallyLists(CZorvanDoc& d) {
-  return {&d.averages.maCross,        &d.averages.bollinger,     &d.averages.envelope,
-          &d.oscillators.macdSignals, &d.oscillators.rsiSignals, &d.oscillators.soSignals,
-          &d.oscillators.wmsSignals,  &d.oscillators.txiSignals, &d.oscillators.rocSignals,
-          &d.flow.efiSignals,         &d.flow.mfiSignals,        &d.flow.dmiSignals,
-          &d.flow.cciSignals,         &d.composites.ppoSignals,  &d.composites.obvSignals,
-          &d.composites.pvtSignals,   &d.composites.itaSignals,  &d.composites.bbiSignals};
+  return {&d.indicators.averages.maCross,       &d.indicators.averages.bollinger,
+          &d.indicators.averages.envelope,      &d.indicators.oscillators.macdSignals,
+          &d.indicators.oscillators.rsiSignals, &d.indicators.oscillators.soSignals,
+          &d.indicators.oscillators.wmsSignals, &d.indicators.oscillators.txiSignals,
+          &d.indicators.oscillators.rocSignals, &d.indicators.flow.efiSignals,
+          &d.indicators.flow.mfiSignals,        &d.indicators.flow.dmiSignals,
+          &d.indicators.flow.cciSignals,        &d.indicators.composites.ppoSignals,
+          &d.indicators.composites.obvSignals,  &d.indicators.composites.pvtSignals,
+          &d.indicators.composites.itaSignals,  &d.indicators.composites.bbiSignals};
 }
 
 TEST(CompositesPaneTally, CountsTodaySignalsAndTrendTexts) {
@@ -567,9 +575,9 @@ TEST(CompositesPaneTally, CountsTodaySignalsAndTrendTexts) {
     const auto lists = TallyLists(doc);
     for (int k = 0; k < c.buyToday; ++k) lists[k]->AddBuy(0, 1.0);
     for (int k = 0; k < c.sellToday; ++k) lists[17 - k]->AddSell(0, 1.0);
-    doc.composites.bbiScore = c.bbiScore;
-    doc.composites.ComputeTrendTally(doc);
-    const CompositesPane& p = doc.composites;
+    doc.indicators.composites.bbiScore = c.bbiScore;
+    doc.indicators.composites.ComputeTrendTally(doc.indicators);
+    const CompositesPane& p = doc.indicators.composites;
     EXPECT_EQ(p.buyTodayTotal, c.buyToday);
     EXPECT_EQ(p.sellTodayTotal, c.sellToday);
     EXPECT_EQ(p.upCountText, c.upText);
@@ -584,7 +592,7 @@ TEST(CompositesPaneTally, CountsTodaySignalsAndTrendTexts) {
 TEST(CompositesPaneCompute, ThreeBars) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  CompositesPane& p = doc.composites;
+  CompositesPane& p = doc.indicators.composites;
   FillSeries(doc.quotes, {10, 10, 10});
   IntParam(doc.quotes, Param::ObvAverage) = 12;
   IntParam(doc.quotes, Param::PvtAverage) = 12;
@@ -601,7 +609,7 @@ TEST(CompositesPaneCompute, ThreeBars) {
   p.bbiSignals.AddBuy(0, 1.0, 0.6);
   p.ppo[3] = 1;
   p.itaTrend = kTrendUp;
-  p.Compute(doc);
+  p.Compute(doc.quotes, doc.indicators);
 
   for (const SignalList* s :
        {&p.obvSignals, &p.pvtSignals, &p.itaSignals, &p.bbiSignals, &p.ppoSignals}) {
@@ -656,8 +664,8 @@ TEST(CompositesPaneCompute, AnyParametersKeepListsOrderedAndLinesFinite) {
                       Param::BbiShort, Param::BbiLong})
         RealParam(doc.quotes, p) = period;
       for (int k = 0; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
-      doc.composites.Compute(doc);
-      const CompositesPane& p = doc.composites;
+      doc.indicators.composites.Compute(doc.quotes, doc.indicators);
+      const CompositesPane& p = doc.indicators.composites;
       for (const Line* line : {&p.obv, &p.obvMa, &p.pvt, &p.pvtMa, &p.itaT3, &p.itaSmooth,
                                &p.itaConfirm, &p.itaFiltered, &p.ita, &p.bbiVote, &p.bbiShort,
                                &p.bbiLong, &p.ppo, &p.ppoSignal, &p.ppoHist}) {

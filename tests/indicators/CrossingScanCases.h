@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
 #include "core/SignalList.h"
 #include "core/Trend.h"
+#include "document/CZorvanDoc.h"
 
 namespace tarvex::test {
 

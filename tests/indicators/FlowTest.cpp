@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/CrossingScanCases.h"
 #include "support/TestSupport.h"
 
@@ -76,9 +76,9 @@ TEST(FlowPaneMfi, LinesOfHandMadeSeries) {
     FillSeries(doc.quotes, c.close, c.volume);
     IntParam(doc.quotes, Param::MfiPeriod) = c.period;
     IntParam(doc.quotes, Param::MfiAverage) = c.average;
-    doc.flow.ComputeMfi(doc);
-    ExpectLine(doc.flow.mfi, c.mfi, "mfi");
-    ExpectLine(doc.flow.mfiMa, c.mfiMa, "mfiMa");
+    doc.indicators.flow.ComputeMfi(doc.quotes);
+    ExpectLine(doc.indicators.flow.mfi, c.mfi, "mfi");
+    ExpectLine(doc.indicators.flow.mfiMa, c.mfiMa, "mfiMa");
   }
 }
 
@@ -89,35 +89,35 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
   using test::SignalPriceAt;
   const std::vector<CrossingRule> rules = {
       {"MFI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::MfiPeriod) = 10; },
-       [](CZorvanDoc& d) -> Line& { return d.flow.mfi; },
-       [](CZorvanDoc& d) -> Line& { return d.flow.mfiMa; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.mfi; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.mfiMa; },
        [](CZorvanDoc& d) {
-         d.flow.ScanMfiBuys(d);
-         d.flow.ScanMfiSells(d);
+         d.indicators.flow.ScanMfiBuys(d.quotes);
+         d.indicators.flow.ScanMfiSells(d.quotes);
        },
-       [](CZorvanDoc& d) -> SignalList& { return d.flow.mfiSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.flow.mfiTrend; }, 100 - (10 + 5), false, true,
-       SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.mfiSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.mfiTrend; }, 100 - (10 + 5),
+       false, true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
       {"DMI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::DmiPeriod) = 14; },
-       [](CZorvanDoc& d) -> Line& { return d.flow.diPlus; },
-       [](CZorvanDoc& d) -> Line& { return d.flow.diMinus; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.diPlus; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.diMinus; },
        [](CZorvanDoc& d) {
-         d.flow.ScanDmiBuys(d);
-         d.flow.ScanDmiSells(d);
+         d.indicators.flow.ScanDmiBuys(d.quotes);
+         d.indicators.flow.ScanDmiSells(d.quotes);
        },
-       [](CZorvanDoc& d) -> SignalList& { return d.flow.dmiSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.flow.dmiTrend; }, 100 - 14 - 1, true, false,
-       SignalPriceAt::kLineAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.dmiSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.dmiTrend; }, 100 - 14 - 1, true,
+       false, SignalPriceAt::kLineAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
       {"CCI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::CciPeriod) = 5; },
-       [](CZorvanDoc& d) -> Line& { return d.flow.cci; },
-       [](CZorvanDoc& d) -> Line& { return d.flow.cciMa; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.cci; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.cciMa; },
        [](CZorvanDoc& d) {
-         d.flow.ScanCciBuys(d);
-         d.flow.ScanCciSells(d);
+         d.indicators.flow.ScanCciBuys(d.quotes);
+         d.indicators.flow.ScanCciSells(d.quotes);
        },
-       [](CZorvanDoc& d) -> SignalList& { return d.flow.cciSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.flow.cciTrend; }, 100 - 30, false, false,
-       SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.3},
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.cciSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.cciTrend; }, 100 - 30, false,
+       false, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.3},
   };
   for (const CrossingRule& rule : rules) {
     test::TestDocument t;
@@ -158,8 +158,8 @@ TEST(FlowPaneEfi, ForceAverageAndSignalOfAJumpOnBarZero) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillForceSeries(doc.quotes, 20, 0, c.jump);
-    doc.flow.ComputeEfi(doc);
-    const FlowPane& f = doc.flow;
+    doc.indicators.flow.ComputeEfi(doc.quotes);
+    const FlowPane& f = doc.indicators.flow;
 
     // The force stops at bar n-2; the average starts at n-2-f = 15, the signal at n-3-f-g = 11.
     std::vector<double> force(19, 1.0), ma(16, 1.0), signal(12, 1.0);
@@ -190,8 +190,8 @@ TEST(FlowPaneEfi, ScanStopsBeforeBarNMinus4MinusBothPeriods) {
     test::TestDocument t;
     CZorvanDoc& doc = *t.doc;
     FillForceSeries(doc.quotes, 20, jumpBar, 9);
-    doc.flow.ComputeEfi(doc);
-    const SignalList& s = doc.flow.efiSignals;
+    doc.indicators.flow.ComputeEfi(doc.quotes);
+    const SignalList& s = doc.indicators.flow.efiSignals;
     ASSERT_EQ(s.buyCount, found ? 1 : 0);
     if (found) EXPECT_EQ(s.buyBar[0], jumpBar);
   }
@@ -239,10 +239,10 @@ TEST(FlowPaneDmi, BarZeroAfterASteadyRiseSmoothedWithTwoOverPPlusOne) {
     CZorvanDoc& doc = *t.doc;
     FillDmiSeries(doc.quotes, 40, c.high0, c.low0, c.close0);
     IntParam(doc.quotes, Param::DmiPeriod) = 5;
-    ASSERT_TRUE(doc.flow.ComputeDmi(doc));
-    doc.flow.ScanDmiBuys(doc);
-    doc.flow.ScanDmiSells(doc);
-    const FlowPane& f = doc.flow;
+    ASSERT_TRUE(doc.indicators.flow.ComputeDmi(doc.quotes));
+    doc.indicators.flow.ScanDmiBuys(doc.quotes);
+    doc.indicators.flow.ScanDmiSells(doc.quotes);
+    const FlowPane& f = doc.indicators.flow;
     EXPECT_NEAR(f.diPlus[0], c.diPlus0, kTol);
     EXPECT_NEAR(f.diMinus[0], c.diMinus0, kTol);
     EXPECT_NEAR(f.adx[0], c.adx0, kTol);
@@ -284,9 +284,9 @@ TEST(FlowPaneDmi, SizeTestWithTheStoredPeriodThenPeriodRepair) {
     CZorvanDoc& doc = *t.doc;
     FillDmiSeries(doc.quotes, c.n, 101, 99, 100);
     IntParam(doc.quotes, Param::DmiPeriod) = c.storedPeriod;
-    EXPECT_EQ(doc.flow.ComputeDmi(doc), c.computed);
+    EXPECT_EQ(doc.indicators.flow.ComputeDmi(doc.quotes), c.computed);
     EXPECT_EQ(IntParam(doc.quotes, Param::DmiPeriod), c.periodAfter);
-    EXPECT_NEAR(doc.flow.diPlus[0], c.computed ? 50.0 : 0.0, kTol);
+    EXPECT_NEAR(doc.indicators.flow.diPlus[0], c.computed ? 50.0 : 0.0, kTol);
   }
 }
 
@@ -316,9 +316,9 @@ TEST(FlowPaneCci, LinesOfHandMadeSeries) {
     FillSeries(doc.quotes, c.typical, {});
     IntParam(doc.quotes, Param::CciPeriod) = 2;
     IntParam(doc.quotes, Param::CciAverage) = 2;
-    doc.flow.ComputeCci(doc);
-    ExpectLine(doc.flow.cci, c.cci, "cci");
-    ExpectLine(doc.flow.cciMa, c.cciMa, "cciMa");
+    doc.indicators.flow.ComputeCci(doc.quotes);
+    ExpectLine(doc.indicators.flow.cci, c.cci, "cci");
+    ExpectLine(doc.indicators.flow.cciMa, c.cciMa, "cciMa");
   }
 }
 
@@ -351,8 +351,8 @@ TEST(FlowPaneCompute, DmiNeedsMoreThan32BarsAndCciMoreThan60) {
     FillWavySeries(doc.quotes, c.n);
     SetFlowDefaults(doc.quotes);
     IntParam(doc.quotes, Param::DmiPeriod) = c.dmiPeriod;
-    doc.flow.Compute(doc);
-    const FlowPane& f = doc.flow;
+    doc.indicators.flow.Compute(doc.quotes);
+    const FlowPane& f = doc.indicators.flow;
     EXPECT_EQ(std::string(f.dmiTrend).empty(), !c.dmiRuns);
     EXPECT_EQ(f.diPlus[0] != 0.0, c.dmiRuns);
     EXPECT_EQ(std::string(f.cciTrend).empty(), !c.cciRuns);
@@ -365,14 +365,14 @@ TEST(FlowPaneCompute, DmiNeedsMoreThan32BarsAndCciMoreThan60) {
 TEST(FlowPaneCompute, ThreeBarsLeaveEverythingEmptyAndASecondRunResets) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  FlowPane& f = doc.flow;
+  FlowPane& f = doc.indicators.flow;
   FillWavySeries(doc.quotes, 3);
   SetFlowDefaults(doc.quotes);
   // Leftovers of an earlier run must not survive.
   f.mfiSignals.AddBuy(0, 1, 0.2);
   f.cci[5] = 7;
   f.dmiTrend = kTrendUp;
-  f.Compute(doc);
+  f.Compute(doc.quotes);
 
   for (const Line* line : {&f.mfi, &f.mfiMa, &f.efiMa, &f.efiSignal, &f.diPlus, &f.diMinus, &f.adx,
                            &f.cci, &f.cciMa}) {
@@ -403,8 +403,8 @@ TEST(FlowPaneCompute, AnyParametersKeepListsOrderedAndLinesFinite) {
       for (Param p : {Param::CciPeriod, Param::CciAverage, Param::DmiPeriod, Param::EfiAverage,
                       Param::MfiPeriod, Param::MfiAverage, Param::EfiSignal})
         IntParam(doc.quotes, p) = period;
-      doc.flow.Compute(doc);
-      const FlowPane& f = doc.flow;
+      doc.indicators.flow.Compute(doc.quotes);
+      const FlowPane& f = doc.indicators.flow;
       for (const Line* line : {&f.mfi, &f.mfiMa, &f.efiForce, &f.efiMa, &f.efiSignal, &f.diPlus,
                                &f.diMinus, &f.adx, &f.cci, &f.cciMa}) {
         for (double v : *line) ASSERT_TRUE(std::isfinite(v));

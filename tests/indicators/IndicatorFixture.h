@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
 #include "core/SignalList.h"
+#include "document/CZorvanDoc.h"
 #include "support/TestSupport.h"
 
 namespace tarvex::test {

@@ -17,7 +17,7 @@ using test::Prices;
 
 class OscillatorsTest : public test::IndicatorFixture {
  protected:
-  OscillatorsPane& pane = doc.oscillators;
+  OscillatorsPane& pane = doc.indicators.oscillators;
 };
 
 // ---- MACD ----
@@ -30,7 +30,7 @@ TEST_F(OscillatorsTest, MacdFollowsTheWeightedCloseFromTheOldestPrice) {
   IntParam(q, Param::MacdFast) = 2;    // alpha 2/3
   IntParam(q, Param::MacdSlow) = 3;    // alpha 1/2
   IntParam(q, Param::MacdSignal) = 2;  // alpha 2/3
-  pane.ComputeMacd(doc);
+  pane.ComputeMacd(doc.quotes);
   EXPECT_NEAR(pane.dif[1], 1.0 / 6, 1e-12);  // 32/3 - 21/2
   EXPECT_NEAR(pane.dea[1], 1.0 / 9, 1e-12);
   EXPECT_NEAR(pane.dif[0], 5.0 / 36, 1e-12);  // 98/9 - 43/4
@@ -63,13 +63,13 @@ TEST_F(OscillatorsTest, MacdAndStochasticCrossingsCountTiesOnTheNewerBar) {
   const std::vector<CrossingScan> scans = {
       {"MACD", [&](OscillatorsPane& p, const auto& o) { set(p.dif, p.dea, o); },
        [](OscillatorsPane& p, const CZorvanDoc& d) {
-         p.ScanMacdBuys(d);
-         p.ScanMacdSells(d);
+         p.ScanMacdBuys(d.quotes);
+         p.ScanMacdSells(d.quotes);
        },
        [](const OscillatorsPane& p) -> const SignalList& { return p.macdSignals; },
        Param::MacdSignal, 0.2},
       {"SO", [&](OscillatorsPane& p, const auto& o) { set(p.stochK, p.stochD, o); },
-       [](OscillatorsPane& p, const CZorvanDoc& d) { p.ScanStochastic(d); },
+       [](OscillatorsPane& p, const CZorvanDoc& d) { p.ScanStochastic(d.quotes); },
        [](const OscillatorsPane& p) -> const SignalList& { return p.soSignals; }, Param::SoWindow,
        0.4},
   };
@@ -109,7 +109,7 @@ TEST_F(OscillatorsTest, LineVersusReferenceTrends) {
     SetPrices(Repeat(10, 5));
     pane.dif[0] = c.line;
     pane.dea[0] = c.reference;
-    pane.ScanMacdSells(doc);
+    pane.ScanMacdSells(doc.quotes);
     EXPECT_STREQ(pane.macdTrend, c.trend);
     pane.stochK[0] = c.line;
     pane.stochD[0] = c.reference;
@@ -117,7 +117,7 @@ TEST_F(OscillatorsTest, LineVersusReferenceTrends) {
     EXPECT_STREQ(pane.soTrend, c.trend);
     pane.rsi[0] = c.line;
     pane.rsiMa[0] = c.reference;
-    pane.ScanRsiSells(doc);
+    pane.ScanRsiSells(doc.quotes);
     EXPECT_STREQ(pane.rsiTrend, c.trend);
   }
 }
@@ -145,7 +145,7 @@ TEST_F(OscillatorsTest, RsiAveragesEachSideOverItsOwnBars) {
     SetPrices(c.prices);
     IntParam(q, Param::RsiPeriod) = c.period;
     IntParam(q, Param::RsiAverage) = 2;
-    pane.ComputeRsi(doc);
+    pane.ComputeRsi(doc.quotes);
     for (std::size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_NEAR(pane.rsi[i], c.expected[i], 1e-12) << i;
   }
@@ -157,7 +157,7 @@ TEST_F(OscillatorsTest, RsiAverageStartsWhereBothPeriodsFit) {
   SetPrices(prices);
   IntParam(q, Param::RsiPeriod) = 4;
   IntParam(q, Param::RsiAverage) = 3;
-  pane.ComputeRsi(doc);
+  pane.ComputeRsi(doc.quotes);
   EXPECT_EQ(pane.rsi[15], 100.0);  // n - p - 1
   EXPECT_EQ(pane.rsi[16], 0.0);
   EXPECT_EQ(pane.rsiMa[13], 100.0);  // start n - 4 - 3
@@ -176,8 +176,8 @@ TEST_F(OscillatorsTest, RsiSellsLookFurtherBackThanBuys) {
     pane.rsi[i] = pane.rsiMa[i] + offset[i];
   }
   pane.rsiSignals.Reset();
-  pane.ScanRsiBuys(doc);
-  pane.ScanRsiSells(doc);
+  pane.ScanRsiBuys(doc.quotes);
+  pane.ScanRsiSells(doc.quotes);
   EXPECT_EQ(Bars(pane.rsiSignals, true), std::vector<int>{2});  // bar 12 lies past the bound
   EXPECT_EQ(Prices(pane.rsiSignals, true), std::vector<double>{53});
   EXPECT_EQ(Bars(pane.rsiSignals, false), (std::vector<int>{5, 16}));
@@ -192,7 +192,7 @@ TEST_F(OscillatorsTest, StochasticUsesClosingPricesAndSmoothsFromFifty) {
   IntParam(q, Param::SoWindow) = 3;
   IntParam(q, Param::SoKSmoothing) = 2;  // alpha 2/3
   IntParam(q, Param::SoDSmoothing) = 3;  // alpha 1/2
-  pane.ComputeStochastic(doc);
+  pane.ComputeStochastic(doc.quotes);
   EXPECT_EQ(pane.stochK[3], 50.0);  // the seed on bar n - w + 1
   EXPECT_EQ(pane.stochD[3], 50.0);
   EXPECT_EQ(pane.stochK[4], 0.0);
@@ -225,7 +225,7 @@ TEST_F(OscillatorsTest, StochasticFlatWindowsAndTooFewBars) {
     IntParam(q, Param::SoWindow) = c.window;
     IntParam(q, Param::SoKSmoothing) = 1;
     IntParam(q, Param::SoDSmoothing) = 1;
-    pane.ComputeStochastic(doc);
+    pane.ComputeStochastic(doc.quotes);
     for (std::size_t i = 0; i < c.k.size(); ++i) {
       EXPECT_NEAR(pane.stochK[i], c.k[i], 1e-12) << i;
       EXPECT_NEAR(pane.stochD[i], c.k[i], 1e-12) << i;  // %D follows %K exactly here
@@ -239,7 +239,7 @@ TEST_F(OscillatorsTest, StochasticFlatWindowsAndTooFewBars) {
 TEST_F(OscillatorsTest, WilliamsPercentRangesOverClosingPrices) {
   SetPrices({12, 8, 10, 9, 11, 11, 11}, 5.0);
   IntParam(q, Param::WmsWindow) = 3;
-  pane.ComputeWms(doc);
+  pane.ComputeWms(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.wms[0], 0.0);     // the highest close
   EXPECT_DOUBLE_EQ(pane.wms[1], -100.0);  // the lowest
   EXPECT_DOUBLE_EQ(pane.wms[2], -50.0);
@@ -256,7 +256,7 @@ TEST_F(OscillatorsTest, WilliamsLevelCrossings) {
   IntParam(q, Param::WmsWindow) = 2;  // bound n - w - 2 = 16
   for (int i = 0; i < 20; ++i) pane.wms[i] = values[i];
   pane.wmsSignals.Reset();
-  pane.ScanWms(doc);
+  pane.ScanWms(doc.quotes);
   pane.SetWmsTrend();
   // Bar 4 (-50 over -80) crosses nothing: the lower level must lie strictly above the older
   // value. Bar 5 (-80 over -85) reaches the level exactly and counts. Bar 16 lies past the bound.
@@ -278,7 +278,7 @@ TEST_F(OscillatorsTest, WilliamsScanStopsRecordingAtTheListCapacity) {
   IntParam(q, Param::WmsWindow) = 2;
   for (int i = 0; i < kMaxBars; ++i) pane.wms[i] = cycle[i % 3];
   pane.wmsSignals.Reset();
-  pane.ScanWms(doc);
+  pane.ScanWms(doc.quotes);
   EXPECT_EQ(pane.wmsSignals.buyCount, SignalList::kCapacity);
   EXPECT_EQ(pane.wmsSignals.buyBar[SignalList::kCapacity - 1], 298);  // the 200th crossing
   EXPECT_EQ(pane.wmsSignals.sellCount, 132);  // bars 2, 5, .., 395: the sells still all count
@@ -294,7 +294,7 @@ TEST_F(OscillatorsTest, TxiFilterDecodesItsGainsAndForecastsOneBarAhead) {
   IntParam(q, Param::TxiBeta) = 2400;
   RealParam(q, Param::TxiGamma) = 100700;
   RealParam(q, Param::TxiInputPeriod) = 1.9;
-  pane.ComputeTxi(doc);
+  pane.ComputeTxi(doc.quotes);
   EXPECT_EQ(pane.txiInput[4], 9.0);
   EXPECT_EQ(pane.txiInput[5], 0.0);
   EXPECT_NEAR(pane.txi[2], 10.8, 1e-12);
@@ -305,13 +305,13 @@ TEST_F(OscillatorsTest, TxiFilterDecodesItsGainsAndForecastsOneBarAhead) {
 
 TEST_F(OscillatorsTest, TxiOfAConstantPriceIsTheConstant) {
   SetPrices(Repeat(25, 20));  // defaults: input period 2, start bar 17, filter from bar 15
-  pane.ComputeTxi(doc);
+  pane.ComputeTxi(doc.quotes);
   for (int i = 0; i <= 15; ++i) ASSERT_EQ(pane.txi[i], 25.0) << i;
   EXPECT_EQ(pane.txi[16], 0.0);
   EXPECT_EQ(pane.txiInput[17], 25.0);
   // Too few bars for the input average (n < 2e + 1): the filter runs on zeros.
   SetPrices(Repeat(25, 4));
-  pane.ComputeTxi(doc);
+  pane.ComputeTxi(doc.quotes);
   EXPECT_TRUE(test::AllZero(pane.txiInput));
   EXPECT_TRUE(test::AllZero(pane.txi));
 }
@@ -324,7 +324,7 @@ TEST_F(OscillatorsTest, TxiRunsOfTurningPointsCollapseToTheOldest) {
   RealParam(q, Param::TxiInputPeriod) = 1;  // bound n - 1 - 5 = 14
   for (std::size_t i = 0; i < values.size(); ++i) pane.txi[i] = values[i];
   pane.txiSignals.Reset();
-  pane.ScanTxi(doc);
+  pane.ScanTxi(doc.quotes);
   EXPECT_EQ(Bars(pane.txiSignals, true), std::vector<int>{2});
   EXPECT_EQ(Prices(pane.txiSignals, true), std::vector<double>{3.01});
   EXPECT_EQ(pane.txiSignals.buyTodayCount, 1);
@@ -335,7 +335,7 @@ TEST_F(OscillatorsTest, TxiRunsOfTurningPointsCollapseToTheOldest) {
   // No turning point at all: falling.
   pane.txi.fill(0);
   pane.txiSignals.Reset();
-  pane.ScanTxi(doc);
+  pane.ScanTxi(doc.quotes);
   EXPECT_EQ(pane.txiSignals.buyCount + pane.txiSignals.sellCount, 0);
   EXPECT_STREQ(pane.txiTrend, kTrendDown);
 }
@@ -348,7 +348,7 @@ TEST_F(OscillatorsTest, TxiScanEndsOnceASideHoldsMoreThan190) {
   for (int i = 0; i < kMaxBars; ++i) pane.txi[i] = i % 2 == 0 ? 1.0 : 0.0;
   pane.txiSignals.Reset();
   pane.txiTrend = kTrendNone;
-  pane.ScanTxi(doc);
+  pane.ScanTxi(doc.quotes);
   EXPECT_EQ(pane.txiSignals.buyCount, 191);
   EXPECT_EQ(pane.txiSignals.sellCount, 191);
   EXPECT_EQ(pane.txiSignals.buyBar[190], 380);
@@ -362,7 +362,7 @@ TEST_F(OscillatorsTest, RocReferenceLiesPeriodMinusOneBarsBack) {
   SetPrices({12, 11, 10, 8, 0, 5});
   IntParam(q, Param::RocPeriod) = 3;
   IntParam(q, Param::RocAverage) = 2;
-  pane.ComputeRoc(doc);
+  pane.ComputeRoc(doc.quotes);
   EXPECT_DOUBLE_EQ(pane.roc[0], 20.0);  // against bar 2, not bar 3
   EXPECT_DOUBLE_EQ(pane.roc[1], 37.5);
   EXPECT_EQ(pane.roc[2], 0.0);  // reference bar 4 has no price
@@ -384,8 +384,8 @@ TEST_F(OscillatorsTest, RocSellsAreNeverLookedForAtBarNMinus19OrOlder) {
     pane.roc[i] = pane.rocMa[i] + offset[i];
   }
   pane.rocSignals.Reset();
-  pane.ScanRocBuys(doc);
-  pane.ScanRocSells(doc);
+  pane.ScanRocBuys(doc.quotes);
+  pane.ScanRocSells(doc.quotes);
   EXPECT_EQ(Bars(pane.rocSignals, true), (std::vector<int>{6, 20}));  // not bar 2 (a tie)
   EXPECT_EQ(Prices(pane.rocSignals, true), (std::vector<double>{16, 30}));
   EXPECT_EQ(Bars(pane.rocSignals, false), (std::vector<int>{0, 5}));  // not bar 11
@@ -399,7 +399,7 @@ TEST_F(OscillatorsTest, RocSellsAreNeverLookedForAtBarNMinus19OrOlder) {
 
 TEST_F(OscillatorsTest, ThreeBarsRunWithoutSignals) {
   SetPrices({12, 11, 10});
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   for (const SignalList* list : {&pane.macdSignals, &pane.rsiSignals, &pane.soSignals,
                                  &pane.wmsSignals, &pane.txiSignals, &pane.rocSignals}) {
     EXPECT_EQ(list->buyCount + list->sellCount, 0);
@@ -423,11 +423,11 @@ TEST_F(OscillatorsTest, EveryRunStartsFromResetSignals) {
   std::vector<double> prices;
   for (int i = 0; i < 120; ++i) prices.push_back(50 + 10 * std::sin(i * 0.25));
   SetPrices(prices);
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   ASSERT_GT(pane.macdSignals.buyCount, 0);
   ASSERT_GT(pane.wmsSignals.buyCount, 0);
   SetPrices(Repeat(50, 120));
-  pane.Compute(doc);
+  pane.Compute(doc.quotes);
   EXPECT_EQ(pane.macdSignals.buyCount, 0);
   EXPECT_EQ(pane.wmsSignals.buyCount, 0);
   EXPECT_EQ(pane.macdSignals.buyBar[0], 0);
@@ -444,7 +444,7 @@ TEST_F(OscillatorsTest, OutOfRangePeriodsNeitherCrashNorProduceNonsense) {
       if (p != Param::TxiAlpha && p != Param::TxiBeta) IntParam(q, p) = value;  // coded gains
     for (const double input : {1e300, -1e300, std::nan(""), double(value)}) {
       RealParam(q, Param::TxiInputPeriod) = input;
-      pane.Compute(doc);
+      pane.Compute(doc.quotes);
       for (const Line* line : {&pane.dif, &pane.dea, &pane.rsi, &pane.rsiMa, &pane.stochK,
                                &pane.stochJ, &pane.wms, &pane.txi, &pane.roc, &pane.rocMa})
         EXPECT_TRUE(test::AllFinite(*line));

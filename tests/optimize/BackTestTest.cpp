@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "commands/CommandContext.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "settings/SettingsFile.h"
 #include "support/QuoteFixtures.h"
@@ -306,7 +306,7 @@ TEST(BackTest, RunNeedsTenBarsAndFillsTheSummary) {
   EXPECT_EQ(doc.m_btSummary[7][1], "kept");
 
   LoadFallingSeries(doc, 30);
-  doc.flow.cciSignals = MakeSignals({5}, {});
+  doc.indicators.flow.cciSignals = MakeSignals({5}, {});
   doc.backTest.indicator = 5;
   RunBackTest(doc, doc.backTest, BackTestMode::All);
   EXPECT_EQ(doc.m_btSummary[7][0], "CCI");
@@ -417,7 +417,7 @@ TEST(BackTest, ReportListsClosedTradesAndTheSummary) {
   CZorvanDoc& doc = *t.doc;
   LoadFallingSeries(doc, 30);
   doc.m_symbol = "600519.SS";
-  doc.flow.cciSignals = MakeSignals({10, 25}, {4, 22});
+  doc.indicators.flow.cciSignals = MakeSignals({10, 25}, {4, 22});
   doc.backTest.indicator = 5;
   const std::string path = RunBackTest(doc, doc.backTest, BackTestMode::Full);
   ASSERT_FALSE(path.empty());

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimiseFixture.h"
@@ -87,8 +87,8 @@ TEST(DailyOptimisation, EachDayHoldsTheOptimumOfItsOwnWindowAndTheSeriesIsRestor
   EXPECT_EQ(doc.quotes.volume, before->volume);
   for (int i = 0; i < kMaxBars; ++i) EXPECT_EQ(doc.quotes.dates[i], before->dates[i]) << i;
   // The TXI line holds the day directions, its input line the constant.
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(doc.oscillators.txi[i], daily.direction[i]) << i;
-  EXPECT_EQ(doc.oscillators.txiInput[7], 0.0001);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(doc.indicators.oscillators.txi[i], daily.direction[i]) << i;
+  EXPECT_EQ(doc.indicators.oscillators.txiInput[7], 0.0001);
   // The published table holds TXI only.
   EXPECT_EQ(doc.optimiser.resultTable[159], Format("%g", daily.params[0][0]));
   EXPECT_TRUE(doc.optimiser.resultTable[152].empty());

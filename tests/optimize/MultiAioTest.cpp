@@ -6,7 +6,7 @@
 #include "OptimiseFixture.h"
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/MultiAio.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/TextEncoding.h"
@@ -65,7 +65,7 @@ TEST(MultiAio, SkipsCountsZeroAndOneAndWritesEightRows) {
     EXPECT_FALSE(s.sortKeys[static_cast<std::size_t>(row)].empty());
   }
   // Flags cleared, the back-test window as before.
-  EXPECT_EQ(doc.m_aioRunning, 0);
+  EXPECT_FALSE(doc.indicators.reuseBbiVote);
   EXPECT_EQ(doc.m_multiAioMode, 0);
   EXPECT_EQ(doc.m_btQuoteCount, 20);
   EXPECT_EQ(doc.m_paramSetName, "AIO");
@@ -100,7 +100,7 @@ TEST(MultiAio, CancelOrNoSymbolOptimisesNothing) {
     const std::string path = MultiAioCommand(doc);
     EXPECT_EQ(doc.optimiser.optimised[Number(IndicatorId::Ma)], false) << cancel;
     EXPECT_EQ(doc.m_optimisationDone, 0);
-    EXPECT_EQ(doc.m_aioRunning, 0);
+    EXPECT_FALSE(doc.indicators.reuseBbiVote);
     EXPECT_EQ(doc.m_multiAioMode, 0);
     EXPECT_EQ(doc.m_btQuoteCount, 20);
     if (cancel) {
@@ -133,7 +133,7 @@ TEST(MultiAio, CancelDuringTheRunLeavesThePageAndRestoresTheRunsSettings) {
   EXPECT_TRUE(t.ui.opened.empty());
   EXPECT_EQ(doc.taSummary.rowIndex[0], 0);
   EXPECT_EQ(doc.taSummary.rowIndex[1], P::kNoRow);
-  EXPECT_EQ(doc.m_aioRunning, 0);
+  EXPECT_FALSE(doc.indicators.reuseBbiVote);
   EXPECT_EQ(doc.m_multiAioMode, 0);
   EXPECT_EQ(doc.m_btQuoteCount, 20);
   ASSERT_FALSE(t.ui.statusLines.empty());

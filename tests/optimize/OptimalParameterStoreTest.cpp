@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "support/TestSupport.h"
 
 namespace tarvex::test {

@@ -6,8 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "indicators/Formulas.h"
+#include "indicators/IndicatorSteps.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimiseFixture.h"
 #include "optimize/ParameterOptimiser.h"
@@ -50,7 +51,7 @@ Outcome RunAio(const AioCase& c, CandidateEvaluation how) {
   doc.m_btSideMode = c.sideMode;
   doc.m_btPerformanceMode = c.performanceMode;
   doc.m_optimiseFlags.fill(1);
-  doc.m_aioRunning = 1;
+  doc.indicators.reuseBbiVote = true;
   if (c.multiCount > 0) {
     doc.m_multiAioMode = 1;
     doc.m_multiAioCounts[3] = c.multiCount;
@@ -236,7 +237,7 @@ TEST(ParameterOptimiser, ScoresEqualWalksOfTheirOwn) {
   std::vector<double> own;
   ForEachCandidate(RowOf(IndicatorId::Wms).grid, [&](const Candidate& c) {
     WriteCandidate(doc, IndicatorId::Wms, c);
-    Recompute(doc, IndicatorId::Wms);
+    Recompute(doc.quotes, doc.indicators, IndicatorId::Wms);
     ParameterOptimiser fresh;
     fresh.scoreTrace = &own;
     fresh.EvaluateCandidate(doc, IndicatorId::Wms, c[0], c[1], c[2], 0);
@@ -303,8 +304,8 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv", 60), 60);
   ParameterOptimiser& opt = doc.optimiser;
   opt.bestScore = -1000;
-  doc.averages.maCross.Reset();
-  doc.averages.maCross.AddBuy(10, 0.0);
+  doc.indicators.averages.maCross.Reset();
+  doc.indicators.averages.maCross.AddBuy(10, 0.0);
   opt.EvaluateCandidate(doc, IndicatorId::Ma, 3, 7, 0, 0);
   const double first = opt.bestScore;
   EXPECT_GT(first, -1000);
@@ -318,7 +319,7 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   doc.m_btPerformanceMode = 1;
   doc.m_btQuoteCount = 20;
   for (int i = 0; i < 60; ++i) doc.quotes.adjClose[i] = 100 + i;
-  doc.averages.maCross.Reset();
+  doc.indicators.averages.maCross.Reset();
   opt.bestScore = -1000;
   std::vector<double> scores;
   opt.scoreTrace = &scores;
@@ -400,7 +401,7 @@ TEST(ParameterOptimiser, CancelEndsTheRunAsARunWithoutSelectedIndicators) {
   command.ui.cancelAtStep = 1;
   EXPECT_TRUE(AllIndicatorOptimisationCommand(*command.doc));
   EXPECT_EQ(command.doc->m_paramSetName, "Set 1");
-  EXPECT_EQ(command.doc->m_aioRunning, 0);
+  EXPECT_FALSE(command.doc->indicators.reuseBbiVote);
 }
 
 TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/AxisMarks.h"
 #include "support/TestSupport.h"
 

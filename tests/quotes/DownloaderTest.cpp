@@ -9,7 +9,8 @@
 
 #include "QuoteService.h"
 #include "SampleData.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/CQuoteDownloader.h"
 #include "settings/QuoteHosts.h"
@@ -235,7 +236,7 @@ TEST_F(DownloaderTest, HistoryParseEdgeCases) {
   // A server that closes the connection mid-answer delivers nothing.
   doc_->options.texts[7] = "Specified Data Source";
   folder_.Write("Web-URL.txt", "dUz4,dUz4,dUz4,http://" + canned_.host() + "/cutdUz4,dUz4,dUz4,");
-  doc_->urlSettings.LoadUrls(*doc_);  // as the analysis run does once per document
+  LoadUrls(*doc_);  // as the analysis run does once per document
   EXPECT_EQ(Load().barCount, 0);
 }
 

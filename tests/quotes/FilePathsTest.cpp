@@ -3,7 +3,8 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryFileLoader.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
@@ -61,7 +61,8 @@ std::vector<std::string> Dates(const Rows& rows) {
 }
 
 HistoryRows ReadOne(const std::string& text, std::size_t newest = 0) {
-  const std::vector<HistoryRows> groups = ReadHistoryBytes(text, newest ? "X" : "", nullptr, newest);
+  const std::vector<HistoryRows> groups =
+      ReadHistoryBytes(text, newest ? "X" : "", nullptr, newest);
   return groups.size() == 1 ? groups[0] : HistoryRows();
 }
 
@@ -214,8 +215,9 @@ TEST(HistoryStore, UpdatesAddCorrectAndKeep) {
   ASSERT_TRUE(Import(folder, {folder.File("in/000001.SS.csv")}).refused.empty());
   folder.Write("update/000001.SS.csv", test::PlainText({rows.back()}));
   ImportSummary s = Import(folder, {folder.File("update/000001.SS.csv")});
-  EXPECT_EQ(s.Line(), "Import: 1 file read, 1 symbol written, 1 row, 0 rows skipped, 0 files "
-                      "refused.");
+  EXPECT_EQ(s.Line(),
+            "Import: 1 file read, 1 symbol written, 1 row, 0 rows skipped, 0 files "
+            "refused.");
   EXPECT_EQ(Dates(Stored(folder, "000001.SS")), Dates(rows));
 
   // An older piece with one day's prices corrected.
@@ -223,8 +225,9 @@ TEST(HistoryStore, UpdatesAddCorrectAndKeep) {
   older[5].close = "1234.5";
   folder.Write("older/000001.SS.csv", test::PlainText(older));
   s = Import(folder, {folder.File("older/000001.SS.csv")});
-  EXPECT_EQ(s.Line(), "Import: 1 file read, 1 symbol written, 100 rows (0 new, 1 corrected, 99 "
-                      "unchanged), 0 rows skipped, 0 files refused.");
+  EXPECT_EQ(s.Line(),
+            "Import: 1 file read, 1 symbol written, 100 rows (0 new, 1 corrected, 99 "
+            "unchanged), 0 rows skipped, 0 files refused.");
   const std::vector<HistoryRow> stored = Stored(folder, "000001.SS");
   EXPECT_EQ(stored.size(), 3137u);
   EXPECT_DOUBLE_EQ(stored[105].close, 1234.5);
@@ -248,7 +251,8 @@ TEST(HistoryStore, PiecesInAnyOrderGiveTheWholeHistory) {
   std::mt19937 random(11);
   for (const auto& cut : cuts) {
     std::vector<Rows> pieces;
-    for (std::size_t k = 0; k + 1 < cut.size(); k += 2) pieces.push_back(Slice(rows, cut[k], cut[k + 1]));
+    for (std::size_t k = 0; k + 1 < cut.size(); k += 2)
+      pieces.push_back(Slice(rows, cut[k], cut[k + 1]));
     for (int order = 0; order < 3; ++order) {
       std::shuffle(pieces.begin(), pieces.end(), random);
       test::TempDataFolder folder;
@@ -345,8 +349,7 @@ TEST(HistoryStore, ASplitStoredAsAnEventGivesTheAnalysisOfTheAdjustedHistory) {
       << s.Line();
   std::string status;
   EXPECT_NE(Analysed(folder, &status), want);
-  EXPECT_NE(status.find("the move on " + splitDate + " looks like a 2:1 split"),
-            std::string::npos)
+  EXPECT_NE(status.find("the move on " + splitDate + " looks like a 2:1 split"), std::string::npos)
       << status;
 
   s = Import(folder, {folder.File("in/own.csv")}, {.detectSplits = true});

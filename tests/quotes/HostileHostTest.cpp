@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/CIntradayReader.h"
 #include "quotes/QuoteTestHelpers.h"
 #include "settings/SettingsFile.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"

@@ -9,7 +9,7 @@
 
 #include "QuoteService.h"
 #include "SampleData.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/CListHolder.h"
 #include "quotes/CListQuoteLoader.h"

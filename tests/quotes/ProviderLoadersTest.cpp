@@ -5,7 +5,7 @@
 #include <chrono>
 #include <thread>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
 #include "platform/Text.h"

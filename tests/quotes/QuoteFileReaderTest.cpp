@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/QuoteFileReader.h"
 #include "quotes/QuoteTestHelpers.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "quotes/DateRules.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"

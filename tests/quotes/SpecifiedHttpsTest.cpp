@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/DateRules.h"
 #include "settings/QuoteHosts.h"
@@ -53,7 +54,7 @@ class SpecifiedHttps : public ::testing::Test {
     hosts.trustedCa = trustedCa;
     EXPECT_TRUE(SaveQuoteHosts(data_, hosts));
     folder_.Write("Web-URL.txt", "dUz4,dUz4,dUz4," + url + "dUz4,.csvdUz4,dUz4,");
-    doc_->urlSettings.LoadUrls(*doc_);
+    LoadUrls(*doc_);
     doc_->quotes.ClearSeries();
     ui_.messages.clear();
     doc_->downloader.Load(*doc_);

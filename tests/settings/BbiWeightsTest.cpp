@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/BbiWeights.h"
 #include "settings/SettingsFile.h"

@@ -3,6 +3,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/ExtraParameterFields.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/ParameterSet.h"
 #include "settings/SettingsFile.h"
@@ -16,58 +18,69 @@ const std::vector<std::string> kDefaults = {"1",     "2",  "5",  "2",  "2",  "3"
                                             "0.618", "3",  "5",  "8",  "10", "12", "15",    "30",
                                             "35",    "40", "45", "50", "60", "3",  "3"};
 
-std::vector<std::string> DefaultsWith(const std::vector<std::pair<int, std::string>>& changes) {
+// The file's fields with some changed; a field's place in the file is its position.
+std::vector<std::string> DefaultsWith(const std::vector<std::pair<Extra, std::string>>& changes) {
   std::vector<std::string> fields = kDefaults;
-  for (const auto& [index, text] : changes) fields[index - 1] = text;
+  for (const auto& [field, text] : changes) fields[ExtraSlot(field) - 1] = text;
   return fields;
-}
-
-bool IsReal(int field) {
-  return field == 4 || field == 7 || field == 9;
-}
-
-double Number(const AnalysisPane& q, int field) {
-  return IsReal(field) ? q.realParams2[field] : q.intParams2[field];
 }
 
 TEST(ExtraParameters, MissingFileGivesDefaultsFromIndexOne) {
   test::TempDataFolder folder;
   test::TestDocument t;
   AnalysisPane& q = t.doc->quotes;
-  q.textParams2[0] = "untouched";
+  ExtraText(q, Extra::kNone) = "untouched";
   LoadExtraParameters(*t.doc);
-  EXPECT_EQ(q.textParams2[0], "untouched");
-  for (int f = 1; f <= 23; ++f) {
-    EXPECT_EQ(q.textParams2[f], kDefaults[f - 1]) << f;
-    EXPECT_DOUBLE_EQ(Number(q, f), ParseReal(kDefaults[f - 1])) << f;
+  EXPECT_EQ(ExtraText(q, Extra::kNone), "untouched");
+  ASSERT_EQ(kExtraFields.size(), kDefaults.size());
+  for (std::size_t k = 0; k < kDefaults.size(); ++k) {
+    const Extra field = kExtraFields[k].id;
+    EXPECT_EQ(ExtraText(q, field), kDefaults[k]) << k;
+    EXPECT_DOUBLE_EQ(ExtraValue(q, field), ParseReal(kDefaults[k])) << k;
   }
 }
 
 TEST(ExtraParameters, LoadChecksInFieldOrder) {
   struct Case {
-    int field;
+    Extra field;
     std::string text;
     std::string expectedText;
     double expectedNumber;
   };
   const Case cases[] = {
-      {1, "0", "1", 1},        {1, "15", "15", 15},       {2, "0", "2", 2},
-      {3, "1", "5", 5},        {3, "2", "2", 2},          {4, "0.005", "2", 2},
-      {4, "abc", "2", 2},      {4, "0.01", "0.01", 0.01}, {4, "nan", "2", 2},
-      {5, "0", "2", 2},        {6, "0", "3", 3},          {7, "0.0001", "0.618", 0.618},
-      {7, "0.5", "0.5", 0.5},  {8, "1", "8", 8},          {9, "-1", "0.618", 0.618},
-      {10, "250", "250", 250}, {10, "301", "3", 3},       {15, "0", "15", 15},
-      {16, "300", "300", 300}, {21, "999", "60", 60},     {22, "101", "3", 3},
-      {22, "100", "100", 100}, {23, "200", "200", 200},   {23, "201", "3", 3},
-      {23, "-5", "3", 3},
+      {Extra::EvBarsPerBox, "0", "1", 1},
+      {Extra::EvBarsPerBox, "15", "15", 15},
+      {Extra::EvAverage1, "0", "2", 2},
+      {Extra::EvAverage2, "1", "5", 5},
+      {Extra::EvAverage2, "2", "2", 2},
+      {Extra::PfBoxPercent, "0.005", "2", 2},
+      {Extra::PfBoxPercent, "abc", "2", 2},
+      {Extra::PfBoxPercent, "0.01", "0.01", 0.01},
+      {Extra::PfBoxPercent, "nan", "2", 2},
+      {Extra::PfReversal, "0", "2", 2},
+      {Extra::T3Period, "0", "3", 3},
+      {Extra::T3VolumeFactor, "0.0001", "0.618", 0.618},
+      {Extra::T3VolumeFactor, "0.5", "0.5", 0.5},
+      {Extra::T3OfT3Period, "1", "8", 8},
+      {Extra::T3OfT3Factor, "-1", "0.618", 0.618},
+      {Extra::Gmma1, "250", "250", 250},
+      {Extra::Gmma1, "301", "3", 3},
+      {Extra::Gmma6, "0", "15", 15},
+      {Extra::Gmma7, "300", "300", 300},
+      {Extra::Gmma12, "999", "60", 60},
+      {Extra::GmmaWidthT3, "101", "3", 3},
+      {Extra::GmmaWidthT3, "100", "100", 100},
+      {Extra::HeikenAshiT3, "200", "200", 200},
+      {Extra::HeikenAshiT3, "201", "3", 3},
+      {Extra::HeikenAshiT3, "-5", "3", 3},
   };
   for (const auto& c : cases) {
     test::TempDataFolder folder;
     test::TestDocument t;
     folder.Write("param450.txt", EncodeSettingsRecord(DefaultsWith({{c.field, c.text}})));
     LoadExtraParameters(*t.doc);
-    EXPECT_EQ(t.doc->quotes.textParams2[c.field], c.expectedText) << c.field << " " << c.text;
-    EXPECT_DOUBLE_EQ(Number(t.doc->quotes, c.field), c.expectedNumber) << c.field << " " << c.text;
+    EXPECT_EQ(ExtraText(t.doc->quotes, c.field), c.expectedText) << c.text;
+    EXPECT_DOUBLE_EQ(ExtraValue(t.doc->quotes, c.field), c.expectedNumber) << c.text;
   }
 }
 
@@ -76,25 +89,26 @@ TEST(ExtraParameters, SpacesAreRemovedAndMissingFieldsKeepMemory) {
   test::TestDocument t;
   AnalysisPane& q = t.doc->quotes;
   LoadExtraParameters(*t.doc);  // defaults in memory
-  q.textParams2[3] = "7";
+  ExtraText(q, Extra::EvAverage2) = "7";
   folder.Write("param450.txt", "qBn46PuV, 1,  2,");
   LoadExtraParameters(*t.doc);
-  EXPECT_EQ(q.textParams2[1], "1");
-  EXPECT_EQ(q.textParams2[2], "2");
-  EXPECT_EQ(q.intParams2[1], 1);
-  EXPECT_EQ(q.intParams2[2], 2);
+  EXPECT_EQ(ExtraText(q, Extra::EvBarsPerBox), "1");
+  EXPECT_EQ(ExtraText(q, Extra::EvAverage1), "2");
+  EXPECT_EQ(ExtraInt(q, Extra::EvBarsPerBox), 1);
+  EXPECT_EQ(ExtraInt(q, Extra::EvAverage1), 2);
   // Spaces inside a field go too: " 1 2" reads as 12.
   folder.Write("param450.txt", "qBn46PuV, 1 2,");
   LoadExtraParameters(*t.doc);
-  EXPECT_EQ(q.intParams2[1], 12);
-  EXPECT_EQ(q.intParams2[3], 7);
-  EXPECT_EQ(q.intParams2[23], 3);
+  EXPECT_EQ(ExtraInt(q, Extra::EvBarsPerBox), 12);
+  EXPECT_EQ(ExtraInt(q, Extra::EvAverage2), 7);
+  EXPECT_EQ(ExtraInt(q, Extra::HeikenAshiT3), 3);
 }
 
 TEST(ExtraParameters, DialogHoldsTheEditableFieldsWithTheirRanges) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  folder.Write("param450.txt", EncodeSettingsRecord(DefaultsWith({{1, " 3"}, {4, "2.5"}})));
+  folder.Write("param450.txt", EncodeSettingsRecord(DefaultsWith(
+                                   {{Extra::EvBarsPerBox, " 3"}, {Extra::PfBoxPercent, "2.5"}})));
   DialogModel seen;
   t.ui.onDialog = [&](DialogModel& m) { seen = m; };
   t.ui.dialogAnswer = false;
@@ -138,8 +152,10 @@ TEST(ExtraParameters, DialogHoldsTheEditableFieldsWithTheirRanges) {
 TEST(ExtraParameters, OkFormatsEveryFieldAndCarriesTheT3FieldsThrough) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  folder.Write("param450.txt",
-               EncodeSettingsRecord(DefaultsWith({{6, "4"}, {7, "0.7"}, {8, "9"}, {9, "0.55"}})));
+  folder.Write("param450.txt", EncodeSettingsRecord(DefaultsWith({{Extra::T3Period, "4"},
+                                                                  {Extra::T3VolumeFactor, "0.7"},
+                                                                  {Extra::T3OfT3Period, "9"},
+                                                                  {Extra::T3OfT3Factor, "0.55"}})));
   t.ui.onDialog = [](DialogModel& m) {
     m.SetValue("ev", "4");
     m.SetValue("pandf-percent", "0.5");
@@ -151,10 +167,10 @@ TEST(ExtraParameters, OkFormatsEveryFieldAndCarriesTheT3FieldsThrough) {
       "  4", "  2", "  5", "0.5", " 3",  "  4", " 0.7", "  9", "0.55", "  3", "  5", "  8",
       " 10", " 12", " 15", " 30", " 35", " 40", " 45",  " 50", "300",  "  3", "  3"};
   EXPECT_EQ(test::RecordFields(folder, "param450.txt"), expected);
-  EXPECT_EQ(t.doc->quotes.textParams2[1], "  4");
+  EXPECT_EQ(ExtraText(t.doc->quotes, Extra::EvBarsPerBox), "  4");
   LoadExtraParameters(*t.doc);
-  EXPECT_EQ(t.doc->quotes.intParams2[21], 300);
-  EXPECT_DOUBLE_EQ(t.doc->quotes.realParams2[7], 0.7);
+  EXPECT_EQ(ExtraInt(t.doc->quotes, Extra::Gmma12), 300);
+  EXPECT_DOUBLE_EQ(ExtraReal(t.doc->quotes, Extra::T3VolumeFactor), 0.7);
 }
 
 TEST(ExtraParameters, OutOfRangeOrCancelLeavesTheFileAlone) {
@@ -170,8 +186,9 @@ TEST(ExtraParameters, OutOfRangeOrCancelLeavesTheFileAlone) {
        [](DialogModel& m) { m.SetValue("gmma-1", "101"); }, true,
        "Please enter an integer between 1 and 100."},
       // Loads unchanged as a long period, but the dialog will not take it back for a short one.
-      {"loaded 250 in a short GMMA box", EncodeSettingsRecord(DefaultsWith({{10, "250"}})),
-       [](DialogModel&) {}, true, "Please enter an integer between 1 and 100."},
+      {"loaded 250 in a short GMMA box",
+       EncodeSettingsRecord(DefaultsWith({{Extra::Gmma1, "250"}})), [](DialogModel&) {}, true,
+       "Please enter an integer between 1 and 100."},
       {"EV above 15", EncodeSettingsRecord(kDefaults),
        [](DialogModel& m) { m.SetValue("ev", "16"); }, true,
        "Please enter an integer between 1 and 15."},

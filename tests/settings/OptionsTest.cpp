@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
@@ -147,10 +148,10 @@ TEST(Options, DialogOffersTheChoicesInListOrder) {
   t.ui.dialogAnswer = false;
   EXPECT_FALSE(EditOptions(*t.doc));
   EXPECT_EQ(seen.Title(), "选项");
-  const std::vector<std::string> names = {
-      "parameter-set", "eod-path",    "intraday-path", "hist-path",       "bars",      "quotes",
-      "online",        "hist-source", "latest-source", "intraday-source", "time-frame",
-      "price-adjustment"};
+  const std::vector<std::string> names = {"parameter-set",   "eod-path",    "intraday-path",
+                                          "hist-path",       "bars",        "quotes",
+                                          "online",          "hist-source", "latest-source",
+                                          "intraday-source", "time-frame",  "price-adjustment"};
   ASSERT_EQ(seen.Fields().size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     EXPECT_EQ(seen.Fields()[i].name, names[i]);

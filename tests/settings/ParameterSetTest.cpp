@@ -3,6 +3,7 @@
 #include <set>
 #include <vector>
 
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "settings/ParameterSet.h"

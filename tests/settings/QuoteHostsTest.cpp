@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "document/DocumentSettings.h"
 #include "settings/QuoteHosts.h"
 #include "settings/SettingsFile.h"
 #include "support/TestSupport.h"

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "settings/CUrlSettings.h"
 #include "support/TestSupport.h"
@@ -65,7 +66,7 @@ TEST(UrlSettingsDialog, EditsSixFieldsAndCarriesTheOthers) {
     m.SetValue("history-url", "http://127.0.0.1:9/table.csv?s=");
     m.SetValue("history-suffix", "&g=d");
   };
-  ASSERT_TRUE(t.doc->urlSettings.EditUrls(*t.doc));
+  ASSERT_TRUE(EditUrls(*t.doc));
   EXPECT_EQ(t.ui.dialogTitles, std::vector<std::string>{"输入下载股票价格的URL"});
   EXPECT_EQ(shown, (std::vector<std::string>{"live-url=f1", "live-suffix=f2", "history-url=f3",
                                              "history-suffix=f4", "intraday-url=f5",
@@ -79,7 +80,7 @@ TEST(UrlSettingsDialog, EditsSixFieldsAndCarriesTheOthers) {
   // Cancel keeps the file as it is.
   t.ui.onDialog = [](DialogModel& m) { m.SetValue("live-url", "changed"); };
   t.ui.dialogAnswer = false;
-  EXPECT_FALSE(t.doc->urlSettings.EditUrls(*t.doc));
+  EXPECT_FALSE(EditUrls(*t.doc));
   EXPECT_EQ(folder.Read("Web-URL.txt"), expected);
 }
 

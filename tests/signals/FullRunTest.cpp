@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "signals/ResultsExport.h"
 #include "support/QuoteFixtures.h"
@@ -19,11 +19,11 @@ namespace {
 
 std::vector<std::pair<const char*, const Line*>> AllLines(const CZorvanDoc& d) {
   std::vector<std::pair<const char*, const Line*>> lines;
-  const auto& a = d.averages;
-  const auto& o = d.oscillators;
-  const auto& f = d.flow;
-  const auto& c = d.composites;
-  const auto& t = d.chartTypes;
+  const auto& a = d.indicators.averages;
+  const auto& o = d.indicators.oscillators;
+  const auto& f = d.indicators.flow;
+  const auto& c = d.indicators.composites;
+  const auto& t = d.indicators.chartTypes;
   for (const auto& l : a.ma) lines.push_back({"ma", &l});
   for (const auto& l : a.volMa) lines.push_back({"volMa", &l});
   for (const auto& l : t.gmma) lines.push_back({"gmma", &l});
@@ -110,11 +110,11 @@ TEST(FullRun, RealHistoriesGiveFiniteLinesAndACompleteResultsFile) {
         if (i >= n) ASSERT_EQ((*line)[i], 0.0) << name << " bar " << i << " beyond " << n;
       }
     }
-    const auto& a = d.averages;
-    const auto& o = d.oscillators;
-    const auto& f = d.flow;
-    const auto& c = d.composites;
-    const auto& ct = d.chartTypes;
+    const auto& a = d.indicators.averages;
+    const auto& o = d.indicators.oscillators;
+    const auto& f = d.indicators.flow;
+    const auto& c = d.indicators.composites;
+    const auto& ct = d.indicators.chartTypes;
     for (const auto& [name, list] : std::vector<std::pair<const char*, const SignalList*>>{
              {"maCross", &a.maCross},  {"bollinger", &a.bollinger}, {"envelope", &a.envelope},
              {"macd", &o.macdSignals}, {"rsi", &o.rsiSignals},      {"so", &o.soSignals},

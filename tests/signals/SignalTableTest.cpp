@@ -15,21 +15,21 @@ TEST(SignalTable, SignalRowsTrendRowsAndTheVolumeTest) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   doc.m_symbol = "600519.SS";
-  doc.composites.bullPctText = "  0.62";
-  doc.composites.bearPctText = "  0.38";
-  doc.composites.buyTodayTotal = 3;
-  doc.composites.upCountText = " 9";
-  doc.oscillators.macdSignals.Reset();
-  doc.oscillators.macdSignals.AddBuy(0, 1.0);
-  doc.oscillators.macdSignals.AddSell(0, 1.0);  // a buy wins over a sell on the same bar
-  doc.oscillators.rsiSignals.Reset();
-  doc.oscillators.rsiSignals.AddSell(0, 1.0);
-  doc.oscillators.rocSignals.Reset();
-  doc.oscillators.rocSignals.AddBuy(1, 1.0);  // not today
-  doc.flow.efiSignals.Reset();
-  doc.flow.efiSignals.AddBuy(0, 1.0);
-  doc.flow.efiTrend = kTrendUp;
-  doc.oscillators.macdTrend = kTrendDown;
+  doc.indicators.composites.bullPctText = "  0.62";
+  doc.indicators.composites.bearPctText = "  0.38";
+  doc.indicators.composites.buyTodayTotal = 3;
+  doc.indicators.composites.upCountText = " 9";
+  doc.indicators.oscillators.macdSignals.Reset();
+  doc.indicators.oscillators.macdSignals.AddBuy(0, 1.0);
+  doc.indicators.oscillators.macdSignals.AddSell(0, 1.0);  // a buy wins over a sell on the same bar
+  doc.indicators.oscillators.rsiSignals.Reset();
+  doc.indicators.oscillators.rsiSignals.AddSell(0, 1.0);
+  doc.indicators.oscillators.rocSignals.Reset();
+  doc.indicators.oscillators.rocSignals.AddBuy(1, 1.0);  // not today
+  doc.indicators.flow.efiSignals.Reset();
+  doc.indicators.flow.efiSignals.AddBuy(0, 1.0);
+  doc.indicators.flow.efiTrend = kTrendUp;
+  doc.indicators.oscillators.macdTrend = kTrendDown;
   doc.quotes.ClearSeries();  // no volume on bars 1, 2 and 8
 
   SignalTable table;
@@ -58,7 +58,7 @@ TEST(ResultsExport, AlwaysHeaderAnd390RowsOf56FieldsInGbk) {
   test::TempDataFolder folder;
   test::TestDocument t;
   t.doc->m_symbol = "X";
-  t.doc->oscillators.macdTrend = kTrendUp;
+  t.doc->indicators.oscillators.macdTrend = kTrendUp;
   ASSERT_FALSE(WriteResults(*t.doc).empty());
   ASSERT_FALSE(WriteResults(*t.doc).empty());  // a second export replaces the first
   const std::string text = GbkToUtf8(folder.Read("results.txt"));

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
 #include "core/Trend.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
 #include "signals/TaSummary.h"
 #include "support/TestSupport.h"
@@ -48,7 +48,7 @@ void SetNewestBar(CZorvanDoc& doc) {
   doc.quotes.dates[0] = "8-Jun-04";
   IntParam(doc.quotes, Param::WmsLower) = -80;  // WMS lower level
   IntParam(doc.quotes, Param::WmsUpper) = -20;  // WMS upper level
-  auto& co = doc.composites;
+  auto& co = doc.indicators.composites;
   co.bullPctText = "  0.65";
   co.bearPctText = "  0.35";
   co.buyTodayTotal = 2;
@@ -56,16 +56,16 @@ void SetNewestBar(CZorvanDoc& doc) {
   co.upCountText = " 9";
   co.downCountText = " 5";
   doc.candles.patternTrend[0] = kTrendDown;
-  doc.oscillators.rsiSignals.AddBuy(0, 1.0);
-  doc.oscillators.rsiTrend = kTrendUp;
-  doc.oscillators.rsi[0] = 80;  // top
-  doc.flow.cciSignals.AddSell(0, 1.0);
-  doc.flow.cciSignals.AddBuy(3, 1.0);  // not today
-  doc.flow.cciTrend = kTrendDown;
-  doc.flow.cci[0] = -150;        // oversold
-  doc.oscillators.wms[0] = -85;  // below the lower level
-  doc.flow.mfi[0] = 50;          // no mark
-  doc.composites.ppoTrend = kTrendUp;
+  doc.indicators.oscillators.rsiSignals.AddBuy(0, 1.0);
+  doc.indicators.oscillators.rsiTrend = kTrendUp;
+  doc.indicators.oscillators.rsi[0] = 80;  // top
+  doc.indicators.flow.cciSignals.AddSell(0, 1.0);
+  doc.indicators.flow.cciSignals.AddBuy(3, 1.0);  // not today
+  doc.indicators.flow.cciTrend = kTrendDown;
+  doc.indicators.flow.cci[0] = -150;        // oversold
+  doc.indicators.oscillators.wms[0] = -85;  // below the lower level
+  doc.indicators.flow.mfi[0] = 50;          // no mark
+  doc.indicators.composites.ppoTrend = kTrendUp;
   doc.m_btSummary[0][1] = "12.500";
   doc.m_btSummary[2][1] = "-3.250";
 }
@@ -103,10 +103,10 @@ TEST(TaSummary, CollectedRowHoldsUnpaddedFiguresMarkersLevelMarksAndGains) {
   EXPECT_EQ(s.sortKeys[r], "0.65");
 
   // The opposite levels.
-  doc.oscillators.rsi[0] = 25;
-  doc.flow.cci[0] = 100;
-  doc.oscillators.wms[0] = -20;
-  doc.flow.mfi[0] = 20;
+  doc.indicators.oscillators.rsi[0] = 25;
+  doc.indicators.flow.cci[0] = 100;
+  doc.indicators.oscillators.wms[0] = -20;
+  doc.indicators.flow.mfi[0] = 20;
   s.Prepare();
   s.CollectRow(doc, r);
   const char* opposite[] = {"", "", ".b", "ob.", "", "ob.", "", "", ".b"};

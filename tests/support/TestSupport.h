@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/CZorvanDoc.h"
 #include "core/ParameterFields.h"
+#include "document/CZorvanDoc.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"

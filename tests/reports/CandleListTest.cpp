@@ -9,8 +9,9 @@
 
 #include "candles/CandlestickPane.h"
 #include "commands/CommandContext.h"
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 #include "platform/TextEncoding.h"
+#include "reports/CandleList.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
@@ -74,6 +75,12 @@ class CandleList : public ::testing::Test {
  protected:
   CandlestickPane& pane() { return t.doc->candles; }
   AnalysisPane& quotes() { return t.doc->quotes; }
+  // Writes the page of the patterns as they stand, outside a batch run.
+  bool WritePage() {
+    return t.doc->candleList.Write(t.doc->dataFolder(),
+                                   CandleListPage(t.doc->m_symbol, quotes(), pane()), false);
+  }
+  std::string PathToOpen() const { return t.doc->candleList.PathToOpen(t.doc->dataFolder()); }
 
   test::TempDataFolder folder;
   test::TestDocument t;
@@ -98,7 +105,7 @@ TEST_F(CandleList, PageIsWrittenByteForByteInGbk) {
   p.patternKind[2] = "持续";
   p.patternReliability[2] = "高";
 
-  ASSERT_TRUE(p.WriteCandleList(*t.doc));
+  ASSERT_TRUE(WritePage());
 
   std::vector<std::string> rows;
   rows.push_back(Row("03-03-2006", "Engulfing", kGbkRising, kGbkReversal, kGbkMedium));
@@ -108,7 +115,7 @@ TEST_F(CandleList, PageIsWrittenByteForByteInGbk) {
   rows.push_back(Row("28-02-2006", "", "", "", ""));
   for (int b = 4; b < 28; ++b) rows.push_back(Row("", "", "", "", ""));
   EXPECT_EQ(folder.Read("CandleList.html"), ExpectedPage("000001.SS", rows));
-  EXPECT_EQ(p.reportPath, folder.File("CandleList.html"));
+  EXPECT_EQ(PathToOpen(), folder.File("CandleList.html"));
 }
 
 // A short file of 20 records: the reader counts 19 bars and stores the twentieth, whose date the
@@ -132,7 +139,7 @@ TEST_F(CandleList, SymbolAndDatesShowAsText) {
   quotes().ClearSeries();
   quotes().barCount = 1;
   quotes().dates[0] = "<i>";
-  ASSERT_TRUE(pane().WriteCandleList(*t.doc));
+  ASSERT_TRUE(WritePage());
   const std::string page = folder.Read("CandleList.html");
   EXPECT_NE(page.find("<font color=\"#0000FF\">&lt;b&gt;A&amp;B&quot;</font>"), std::string::npos);
   EXPECT_NE(page.find("<td>&nbsp;&lt;i&gt;</td>"), std::string::npos);
@@ -144,8 +151,8 @@ TEST_F(CandleList, UnwritablePageIsLeftAsItWas) {
   std::filesystem::create_directory(folder.File("CandleList.html"));
   quotes().ClearSeries();
   quotes().barCount = 20;
-  EXPECT_FALSE(pane().WriteCandleList(*t.doc));
-  pane().Compute(*t.doc);  // the run goes on silently
+  EXPECT_FALSE(WritePage());
+  t.doc->RecogniseCandles();  // the run goes on silently
   EXPECT_TRUE(t.ui.messages.empty());
   EXPECT_TRUE(std::filesystem::is_directory(folder.File("CandleList.html")));
 }
@@ -154,9 +161,9 @@ TEST_F(CandleList, EveryRunRewritesThePage) {
   quotes().ClearSeries();
   quotes().barCount = 20;
   t.doc->m_symbol = "600011.SS";
-  pane().Compute(*t.doc);
+  t.doc->RecogniseCandles();
   t.doc->m_symbol = "000858.SZ";
-  pane().Compute(*t.doc);
+  t.doc->RecogniseCandles();
   const std::string page = folder.Read("CandleList.html");
   EXPECT_NE(page.find("000858.SZ"), std::string::npos);
   EXPECT_EQ(page.find("600011.SS"), std::string::npos);
@@ -164,16 +171,16 @@ TEST_F(CandleList, EveryRunRewritesThePage) {
 
 TEST_F(CandleList, ShowOpensThePage) {
   // Before any run of the document: the page's fixed place in the data folder.
-  pane().ShowCandleList(*t.doc);
+  t.doc->ShowCandleList();
   ASSERT_EQ(t.ui.opened.size(), 1u);
   EXPECT_EQ(t.ui.opened[0], folder.File("CandleList.html"));
 
   quotes().ClearSeries();
   quotes().barCount = 20;
-  pane().Compute(*t.doc);
-  pane().ShowCandleList(*t.doc);
+  t.doc->RecogniseCandles();
+  t.doc->ShowCandleList();
   ASSERT_EQ(t.ui.opened.size(), 2u);
-  EXPECT_EQ(t.ui.opened[1], pane().reportPath);
+  EXPECT_EQ(t.ui.opened[1], folder.File("CandleList.html"));
 }
 
 TEST_F(CandleList, RunWritesAValidGbkPageWithTheBarsPatterns) {
@@ -192,7 +199,7 @@ TEST_F(CandleList, RunWritesAValidGbkPageWithTheBarsPatterns) {
   }
   quotes().barCount = 16;
   t.doc->m_symbol = "600011.SS";
-  pane().Compute(*t.doc);
+  t.doc->RecogniseCandles();
 
   const std::string bytes = folder.Read("CandleList.html");
   const std::string text = GbkToUtf8(bytes);
@@ -204,7 +211,7 @@ TEST_F(CandleList, RunWritesAValidGbkPageWithTheBarsPatterns) {
   EXPECT_NE(text.find(Row("2-03-2006", "", "", "", "")), std::string::npos);
   EXPECT_NE(text.find(Row("16-03-2006", "", "", "", "")), std::string::npos);
   EXPECT_EQ(Count(text, "<tr>"), 29);  // the header row and 28 bar rows
-  EXPECT_EQ(pane().reportPath, folder.File("CandleList.html"));
+  EXPECT_EQ(PathToOpen(), folder.File("CandleList.html"));
 }
 
 // Loads the newest `bars` bars of a real history file ("Date,Open,High,Low,Close,Adj
@@ -237,7 +244,7 @@ TEST_F(CandleList, RunOnARealHistoryWritesAValidGbkPage) {
   LoadHistory(quotes(), history, kMaxBars);
   ASSERT_EQ(quotes().barCount, kMaxBars);
   t.doc->m_symbol = "000001.SS";
-  pane().Compute(*t.doc);
+  t.doc->RecogniseCandles();
 
   // Every bar's texts agree with its markers.
   const CandlestickPane& p = pane();

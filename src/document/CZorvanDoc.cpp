@@ -1,4 +1,4 @@
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
 
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
@@ -23,6 +23,18 @@ bool CZorvanDoc::TrackListPositions(ListRows& rows, int n) const {
   ui().Message("The tracking file " + dataFolder().File(TrackFileName(n)) +
                " could not be read or created.");
   return false;
+}
+
+void CZorvanDoc::RecogniseCandles() {
+  const bool scan = m_scanRun == 1;
+  candles.Compute(quotes, scan);
+  candleList.Clear();
+  if (!scan)
+    candleList.Write(dataFolder(), CandleListPage(m_symbol, quotes, candles), InBatchRun());
+}
+
+void CZorvanDoc::ShowCandleList() const {
+  ui().OpenDocument(candleList.PathToOpen(dataFolder()));
 }
 
 }  // namespace tarvex

@@ -1,4 +1,5 @@
-#include "core/CZorvanDoc.h"
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSettings.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
 #include "quotes/HistoryFileLoader.h"
@@ -19,7 +20,7 @@ void LoadParameterFiles(CZorvanDoc& doc) {
   ApplyStoredOptimalParameters(doc);
   LoadBbiWeights(doc);
   LoadOptions(doc);
-  if (doc.m_webUrlLoaded != "1") doc.urlSettings.LoadUrls(doc);
+  if (doc.m_webUrlLoaded != "1") LoadUrls(doc);
 }
 
 // The quote sources of the analysis run: the code `m_quoteSource` holds, the name the status
@@ -70,14 +71,13 @@ void ReportTooFewQuotes(CZorvanDoc& doc) {
 }
 
 void ComputeComponents(CZorvanDoc& doc) {
-  // Candlestick recognition first, then the indicators; the composites read the signal lists
-  // of the three components before them, so this order is binding.
-  doc.candles.Compute(doc);
-  doc.averages.Compute(doc);
-  doc.oscillators.Compute(doc);
-  doc.flow.Compute(doc);
-  doc.composites.Compute(doc);
-  if (doc.m_scanRun != 1) doc.chartTypes.Compute(doc);
+  // Candlestick recognition first, then the indicators in their binding order.
+  doc.RecogniseCandles();
+  ComputeIndicators(
+      doc.quotes,
+      {LabelsFor(doc.options.texts[COptionsDlg::kTimeFrame], doc.m_quoteSource == kIntradaySource),
+       doc.m_scanRun != 1},
+      doc.indicators);
 }
 
 }  // namespace
@@ -124,8 +124,7 @@ void RunAnalysis(CZorvanDoc& doc) {
   // Three to five bars are computed, but no indicator reaches a value on so few: an analysis
   // says so as well (a save batch, which only keeps the quotes, does not), and a script can
   // tell by the flag.
-  const bool tooShort =
-      tooFew || (doc.quotes.barCount < kBarsToAnalyse && doc.saver.m_saving != 1);
+  const bool tooShort = tooFew || (doc.quotes.barCount < kBarsToAnalyse && doc.saver.m_saving != 1);
   doc.m_quotesMissing = tooShort && !doc.InBatchRun();
   if (tooShort) ReportTooFewQuotes(doc);
   // A save batch only needs the loaded quotes.

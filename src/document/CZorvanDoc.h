@@ -6,11 +6,7 @@
 
 #include "candles/CandlestickPane.h"
 #include "core/AnalysisPane.h"
-#include "indicators/AveragesPane.h"
-#include "indicators/ChartTypesPane.h"
-#include "indicators/CompositesPane.h"
-#include "indicators/FlowPane.h"
-#include "indicators/OscillatorsPane.h"
+#include "indicators/IndicatorSet.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterOptimiser.h"
 #include "quotes/CCurrencyLoader.h"
@@ -21,9 +17,11 @@
 #include "quotes/CQuoteDownloader.h"
 #include "quotes/CQuoteSaver.h"
 #include "quotes/PriceAdjustment.h"
+#include "reports/CandleList.h"
 #include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
 #include "settings/FilePaths.h"
+#include "settings/SettingsAccess.h"
 #include "signals/TaSummary.h"
 
 namespace tarvex {
@@ -66,12 +64,20 @@ class CZorvanDoc {
   const Clock& clock() const { return services_.clock; }
   HttpClient& http() const { return services_.http; }
   const DataFolder& dataFolder() const { return services_.dataFolder; }
+  // What the settings files' dialogs need of the document.
+  SettingsAccess settings() const { return {services_.ui, services_.dataFolder}; }
 
   // True while a batch run over a list is going on: loaders then keep their messages to
   // themselves.
   bool InBatchRun() const { return m_batchRun == 1; }
   // Shows a message unless a batch run is going on.
   void MessageUnlessBatch(const std::string& text) const;
+
+  // Recognises the candlestick patterns of the series and writes the candle list page (a scan
+  // looks at the newest bar only and keeps no page of each symbol).
+  void RecogniseCandles();
+  // Opens the candle list page with the system's default handler.
+  void ShowCandleList() const;
   // Takes the holdings of list n's position tracking file into the list's rows. The list holder
   // reaches the position tracking through the document: the quote components do not depend on
   // the signal components. A tracking file that cannot be read or created is said; false then.
@@ -123,14 +129,9 @@ class CZorvanDoc {
   // the run then leaves out what no row shows (the chart-type indicators, the candle list page).
   int m_scanRun = 0;
 
-  // Optimisation state: 1 while an all-indicator optimisation runs (the BBI vote is then
-  // reused between candidates), 1 during a Multi-AIO run, 1 once an optimisation has finished.
-  int m_aioRunning = 0;
+  // Optimisation state: 1 during a Multi-AIO run, 1 once an optimisation has finished.
   int m_multiAioMode = 0;
   int m_optimisationDone = 0;
-  // Set to 1 by every moving-average computation; admits the volume indicators to the
-  // optimisation.
-  int m_volumeIndicatorsOn = 0;
 
   // File-path slot last read: its two texts (prefix and suffix).
   std::string m_pathPrefix;
@@ -169,15 +170,14 @@ class CZorvanDoc {
   // ---- components, in construction order ----
   AnalysisPane quotes;
   CQuoteDownloader downloader;
-  AveragesPane averages;
-  OscillatorsPane oscillators;
-  FlowPane flow;
-  CompositesPane composites;
-  ChartTypesPane chartTypes;
+  // Every indicator component's lines, signal lists and trends.
+  IndicatorSet indicators;
   CListHolder lists;
   CListQuoteLoader listQuotes;
   CEodReader eodReader;
   CandlestickPane candles;
+  // The candle list page of the newest run.
+  CandleListFile candleList;
   CIntradayReader intradayReader;
   COptionsDlg options;
   CUrlSettings urlSettings;

@@ -47,8 +47,11 @@ void LoadListCounted(CZorvanDoc& doc, int n) {
   for (const ListRow& row : lists.m_slotRows)
     if (!row[0].empty() && !row[kListLastPriceColumn].empty()) ++quoted;
   for (int k = 0; k < quoted; ++k) doc.ui().StepProgress();
+  // The count leads; what the load had to say about the others follows it.
+  const std::string& note = lists.m_loadNote;
   doc.ui().ShowStatus("List " + std::to_string(n) + ": quotes for " + std::to_string(quoted) +
-                      " of " + std::to_string(symbols) + " symbols.");
+                      " of " + std::to_string(symbols) + " symbols." +
+                      (note.empty() ? std::string() : " " + note));
 }
 
 // Loads list n with its quotes, then shows the quote list view, which builds its rows from the

@@ -129,6 +129,7 @@ void CListHolder::LoadList(CZorvanDoc& doc, int n) {
   if (n < 1 || n > kListCount) return;
   LoadOptions(doc);
   m_listNumber = n;
+  m_loadNote.clear();
   ClearSlots();
   ReadListFile(doc.dataFolder(), n);
   if (m_entries[0].empty() && m_entries[1].empty() && m_entries[2].empty()) {

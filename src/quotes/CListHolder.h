@@ -55,6 +55,10 @@ class CListHolder {
   // The list last loaded (1 to 20); the "Quotes" and refresh commands and the tracking file
   // use it. A new document starts on list 1.
   int m_listNumber = 1;
+  // What the last load of live quotes had to say (symbols without a quote, where it asked, how
+  // to choose providers); empty when all went well. The list command's closing line ends with
+  // it.
+  std::string m_loadNote;
   std::array<std::string, 100> m_entries;
   std::array<std::string, 100> m_slotLabels;
   ListRows m_slotRows;

@@ -175,8 +175,9 @@ void SayNothingCameBack(CZorvanDoc& doc, const ListRows& rows, const std::string
     codes = true;
   }
   if (!codes || doc.InBatchRun()) return;
-  doc.ui().ShowStatus("No live quotes came back for the list (" + where + "). " +
-                      kChooseProvidersHint);
+  doc.lists.m_loadNote =
+      "No live quotes came back for the list (" + where + "). " + kChooseProvidersHint;
+  doc.ui().ShowStatus(doc.lists.m_loadNote);
 }
 
 }  // namespace

@@ -203,7 +203,9 @@ bool FetchListFromProviders(CZorvanDoc& doc, ListRows& rows) {
     notes.insert(notes.begin() + static_cast<std::ptrdiff_t>(access.Problems().size()),
                  std::to_string(batch.missing.size()) + " of " + std::to_string(symbols.size()) +
                      " symbols without a live quote");
-  if (!notes.empty() && !doc.InBatchRun()) doc.ui().ShowStatus(Joined(notes) + ".");
+  if (notes.empty()) return true;
+  doc.lists.m_loadNote = Joined(notes) + ".";
+  if (!doc.InBatchRun()) doc.ui().ShowStatus(doc.lists.m_loadNote);
   return true;
 }
 

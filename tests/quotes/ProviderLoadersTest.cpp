@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "commands/CommandContext.h"
+#include "commands/CommandSet.h"
 #include "document/CZorvanDoc.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
@@ -177,6 +179,24 @@ TEST_F(ThroughProviders, AListsLiveQuotesComeFromTheLiveQuoteProviders) {
   EXPECT_EQ(doc_.ui.statusLines[0],
             "1 of 3 symbols without a live quote; Yahoo has no data for ZZZZ (No data found, "
             "symbol may be delisted).");
+}
+
+// The list command's closing line counts the symbols with a quote and keeps what the providers
+// said about the others.
+TEST_F(ThroughProviders, TheListCommandsLineKeepsWhatTheProvidersSaid) {
+  test::ServedProviders& served = Serve(Until(20230630));
+  ProviderPreferences preferences;
+  for (const char* name : {"yahoo", "tencent"}) preferences.baseUrls[name] = served.url();
+  Choose(preferences);
+  CListHolder::WriteListFile(folder_.data(), 1, "600036.SS Apple(AAPL) ZZZZ");
+  CommandContext context(Doc());
+  const Command* list1 = FindCommand("list-1");
+  ASSERT_NE(list1, nullptr);
+  list1->run(context);
+  ASSERT_FALSE(doc_.ui.statusLines.empty());
+  EXPECT_EQ(doc_.ui.statusLines.back(),
+            "List 1: quotes for 2 of 3 symbols. 1 of 3 symbols without a live quote; Yahoo has no "
+            "data for ZZZZ (No data found, symbol may be delisted).");
 }
 
 // Cancel aborts the transfer in progress: the symbol whose answer never comes is left as it was,

@@ -503,11 +503,15 @@ void CZVViewWidget::PrintPage(QPrinter& printer) {
   painter.setFont(PrintFont(font()));
   const double dpi = printer.resolution();
   const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+  // After a run that left nothing to chart the window still shows the page before it: that page
+  // is what prints, not the empty run.
+  const bool kept = !keptDespite_.empty();
+  const int width = kept ? pageWidth_ : view_.scrollWidth;
+  const int height = kept ? pageHeight_ : view_.scrollHeight;
   // Fit the page width onto the paper; the height runs over as many sheets as it needs.
-  const double fitDpi = std::min(dpi, area.width() * 100.0 / view_.scrollWidth);
+  const double fitDpi = std::min(dpi, area.width() * 100.0 / width);
   const double sheetUnits = area.height() * 100.0 / fitDpi;
-  const int sheets =
-      std::max(1, static_cast<int>((view_.scrollHeight + sheetUnits - 1) / sheetUnits));
+  const int sheets = std::max(1, static_cast<int>((height + sheetUnits - 1) / sheetUnits));
   for (int sheet = 0; sheet < sheets; ++sheet) {
     if (sheet > 0) printer.newPage();
     painter.save();
@@ -515,7 +519,10 @@ void CZVViewWidget::PrintPage(QPrinter& printer) {
     painter.translate(0, -sheet * sheetUnits * fitDpi / 100.0);
     {
       QtCanvas canvas(painter, fitDpi);
-      view_.Paint(doc_, canvas);
+      if (kept)
+        recording_.Replay(canvas, UnitRect{-1, -1, width + 1, height + 1});
+      else
+        view_.Paint(doc_, canvas);
     }
     painter.restore();
   }

@@ -429,6 +429,14 @@ TEST_F(AppWindowKeys, TheChartPagePrintsWithTextThatReadsBack) {
   const std::string newest = child_->doc().quotes.dates[0];
   ASSERT_FALSE(newest.empty());
   EXPECT_NE(text.find(newest), std::string::npos) << newest << "\n" << text.substr(0, 2000);
+
+  // A mistyped symbol leaves the page before it on screen, and that page is what prints.
+  TypeSymbolAndEnter("NOSUCH.SS");
+  ASSERT_EQ(child_->doc().quotes.barCount, 0);
+  const std::string keptPdf = folder_.File("kept.pdf");
+  printer.setOutputFileName(QString::fromStdString(keptPdf));
+  child_->PrintActiveView(printer);
+  EXPECT_NE(PdfText(keptPdf).find(newest), std::string::npos);
 }
 
 // The quote list names a symbol by the name the list gives it where the quotes give none.

@@ -31,11 +31,11 @@ std::array<std::string, kOptimalValues> Values(const std::string& text, const st
 
 // An optimisation of MA and RSI for the symbol, as the optimiser leaves its table.
 void Optimised(CZorvanDoc& doc, const std::string& symbol) {
-  for (auto& cell : doc.optimiser.resultTable) cell.clear();
-  doc.optimiser.resultTable[400] = symbol;
-  doc.optimiser.resultTable[152] = "7";
-  doc.optimiser.resultTable[202] = "21";
-  doc.optimiser.resultTable[156] = "9";
+  doc.optimiser.results.Clear();
+  doc.optimiser.results.symbol = symbol;
+  doc.optimiser.results.rows[2].parameters[0] = "7";
+  doc.optimiser.results.rows[2].parameters[1] = "21";
+  doc.optimiser.results.rows[6].parameters[0] = "9";
 }
 
 void ActOn(CZorvanDoc& doc, std::size_t action, const std::string& symbol) {

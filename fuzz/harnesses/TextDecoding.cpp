@@ -139,7 +139,7 @@ TARVEX_FUZZ_HARNESS(text_in_reports, TextSeeds) {
   if (!backTest.empty())
     CheckShownAsText(world.ReadFile("Back-testing.html"), Utf8ToWindows1252(marked), text);
   // The optimisation pages show the symbol of the run and the dates of its days.
-  doc.optimiser.resultTable[400] = marked;
+  doc.optimiser.results.symbol = marked;
   CheckShownAsText(BestParametersPage(doc), Utf8ToWindows1252(marked), text);
   auto& daily = doc.optimiser.daily;
   daily.days = 1;

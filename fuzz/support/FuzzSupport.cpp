@@ -187,7 +187,7 @@ void RestoreNewState(CZorvanDoc& doc, const CZorvanDoc& fresh) {
   doc.urlSettings = fresh.urlSettings;
   doc.saver = fresh.saver;
   doc.backTest = fresh.backTest;
-  doc.optimiser.resultTable = fresh.optimiser.resultTable;
+  doc.optimiser.results = fresh.optimiser.results;
   doc.optimiser.fileLabel = fresh.optimiser.fileLabel;
   doc.optimiser.multiIndex = fresh.optimiser.multiIndex;
   doc.optimiser.daily = fresh.optimiser.daily;

@@ -79,12 +79,12 @@ class WorkerInterface : public SilentUserInterface {
   const std::atomic<bool>& stop_;
 };
 
-// The optimised parameters of back-test summary row `row`, as the optimal-parameter table holds
-// them (cells 150 + row, 200 + row, 250 + row, 300 + row), joined by "/".
+// The first four optimised parameters of back-test summary row `row`, joined by "/".
 std::string OptimisedParameters(const ParameterOptimiser& optimiser, int row) {
   std::string text;
+  const OptimalResults::Row& results = optimiser.results.rows[static_cast<std::size_t>(row)];
   for (int k = 0; k < 4; ++k) {
-    const std::string& cell = optimiser.resultTable[static_cast<std::size_t>(150 + 50 * k + row)];
+    const std::string& cell = results.parameters[static_cast<std::size_t>(k)];
     if (cell.empty()) continue;
     if (!text.empty()) text += '/';
     text += cell;
@@ -138,7 +138,7 @@ class ScanWorker {
     doc.eodReader.m_historyLoaded = 0;
     for (auto& row : doc.m_btSummary)
       for (auto& text : row) text.clear();
-    for (auto& cell : doc.optimiser.resultTable) cell.clear();
+    doc.optimiser.results.Clear();
     doc.optimiser.optimised.fill(false);
     doc.m_entryLabel = doc.m_entryCode = doc.m_symbol = symbol;
     doc.m_quoteSource = kHistoricalFileSource;

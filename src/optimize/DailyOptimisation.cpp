@@ -94,7 +94,7 @@ void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEval
   AnalysisPane& q = doc.quotes;
   OscillatorsPane& os = doc.indicators.oscillators;
   auto& t = opt.daily;
-  for (auto& cell : opt.resultTable) cell.clear();
+  opt.results.Clear();
   opt.OptimiseIndicator(doc, IndicatorId::Txi, how);
   // The optimal values are back in the parameter arrays; the line is the last candidate's.
   os.ComputeTxi(q);

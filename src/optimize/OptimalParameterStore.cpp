@@ -72,7 +72,7 @@ bool ReadForRewrite(CZorvanDoc& doc, const std::string& path, OptimalFileText& f
 std::string RecordLine(const ParameterOptimiser& opt, const std::string& upperSymbol) {
   std::string line = upperSymbol + ",";
   for (const OptimalColumn& column : kOptimalColumns)
-    line += opt.resultTable[static_cast<std::size_t>(column.cell)] + ",";
+    line += OptimisedText(opt.results, column) + ",";
   return line + kLineEnd + kRecordMarker;
 }
 
@@ -100,44 +100,51 @@ void CutUnclosedRecord(std::string& text, const std::string& upperSymbol) {
 
 }  // namespace
 
-// Header column -> ParameterSet field and result-table cell (150 + 50 * k + back-test row).
+// Header column -> ParameterSet field, and the indicator and place among its optimised
+// parameters that the column is taken from.
 const std::array<OptimalColumn, kOptimalValues> kOptimalColumns = {{
-    {Param::BbiShort, 150},          // BBI1
-    {Param::BbiLong, 200},           // BBI2
-    {Param::Ma1, 152},               // MA1
-    {Param::Ma2, 202},               // MA2
-    {Param::ItaT3Period, 153},       // ITA1
-    {Param::ItaSmoothWindow, 203},   // ITA2
-    {Param::ItaConfirmWindow, 253},  // ITA3
-    {Param::MacdFast, 154},          // MACD1
-    {Param::MacdSlow, 204},          // MACD2
-    {Param::SoWindow, 155},          // SO1
-    {Param::SoKSmoothing, 205},      // SO2
-    {Param::SoDSmoothing, 255},      // SO3
-    {Param::RsiPeriod, 156},         // RSI1
-    {Param::RsiAverage, 206},        // RSI2
-    {Param::CciPeriod, 157},         // CCI1
-    {Param::CciAverage, 207},        // CCI2
-    {Param::DmiPeriod, 158},         // DMI
-    {Param::TxiAlpha, 159},          // TXI1
-    {Param::TxiBeta, 209},           // TXI2
-    {Param::RocPeriod, 160},         // ROC1
-    {Param::RocAverage, 210},        // ROC2
-    {Param::EfiAverage, 161},        // EFI1
-    {Param::EfiSignal, 211},         // EFI2
-    {Param::WmsWindow, 162},         // WMS1
-    {Param::WmsLower, 212},          // WMS2
-    {Param::WmsUpper, 262},          // WMS3
-    {Param::PpoFast, 163},           // PPO1
-    {Param::PpoSlow, 213},           // PPO2
-    {Param::PpoSignal, 263},         // PPO3
-    {Param::MfiPeriod, 164},         // MFI1
-    {Param::MfiAverage, 214},        // MFI2
-    {Param::ObvAverage, 165},        // OBV
-    {Param::PvtAverage, 166},        // PVT
-    {Param::TxiGamma, 259},          // TXI3
-    {Param::TxiInputPeriod, 309},    // TXI4
+    {Param::BbiShort, IndicatorId::Bbi, 0},          // BBI1
+    {Param::BbiLong, IndicatorId::Bbi, 1},           // BBI2
+    {Param::Ma1, IndicatorId::Ma, 0},                // MA1
+    {Param::Ma2, IndicatorId::Ma, 1},                // MA2
+    {Param::ItaT3Period, IndicatorId::Ita, 0},       // ITA1
+    {Param::ItaSmoothWindow, IndicatorId::Ita, 1},   // ITA2
+    {Param::ItaConfirmWindow, IndicatorId::Ita, 2},  // ITA3
+    {Param::MacdFast, IndicatorId::Macd, 0},         // MACD1
+    {Param::MacdSlow, IndicatorId::Macd, 1},         // MACD2
+    {Param::SoWindow, IndicatorId::So, 0},           // SO1
+    {Param::SoKSmoothing, IndicatorId::So, 1},       // SO2
+    {Param::SoDSmoothing, IndicatorId::So, 2},       // SO3
+    {Param::RsiPeriod, IndicatorId::Rsi, 0},         // RSI1
+    {Param::RsiAverage, IndicatorId::Rsi, 1},        // RSI2
+    {Param::CciPeriod, IndicatorId::Cci, 0},         // CCI1
+    {Param::CciAverage, IndicatorId::Cci, 1},        // CCI2
+    {Param::DmiPeriod, IndicatorId::Dmi, 0},         // DMI
+    {Param::TxiAlpha, IndicatorId::Txi, 0},          // TXI1
+    {Param::TxiBeta, IndicatorId::Txi, 1},           // TXI2
+    {Param::RocPeriod, IndicatorId::Roc, 0},         // ROC1
+    {Param::RocAverage, IndicatorId::Roc, 1},        // ROC2
+    {Param::EfiAverage, IndicatorId::Efi, 0},        // EFI1
+    {Param::EfiSignal, IndicatorId::Efi, 1},         // EFI2
+    {Param::WmsWindow, IndicatorId::Wms, 0},         // WMS1
+    {Param::WmsLower, IndicatorId::Wms, 1},          // WMS2
+    {Param::WmsUpper, IndicatorId::Wms, 2},          // WMS3
+    {Param::PpoFast, IndicatorId::Ppo, 0},           // PPO1
+    {Param::PpoSlow, IndicatorId::Ppo, 1},           // PPO2
+    {Param::PpoSignal, IndicatorId::Ppo, 2},         // PPO3
+    {Param::MfiPeriod, IndicatorId::Mfi, 0},         // MFI1
+    {Param::MfiAverage, IndicatorId::Mfi, 1},        // MFI2
+    {Param::ObvAverage, IndicatorId::Obv, 0},        // OBV
+    {Param::PvtAverage, IndicatorId::Pvt, 0},        // PVT
+    {Param::TxiGamma, IndicatorId::Txi, 2},          // TXI3
+    {Param::TxiInputPeriod, IndicatorId::Txi, 3},    // TXI4
 }};
+
+const std::string& OptimisedText(const OptimalResults& results, const OptimalColumn& column) {
+  const OptimalResults::Row& row =
+      results.rows[static_cast<std::size_t>(SummaryRowOf(column.indicator))];
+  return row.parameters[static_cast<std::size_t>(column.place)];
+}
 
 std::string OptimalFileName(int index) {
   return std::string("\\") + kFileNames[static_cast<std::size_t>(ValidIndex(index))];
@@ -256,13 +263,13 @@ void ApplyStoredOptimalParameters(CZorvanDoc& doc) {
 
 bool SaveOptimalParameters(CZorvanDoc& doc) {
   const ParameterOptimiser& opt = doc.optimiser;
-  if (opt.resultTable[400].empty()) {
+  if (opt.results.symbol.empty()) {
     doc.ui().Message("There is not any optimal parameter to save.");
     return false;
   }
   DialogModel model = MakeOptimalFileDialog();
   if (!doc.ui().RunDialog(model)) return false;
-  const std::string symbol = ToUpper(opt.resultTable[400]);
+  const std::string symbol = ToUpper(opt.results.symbol);
   if (!StorableSymbol(symbol)) {
     doc.ui().Message("The symbol " + symbol + " cannot be stored in an optimal parameter file.");
     return false;
@@ -308,7 +315,7 @@ bool DeleteOptimalParameters(CZorvanDoc& doc) {
 }
 
 std::string BestParametersPage(const CZorvanDoc& doc) {
-  const auto& cell = doc.optimiser.resultTable;
+  const OptimalResults& results = doc.optimiser.results;
   std::string page =
       "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
       "charset=windows-1252\"><meta name=\"GENERATOR\" content=\"Microsoft FrontPage "
@@ -317,9 +324,9 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
       "align=\"center\">  <center>  <table border=\"0\" cellpadding=\"0\" cellspacing=\"0\" "
       "width=\"780\" style=\"color: #0000FF\">    <tr>      <td>Optimal Indicator Parameters "
       "for ";
-  AppendHtmlEscaped(page, cell[400]);  // the symbol shows only as text
-  page += ";</td>      <td>Quote Number:" + cell[401] +
-          ";</td>      <td>Buy/Sell Prices:" + cell[402] + ";</td>      <td>" + cell[403];
+  AppendHtmlEscaped(page, results.symbol);  // the symbol shows only as text
+  page += ";</td>      <td>Quote Number:" + results.quotes +
+          ";</td>      <td>Buy/Sell Prices:" + results.prices + ";</td>      <td>" + results.side;
   page += "</td>    </tr>  </table>";
   page += "<table border=\"1\" width=\"780\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";
   for (const char* head : {"No.", "Indicator", "Total Gain %", "Number of Trades", "Parameter 1",
@@ -329,11 +336,12 @@ std::string BestParametersPage(const CZorvanDoc& doc) {
   int number = 0;
   for (int row = 0; row < kSummaryRowsUsed; ++row) {
     if (row == kEquiVolumeRow) continue;
-    const auto at = [&](int base) { return cell[static_cast<std::size_t>(base + row)]; };
-    page += "<tr><td>" + std::to_string(++number) + "</td><td>" + at(0) + "</td>";
-    page += "<td bgcolor=\"#D8EBEB\">&nbsp;" + at(50) + "</td><td bgcolor=\"#D8EBEB\">&nbsp;" +
-            at(100) + "</td>";
-    for (int base : {150, 200, 250, 300, 350}) page += "<td>&nbsp;" + at(base) + "</td>";
+    const OptimalResults::Row& cells = results.rows[static_cast<std::size_t>(row)];
+    page += "<tr><td>" + std::to_string(++number) + "</td><td>" + cells.indicator + "</td>";
+    page += "<td bgcolor=\"#D8EBEB\">&nbsp;" + cells.totalGain +
+            "</td><td bgcolor=\"#D8EBEB\">&nbsp;" + cells.trades + "</td>";
+    for (const std::string& parameter : cells.parameters)
+      page += "<td>&nbsp;" + parameter + "</td>";
     page += "</tr>";
   }
   page += "  </table>  </center></div></body></html>";

@@ -2,9 +2,12 @@
 #include <array>
 #include <string>
 
+#include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
 
 namespace tarvex {
+
+struct OptimalResults;
 
 class CZorvanDoc;
 class DialogModel;
@@ -37,9 +40,12 @@ std::string OptimalFileChoiceText(int index);
 // cell of the optimiser (150 + 50 * position + back-test row).
 struct OptimalColumn {
   Param field;
-  int cell;
+  IndicatorId indicator;
+  int place;  // among the indicator's optimised parameters
 };
 extern const std::array<OptimalColumn, kOptimalValues> kOptimalColumns;
+// The optimised text of a column in an optimisation's results.
+const std::string& OptimisedText(const OptimalResults& results, const OptimalColumn& column);
 
 // What reading a whole file gave: its text (at most the read size) and whether the file ended
 // within that size. `exists` is false when the file could not be opened.

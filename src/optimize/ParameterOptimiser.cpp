@@ -559,7 +559,7 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   const ParameterSnapshot loaded(q);
   bool cancelled = false;
   opt.bestParams.fill(0);
-  for (auto& cell : opt.resultTable) cell.clear();
+  opt.results.Clear();
   opt.optimised.fill(false);
   const bool volumeOn = doc.indicators.volumeIndicatorsOn;
   doc.ui().SetProgressRange(volumeOn ? 20 : 16);
@@ -615,11 +615,12 @@ bool OptimiseSelectedIndicators(CZorvanDoc& doc) {
 void PublishOptimalParameters(CZorvanDoc& doc) {
   ParameterOptimiser& opt = doc.optimiser;
   AnalysisPane& q = doc.quotes;
-  for (int r = 0; r < 20; ++r) {
-    const auto& row = doc.m_btSummary[static_cast<std::size_t>(r)];
-    opt.resultTable[static_cast<std::size_t>(r)] = row[0];
-    opt.resultTable[static_cast<std::size_t>(50 + r)] = row[1];
-    opt.resultTable[static_cast<std::size_t>(100 + r)] = row[2];
+  for (int r = 0; r < OptimalResults::kRows; ++r) {
+    const auto& summary = doc.m_btSummary[static_cast<std::size_t>(r)];
+    OptimalResults::Row& row = opt.results.rows[static_cast<std::size_t>(r)];
+    row.indicator = summary[0];
+    row.totalGain = summary[1];
+    row.trades = summary[2];
   }
   for (int f = 0; f < kParameterSetFields; ++f) {
     const Param p = static_cast<Param>(f);
@@ -630,19 +631,19 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
   for (int number = 0; number < kBackTestedIndicators; ++number) {
     if (!opt.optimised[static_cast<std::size_t>(number)]) continue;
     const auto id = static_cast<IndicatorId>(number);
-    const int row = SummaryRowOf(id);
+    OptimalResults::Row& row = opt.results.rows[static_cast<std::size_t>(SummaryRowOf(id))];
     const Grid& grid = RowOf(id).grid;
     const auto publish = [&](int k, Param field) {
-      opt.resultTable[static_cast<std::size_t>(150 + 50 * k + row)] = ParamText(q, field);
+      row.parameters[static_cast<std::size_t>(k)] = ParamText(q, field);
     };
     for (int k = 0; k < grid.axisCount; ++k)
       publish(k, grid.axes[static_cast<std::size_t>(k)].field);
     if (grid.alsoPublishes) publish(grid.axisCount, *grid.alsoPublishes);
   }
-  opt.resultTable[400] = doc.m_optSymbol;
-  opt.resultTable[401] = doc.m_btHeaderQuotes;
-  opt.resultTable[402] = doc.m_btHeaderPrice;
-  opt.resultTable[403] = doc.m_btHeaderSide;
+  opt.results.symbol = doc.m_optSymbol;
+  opt.results.quotes = doc.m_btHeaderQuotes;
+  opt.results.prices = doc.m_btHeaderPrice;
+  opt.results.side = doc.m_btHeaderSide;
 }
 
 }  // namespace tarvex

@@ -17,9 +17,33 @@ struct OptimiserWork;
 // input average of the tracking filter) and finds window extremes with a sliding window.
 enum class CandidateEvaluation { Straightforward, Fast };
 
+// What the all-indicator optimisation found, by back-test summary row (row 1, the EquiVolume, is
+// never optimised): the summary's indicator name, total gain and trade count and the optimised
+// parameter texts; and the run's symbol, quote count, price and side texts. The
+// optimal-parameter store, its page and the scan read it.
+struct OptimalResults {
+  static constexpr int kRows = 20;
+  static constexpr int kParameters = 5;
+  struct Row {
+    std::string indicator;
+    std::string totalGain;
+    std::string trades;
+    std::array<std::string, kParameters> parameters;
+    bool operator==(const Row&) const = default;
+  };
+  std::array<Row, kRows> rows;
+  std::string symbol;
+  std::string quotes;
+  std::string prices;
+  std::string side;
+
+  void Clear() { *this = OptimalResults(); }
+  bool operator==(const OptimalResults&) const = default;
+};
+
 // The all-indicator parameter optimisation and the table of its optimal parameters. The
-// optimal-parameter store (saving, applying and showing stored parameters) reads `resultTable`
-// and `fileLabel`; it is a separate component and nothing here writes those files.
+// optimal-parameter store (saving, applying and showing stored parameters) reads `results` and
+// `fileLabel`; it is a separate component and nothing here writes those files.
 class ParameterOptimiser {
  public:
   ParameterOptimiser();
@@ -29,10 +53,7 @@ class ParameterOptimiser {
 
   double bestScore = 0.0;
   std::array<int, 100> bestParams{};
-  // Cells 0..19 indicator names, 50..69 total gains, 100..119 trade counts of the back-test
-  // summary; 150 + row .. 300 + row the optimised parameters of back-test row `row`; 400..403
-  // symbol, quote count, price text and side text of the run.
-  std::array<std::string, 500> resultTable;
+  OptimalResults results;
   int multiIndex = 0;
   std::string fileLabel;
   // The day tables of the daily optimisation, by day d (0 = newest): the date, the optimal TXI

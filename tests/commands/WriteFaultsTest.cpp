@@ -144,8 +144,8 @@ const std::vector<Writer>& Writers() {
        }},
       {"optimal parameters", "opd.txt", false,
        [](test::TestDocument& t, test::TempDataFolder&) {
-         t.doc->optimiser.resultTable[400] = "600519.SS";
-         t.doc->optimiser.resultTable[152] = "7";
+         t.doc->optimiser.results.symbol = "600519.SS";
+         t.doc->optimiser.results.rows[2].parameters[0] = "7";
          Answer(t, [](DialogModel&) {});
          SaveOptimalParameters(*t.doc);
        }},

@@ -90,9 +90,9 @@ TEST(DailyOptimisation, EachDayHoldsTheOptimumOfItsOwnWindowAndTheSeriesIsRestor
   for (int i = 0; i < 5; ++i) EXPECT_EQ(doc.indicators.oscillators.txi[i], daily.direction[i]) << i;
   EXPECT_EQ(doc.indicators.oscillators.txiInput[7], 0.0001);
   // The published table holds TXI only.
-  EXPECT_EQ(doc.optimiser.resultTable[159], Format("%g", daily.params[0][0]));
-  EXPECT_TRUE(doc.optimiser.resultTable[152].empty());
-  EXPECT_EQ(doc.optimiser.resultTable[400], "600519.SS");
+  EXPECT_EQ(doc.optimiser.results.rows[9].parameters[0], Format("%g", daily.params[0][0]));
+  EXPECT_TRUE(doc.optimiser.results.rows[2].parameters[0].empty());
+  EXPECT_EQ(doc.optimiser.results.symbol, "600519.SS");
   EXPECT_EQ(t.ui.progressUpper, 3);
   EXPECT_EQ(t.ui.progressSteps, 3);
 }

@@ -30,10 +30,10 @@ std::string Record(const std::string& symbol, const std::vector<std::string>& va
 // An optimisation of MA only (fields 0 and 1: cells 152 and 202) for `symbol`.
 void OptimisedMa(CZorvanDoc& doc, const std::string& symbol, const std::string& fast,
                  const std::string& slow) {
-  for (auto& cell : doc.optimiser.resultTable) cell.clear();
-  doc.optimiser.resultTable[400] = symbol;
-  doc.optimiser.resultTable[152] = fast;
-  doc.optimiser.resultTable[202] = slow;
+  doc.optimiser.results.Clear();
+  doc.optimiser.results.symbol = symbol;
+  doc.optimiser.results.rows[2].parameters[0] = fast;
+  doc.optimiser.results.rows[2].parameters[1] = slow;
 }
 
 void ChooseFile(TestDocument& t, int index, const std::string& symbol = {}) {
@@ -50,13 +50,16 @@ TEST(OptimalParameterStore, FileChoicesAndColumns) {
   for (const auto& [index, name] : cases) EXPECT_EQ(OptimalFileName(index), name) << index;
   EXPECT_EQ(OptimalFileChoiceText(10), "op120.txt for 120 min quotes");
   EXPECT_EQ(OptimalFileChoiceText(1), "opw.txt for weekly quotes");
-  // Every ParameterSet field of the header appears once, and every cell is one of an
-  // indicator's four parameter cells.
+  // Every ParameterSet field of the header appears once, and every column is the parameter the
+  // optimiser publishes at that place for its indicator.
   std::vector<Param> fields;
   for (const auto& column : kOptimalColumns) {
     fields.push_back(column.field);
-    EXPECT_GE(column.cell, 150);
-    EXPECT_LT(column.cell, 350);
+    const Grid& grid = RowOf(column.indicator).grid;
+    const Param published = column.place < grid.axisCount
+                                ? grid.axes[static_cast<std::size_t>(column.place)].field
+                                : grid.alsoPublishes.value_or(Param::MaKind);
+    EXPECT_EQ(published, column.field) << FieldIndex(column.field);
   }
   std::sort(fields.begin(), fields.end());
   EXPECT_EQ(std::adjacent_find(fields.begin(), fields.end()), fields.end());
@@ -272,18 +275,17 @@ TEST(OptimalParameterStore, BestParametersPageIsExact) {
   TempDataFolder folder;
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  auto& cell = doc.optimiser.resultTable;
-  cell[400] = "AB";
-  cell[401] = " 120";
-  cell[402] = "Close";
-  cell[403] = "long & short";
+  OptimalResults& results = doc.optimiser.results;
+  results.symbol = "AB";
+  results.quotes = " 120";
+  results.prices = "Close";
+  results.side = "long & short";
   const char* names[17] = {"BBI", "EV",  "MA",  "ITA", "MACD", "SO",  "RSI", "CCI", "DMI",
                            "TXI", "ROC", "EFI", "WMS", "PPO",  "MFI", "OBV", "PVT"};
-  for (int r = 0; r < 17; ++r) cell[static_cast<std::size_t>(r)] = names[r];
-  cell[52] = "12.500";
-  cell[102] = "4";
-  cell[152] = "4";
-  cell[202] = "9";
+  for (int r = 0; r < 17; ++r) results.rows[static_cast<std::size_t>(r)].indicator = names[r];
+  results.rows[2].totalGain = "12.500";
+  results.rows[2].trades = "4";
+  results.rows[2].parameters = {"4", "9"};
   const std::string path = WriteBestParameters(doc);
   ASSERT_EQ(path, folder.File("BestParameters.html"));
   EXPECT_EQ(t.ui.opened, std::vector<std::string>{path});

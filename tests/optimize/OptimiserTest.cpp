@@ -30,7 +30,7 @@ struct Outcome {
   std::array<double, kMaxParams> realParams;
   std::array<std::string, kMaxParams> texts;
   std::array<std::array<std::string, 4>, kSummaryRows> summary;
-  std::array<std::string, 500> resultTable;
+  OptimalResults results;
   std::vector<int> signalBars;
 };
 
@@ -65,7 +65,7 @@ Outcome RunAio(const AioCase& c, CandidateEvaluation how) {
   out.realParams = doc.quotes.realParams;
   out.texts = doc.quotes.textParams1;
   out.summary = doc.m_btSummary;
-  out.resultTable = doc.optimiser.resultTable;
+  out.results = doc.optimiser.results;
   for (int indicator = 0; indicator < 16; ++indicator) {
     const SignalList& list = BackTestSignalList(doc, indicator);
     for (int k = 0; k < list.buyCount; ++k) out.signalBars.push_back(list.buyBar[k]);
@@ -102,9 +102,9 @@ TEST(ParameterOptimiser, FastEvaluationEqualsStraightforwardOnRealHistories) {
     EXPECT_EQ(fast.realParams, plain.realParams);
     EXPECT_EQ(fast.texts, plain.texts);
     EXPECT_EQ(fast.summary, plain.summary);
-    EXPECT_EQ(fast.resultTable, plain.resultTable);
+    EXPECT_EQ(fast.results, plain.results);
     EXPECT_EQ(fast.signalBars, plain.signalBars);
-    EXPECT_NE(fast.resultTable[152], "");
+    EXPECT_NE(fast.results.rows[2].parameters[0], "");
   }
 }
 
@@ -357,10 +357,10 @@ TEST(ParameterOptimiser, RunStopsOnAbsurdPricesAndKeepsParametersWithoutSelectio
   EXPECT_EQ(doc.m_optimisationDone, 1);
   EXPECT_EQ(doc.m_dailyRunning, 0);
   EXPECT_EQ(doc.quotes.intParams, before);
-  EXPECT_EQ(doc.optimiser.resultTable[0], "BBI");
-  EXPECT_EQ(doc.optimiser.resultTable[2], "MA");
-  EXPECT_NE(doc.optimiser.resultTable[52], "");
-  EXPECT_EQ(doc.optimiser.resultTable[152], "");
+  EXPECT_EQ(doc.optimiser.results.rows[0].indicator, "BBI");
+  EXPECT_EQ(doc.optimiser.results.rows[2].indicator, "MA");
+  EXPECT_NE(doc.optimiser.results.rows[2].totalGain, "");
+  EXPECT_EQ(doc.optimiser.results.rows[2].parameters[0], "");
   EXPECT_EQ(ParamText(doc.quotes, Param::WmsLower), "-80");
   EXPECT_EQ(ParamText(doc.quotes, Param::ItaT3Period), "2");
   EXPECT_EQ(t.ui.progressUpper, 20);
@@ -388,7 +388,7 @@ TEST(ParameterOptimiser, CancelEndsTheRunAsARunWithoutSelectedIndicators) {
   EXPECT_EQ(a.quotes.realParams, b.quotes.realParams);
   EXPECT_EQ(a.quotes.textParams1, b.quotes.textParams1);
   EXPECT_EQ(a.m_btSummary, b.m_btSummary);
-  EXPECT_EQ(a.optimiser.resultTable, b.optimiser.resultTable);
+  EXPECT_EQ(a.optimiser.results, b.optimiser.results);
   EXPECT_EQ(FormatResults(a), FormatResults(b));
   EXPECT_EQ(a.m_optimisationDone, 1);
   EXPECT_EQ(
@@ -415,20 +415,20 @@ TEST(ParameterOptimiser, PublishedTableHoldsTheOptimisedParameterTexts) {
   doc.m_optimiseFlags[8] = 1;   // TXI
   RunAllIndicatorOptimisation(doc);
   const auto& q = doc.quotes;
-  const auto& table = doc.optimiser.resultTable;
-  EXPECT_EQ(table[152], std::to_string(IntParam(q, Param::Ma1)));
-  EXPECT_EQ(table[202], std::to_string(IntParam(q, Param::Ma2)));
-  EXPECT_EQ(table[252], "");
-  EXPECT_EQ(table[162], std::to_string(IntParam(q, Param::WmsWindow)));
-  EXPECT_EQ(table[212], std::to_string(IntParam(q, Param::WmsLower)));
-  EXPECT_EQ(table[262], std::to_string(IntParam(q, Param::WmsUpper)));
-  EXPECT_EQ(table[159], std::to_string(IntParam(q, Param::TxiAlpha)));
-  EXPECT_EQ(table[259], Format("%g", RealParam(q, Param::TxiGamma)));
-  // TXI's input period is published too: the stored TXI4 column reads cell 309.
-  EXPECT_EQ(table[309], Format("%g", RealParam(q, Param::TxiInputPeriod)));
-  EXPECT_FALSE(table[309].empty());
-  EXPECT_EQ(table[302], "");  // MA has no fourth parameter
-  EXPECT_EQ(table[153], "");  // ITA was not optimised
+  const auto& table = doc.optimiser.results;
+  EXPECT_EQ(table.rows[2].parameters[0], std::to_string(IntParam(q, Param::Ma1)));
+  EXPECT_EQ(table.rows[2].parameters[1], std::to_string(IntParam(q, Param::Ma2)));
+  EXPECT_EQ(table.rows[2].parameters[2], "");
+  EXPECT_EQ(table.rows[12].parameters[0], std::to_string(IntParam(q, Param::WmsWindow)));
+  EXPECT_EQ(table.rows[12].parameters[1], std::to_string(IntParam(q, Param::WmsLower)));
+  EXPECT_EQ(table.rows[12].parameters[2], std::to_string(IntParam(q, Param::WmsUpper)));
+  EXPECT_EQ(table.rows[9].parameters[0], std::to_string(IntParam(q, Param::TxiAlpha)));
+  EXPECT_EQ(table.rows[9].parameters[2], Format("%g", RealParam(q, Param::TxiGamma)));
+  // TXI's input period is published too, as the TXI's fourth parameter (the stored TXI4 column).
+  EXPECT_EQ(table.rows[9].parameters[3], Format("%g", RealParam(q, Param::TxiInputPeriod)));
+  EXPECT_FALSE(table.rows[9].parameters[3].empty());
+  EXPECT_EQ(table.rows[2].parameters[3], "");  // MA has no fourth parameter
+  EXPECT_EQ(table.rows[3].parameters[0], "");  // ITA was not optimised
   EXPECT_EQ(ParamText(q, Param::Ma1), std::to_string(IntParam(q, Param::Ma1)));
 }
 

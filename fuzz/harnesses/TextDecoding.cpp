@@ -12,6 +12,7 @@
 #include "optimize/OptimalParameterStore.h"
 #include "platform/TextEncoding.h"
 #include "quotes/QuoteFileReader.h"
+#include "reports/BestParameters.h"
 #include "support/FuzzSupport.h"
 #include "support/Harness.h"
 
@@ -140,7 +141,7 @@ TARVEX_FUZZ_HARNESS(text_in_reports, TextSeeds) {
     CheckShownAsText(world.ReadFile("Back-testing.html"), Utf8ToWindows1252(marked), text);
   // The optimisation pages show the symbol of the run and the dates of its days.
   doc.optimiser.results.symbol = marked;
-  CheckShownAsText(BestParametersPage(doc), Utf8ToWindows1252(marked), text);
+  CheckShownAsText(BestParametersPage(doc.optimiser.results), Utf8ToWindows1252(marked), text);
   auto& daily = doc.optimiser.daily;
   daily.days = 1;
   daily.header[0] = daily.date[0] = marked;

@@ -16,6 +16,7 @@
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
+#include "reports/BestParameters.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 #include "signals/ResultsExport.h"
@@ -322,7 +323,7 @@ void ReportOn(CZorvanDoc& doc) {
   doc.taSummary.CollectRow(doc, 0);
   doc.taSummary.Sort();
   doc.taSummary.PageText(doc);
-  BestParametersPage(doc);
+  BestParametersPage(doc.optimiser.results);
 }
 
 void AnalyseAndReport(CZorvanDoc& doc) {

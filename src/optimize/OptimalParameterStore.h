@@ -84,11 +84,10 @@ bool SaveOptimalParameters(CZorvanDoc& doc);
 // Command "Delete Optimal Parameters". Returns true when a record was deleted.
 bool DeleteOptimalParameters(CZorvanDoc& doc);
 
-// Command "Display Optimal Parameters": writes "\BestParameters.html" from the optimiser's
-// result table and opens it. Returns its path, or an empty text when it could not be written.
+// Command "Display Optimal Parameters": writes "\BestParameters.html" (reports/BestParameters)
+// from the optimiser's results and opens it. Returns its path, or an empty text when it could not
+// be written.
 std::string WriteBestParameters(CZorvanDoc& doc);
-// The page itself (windows-1252 bytes).
-std::string BestParametersPage(const CZorvanDoc& doc);
 
 // The dialogs (for the command-line front end and tests).
 DialogModel MakeOptimalFileDialog();

@@ -13,6 +13,7 @@
 #include "platform/TextEncoding.h"
 #include "quotes/QuoteFileReader.h"
 #include "reports/BestParameters.h"
+#include "reports/DailyReport.h"
 #include "support/FuzzSupport.h"
 #include "support/Harness.h"
 
@@ -145,7 +146,7 @@ TARVEX_FUZZ_HARNESS(text_in_reports, TextSeeds) {
   auto& daily = doc.optimiser.daily;
   daily.days = 1;
   daily.header[0] = daily.date[0] = marked;
-  CheckShownAsText(DailyReportPage(doc), Utf8ToWindows1252(marked), text);
+  CheckShownAsText(DailyReportPage(doc.optimiser.daily), Utf8ToWindows1252(marked), text);
 }
 
 }  // namespace

@@ -31,10 +31,8 @@ bool RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how = CandidateEv
 // the daily flag and runs. Returns false on Cancel.
 bool DailyOptimisationCommand(CZorvanDoc& doc);
 
-// The page "\DailyOP.html" (windows-1252 bytes) from the day tables.
-std::string DailyReportPage(const CZorvanDoc& doc);
-// Writes the page and opens it; returns its path, or an empty text when it could not be
-// written.
+// Writes the page "\DailyOP.html" (reports/DailyReport) from the day tables and opens it;
+// returns its path, or an empty text when it could not be written.
 std::string WriteDailyReport(CZorvanDoc& doc);
 
 }  // namespace tarvex

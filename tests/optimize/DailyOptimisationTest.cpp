@@ -9,6 +9,7 @@
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimiseFixture.h"
 #include "platform/DialogModel.h"
+#include "reports/DailyReport.h"
 #include "settings/SettingsFile.h"
 #include "signals/ResultsExport.h"
 #include "support/TestSupport.h"
@@ -189,7 +190,7 @@ TEST(DailyOptimisation, CommandAsksForDaysAndOneDayGivesAOneRowPage) {
   EXPECT_EQ(t.ui.dialogTitles.back(), "Daily Parameter Optimization");
   EXPECT_EQ(doc.m_dailyRunning, 1);
   EXPECT_EQ(doc.m_dailyDays, 1);
-  const std::string page = DailyReportPage(doc);
+  const std::string page = DailyReportPage(doc.optimiser.daily);
   EXPECT_NE(page.find("Daily Optimization for last    1 days"), std::string::npos);
   std::size_t rows = 0;
   for (std::size_t at = page.find("<tr><td>"); at != std::string::npos;

@@ -157,10 +157,10 @@ void RestoreNewState(CZorvanDoc& doc, const CZorvanDoc& fresh) {
   doc.m_btIndicator = fresh.m_btIndicator;
   doc.m_btPerformanceMode = fresh.m_btPerformanceMode;
   doc.m_btSummary = fresh.m_btSummary;
-  doc.m_btHeaderIndicator = fresh.m_btHeaderIndicator;
-  doc.m_btHeaderQuotes = fresh.m_btHeaderQuotes;
-  doc.m_btHeaderPrice = fresh.m_btHeaderPrice;
-  doc.m_btHeaderSide = fresh.m_btHeaderSide;
+  doc.btHeader.indicator = fresh.btHeader.indicator;
+  doc.btHeader.quotes = fresh.btHeader.quotes;
+  doc.btHeader.price = fresh.btHeader.price;
+  doc.btHeader.side = fresh.btHeader.side;
   doc.m_optSymbol = fresh.m_optSymbol;
   doc.m_dailyRunning = fresh.m_dailyRunning;
   doc.m_optFileIndex = fresh.m_optFileIndex;

@@ -152,12 +152,8 @@ class CZorvanDoc {
   int m_btPerformanceMode = 0;
   // Back-test summary: 50 rows of name, total gain %, number of trades, gain per trade (rows
   // 0..16 used), and the header texts of the last single-indicator back-test.
-  std::array<std::array<std::string, 4>, kSummaryRows> m_btSummary;
-  std::string m_btHeaderIndicator;
-  std::string m_btHeaderQuotes;
-  std::string m_btHeaderPrice;
-  std::string m_btHeaderSide;
-  std::string m_btHeaderGain;
+  BackTestSummary m_btSummary;
+  BackTestHeader btHeader;
   // The symbol an optimisation works on, and the daily-optimisation flag that an ordinary
   // optimisation run clears.
   std::string m_optSymbol;

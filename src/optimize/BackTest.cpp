@@ -8,6 +8,7 @@
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
+#include "reports/BackTestReport.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
 
@@ -381,16 +382,16 @@ void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& 
   settings.totalGain = settings.ledger.totalGain;
   FillTradeTable(doc, settings);
   const int count = settings.ledger.tradeCount;
-  doc.m_btHeaderGain = Format("%12.3f", settings.totalGain);
+  doc.btHeader.gain = Format("%12.3f", settings.totalGain);
   if (row >= 0 && row < kSummaryRows) {
     auto& summary = doc.m_btSummary[static_cast<std::size_t>(row)];
     summary[1] = Format("%12.3f", settings.totalGain);
     summary[2] = Format("%6u", static_cast<unsigned>(count));
     summary[3] = Format("%12.3f", count < 1 ? 0.0 : settings.totalGain / count);
   }
-  doc.m_btHeaderQuotes = BackTestQuotesText(doc.m_btQuoteCount);
-  doc.m_btHeaderPrice = BackTestPriceText(doc.m_btPriceMode);
-  doc.m_btHeaderSide = BackTestSideText(doc.m_btSideMode);
+  doc.btHeader.quotes = BackTestQuotesText(doc.m_btQuoteCount);
+  doc.btHeader.price = BackTestPriceText(doc.m_btPriceMode);
+  doc.btHeader.side = BackTestSideText(doc.m_btSideMode);
 }
 
 std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mode) {
@@ -412,76 +413,18 @@ std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mo
     for (int column = 1; column < 4; ++column)
       row[static_cast<std::size_t>(column)] =
           RemoveChar(row[static_cast<std::size_t>(column)], ' ');
-  doc.m_btHeaderIndicator = BackTestIndicatorName(settings.indicator);
+  doc.btHeader.indicator = BackTestIndicatorName(settings.indicator);
   for (int r = 0; r < kSummaryRowsUsed; ++r)
     doc.m_btSummary[static_cast<std::size_t>(r)][0] = SummaryRowName(r);
   if (mode == BackTestMode::Full) return WriteBackTestReport(doc, settings);
   return {};
 }
 
-namespace {
-
-void AppendTradeRow(std::string& page, const CBackTestDlg& settings, int r, int number,
-                    bool shaded) {
-  const auto& texts = settings.tradeTable[static_cast<std::size_t>(r)];
-  const std::string open = shaded ? "<td bgcolor=\"#D8EBEB\">" : "<td>";
-  page += "<tr>" + open + std::to_string(number) + "</td>";
-  // The dates are the texts of the quote files and answers; they show only as text.
-  for (const auto& text : texts) {
-    page += open;
-    AppendHtmlEscaped(page, text);
-    page += "</td>";
-  }
-  page += "</tr>";
-}
-
-}  // namespace
-
 std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
-  const std::string sep = "<font color=\"#0000FF\"> | </font>";
-  std::string page =
-      "<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
-      "charset=windows-1252\"><meta name=\"GENERATOR\" content=\"Microsoft FrontPage "
-      "4.0\"><meta name=\"ProgId\" "
-      "content=\"FrontPage.Editor.Document\"><title>Back-testing</title></head><body><div "
-      "align=\"center\">  <center>";
-  AppendHtmlEscaped(page, doc.m_symbol);  // as typed or listed: shown only as text
-  page += sep + doc.m_btHeaderIndicator + sep + "Number of Quotes:" + doc.m_btHeaderQuotes + sep +
-          "Buy/Sell Prices:" + doc.m_btHeaderPrice + sep + doc.m_btHeaderSide + sep +
-          "Gain:" + doc.m_btHeaderGain + "%";
-  page += "<table border=\"1\" width=\"800\" bgcolor=\"#F2F9FF\" bordercolor=\"#CCE6FF\"><tr>";
-  for (const char* head : {"No.", "Trading", "Entry Date", "Entry Price", "Exit Date", "Exit Price",
-                           "Gain %", "Total Gain %"})
-    page += std::string("<td bgcolor=\"#A6D2D2\"><font color=\"#0000FF\">") + head + "</font></td>";
-  page += "</tr>";
-  const int side = doc.m_btSideMode;
-  const char* shownSide = side == 1 ? "Long" : side == 2 ? "Short" : nullptr;
-  for (int k = 0; k < settings.tradeRows / 2; ++k) {
-    for (int r : {2 * k + 1, 2 * k + 2}) {
-      const auto& texts = settings.tradeTable[static_cast<std::size_t>(r - 1)];
-      if (texts[3].empty()) continue;
-      if (shownSide && texts[0] != shownSide) continue;
-      AppendTradeRow(page, settings, r - 1, shownSide ? k + 1 : r, r == 2 * k + 2);
-    }
-  }
-  page +=
-      "  </table><font color=\"#008080\">Today is not maybe an exit. It is marked as an exit "
-      "for the purpose to calculate the Gain %.<br>Number of Signals on the charts indicates "
-      "today's new buy / sell signals.</font>  </center></div>";
-  page += "<table border=\"1\" width=\"800\" bgcolor=\"#D8EBEB\"><tr>";
-  for (const char* head :
-       {"Indicator", "Total Gain%", "Number of Trades", "Gain%&nbsp;/&nbsp;Trade"})
-    page += std::string("<td>") + head + "</td>";
-  page += "</tr>";
-  for (int r = 0; r < kSummaryRowsUsed; ++r) {
-    if (r == kEquiVolumeRow) continue;
-    const auto& row = doc.m_btSummary[static_cast<std::size_t>(r)];
-    page += "<tr><td>" + row[0] + "&nbsp;</td><td>" + row[1] + "</td><td>" + row[2] + "</td><td>" +
-            row[3] + "</td></tr>";
-  }
-  page += "  </table>  </center></div></body></html>";
+  const std::string page =
+      BackTestPage(doc.m_symbol, doc.btHeader, doc.m_btSideMode, settings, doc.m_btSummary);
   const std::string path = ResolveDataPath(doc.dataFolder(), kReportFile);
-  if (!WriteReportFile(path, Utf8ToWindows1252(page))) return {};
+  if (!WriteReportFile(path, page)) return {};
   return path;
 }
 

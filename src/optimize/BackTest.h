@@ -92,6 +92,20 @@ std::string BackTestQuotesText(int quoteCount);
 const char* BackTestPriceText(int priceMode);
 const char* BackTestSideText(int sideMode);
 
+// What the back-test page and the reports show above their tables: the back-tested indicator,
+// the quote count, the price and side texts and the total gain of the last back-test.
+struct BackTestHeader {
+  std::string indicator;
+  std::string quotes;
+  std::string price;
+  std::string side;
+  std::string gain;
+};
+
+// The back-test summary: per row (kSummaryRowsUsed of them) the indicator's name, total gain,
+// trade count and gain per trade.
+using BackTestSummary = std::array<std::array<std::string, 4>, kSummaryRows>;
+
 // The "Back-testing" dialog and the results of one back-test.
 class CBackTestDlg {
  public:

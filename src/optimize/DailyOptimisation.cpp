@@ -193,7 +193,7 @@ bool RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   BackTestDirections(doc, *settings);
   PublishOptimalParameters(doc);
   t.days = days;
-  t.header = {doc.m_optSymbol, doc.m_btHeaderQuotes, doc.m_btHeaderPrice, doc.m_btHeaderSide};
+  t.header = {doc.m_optSymbol, doc.btHeader.quotes, doc.btHeader.price, doc.btHeader.side};
   // 5. The series as loaded.
   copy->Restore(q);
   if (!doc.InBatchRun()) doc.ui().UpdateAllViews();

@@ -641,9 +641,9 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
     if (grid.alsoPublishes) publish(grid.axisCount, *grid.alsoPublishes);
   }
   opt.results.symbol = doc.m_optSymbol;
-  opt.results.quotes = doc.m_btHeaderQuotes;
-  opt.results.prices = doc.m_btHeaderPrice;
-  opt.results.side = doc.m_btHeaderSide;
+  opt.results.quotes = doc.btHeader.quotes;
+  opt.results.prices = doc.btHeader.price;
+  opt.results.side = doc.btHeader.side;
 }
 
 }  // namespace tarvex

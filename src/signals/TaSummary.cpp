@@ -348,9 +348,9 @@ std::string TASummaryPane::PageText(const CZorvanDoc& doc) const {
     for (int count : quoteCounts)
       quotesText += Format("%2u", static_cast<unsigned>(count)) + "&nbsp;,";
   } else {
-    quotesText = doc.m_btHeaderQuotes;
+    quotesText = doc.btHeader.quotes;
   }
-  page.StartTable(BackTestHeading(quotesText, doc.m_btHeaderPrice, doc.m_btHeaderSide), "1400",
+  page.StartTable(BackTestHeading(quotesText, doc.btHeader.price, doc.btHeader.side), "1400",
                   WithIndicatorHeadings({".", "Symbol", "Parameters"}));
   for (int m = 1; m <= n; ++m) {
     const SummaryRow& row = rows[At(m - 1)];

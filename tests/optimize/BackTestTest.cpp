@@ -201,9 +201,9 @@ TEST(BackTest, GainsCompoundAndFormat) {
   EXPECT_EQ(dlg.tradeTable[1][5], "-5.455");
   EXPECT_EQ(doc.m_btSummary[7][1], Format("%12.3f", total));
   EXPECT_EQ(doc.m_btSummary[7][3], Format("%12.3f", total / 6));
-  EXPECT_EQ(doc.m_btHeaderQuotes, "  20");
-  EXPECT_EQ(doc.m_btHeaderPrice, "Close");
-  EXPECT_EQ(doc.m_btHeaderSide, "long & short");
+  EXPECT_EQ(doc.btHeader.quotes, "  20");
+  EXPECT_EQ(doc.btHeader.price, "Close");
+  EXPECT_EQ(doc.btHeader.side, "long & short");
 }
 
 TEST(BackTest, AveragePriceAndCutWindowUpdatesQuoteCount) {
@@ -217,7 +217,7 @@ TEST(BackTest, AveragePriceAndCutWindowUpdatesQuoteCount) {
   EXPECT_EQ(doc.m_btQuoteCount, 15);
   // Long at (104.5 + 105) / 2, closed at (99.5 + 100) / 2.
   EXPECT_NEAR(doc.backTest.totalGain, (99.75 - 104.75) / 104.75 * 100, 1e-9);
-  EXPECT_EQ(doc.m_btHeaderPrice, "Avg.");
+  EXPECT_EQ(doc.btHeader.price, "Avg.");
 }
 
 // The file readers store n records and count n - 1: the oldest record is data. An event placed
@@ -316,7 +316,7 @@ TEST(BackTest, RunNeedsTenBarsAndFillsTheSummary) {
   // Volume indicators wait for the volume flag.
   EXPECT_EQ(doc.m_btSummary[11][1], "");
   EXPECT_NE(doc.m_btSummary[2][1], "");
-  EXPECT_EQ(doc.m_btHeaderIndicator, "CCI");
+  EXPECT_EQ(doc.btHeader.indicator, "CCI");
   EXPECT_EQ(doc.backTest.tradeTable[0][1], "d5");
 
   // Quiet: the selected indicator only.

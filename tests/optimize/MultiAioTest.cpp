@@ -55,7 +55,7 @@ TEST(MultiAio, SkipsCountsZeroAndOneAndWritesEightRows) {
   const int expected[8] = {P::kNoRow, P::kNoRow, 2, P::kNoRow, P::kNoRow, 5, P::kNoRow, P::kNoRow};
   for (int i = 0; i < 8; ++i) EXPECT_EQ(s.rowIndex[i], expected[i]) << i;
   EXPECT_EQ(doc.optimiser.multiIndex, 5);
-  EXPECT_EQ(ParseInt(doc.m_btHeaderQuotes), 15);
+  EXPECT_EQ(ParseInt(doc.btHeader.quotes), 15);
   EXPECT_TRUE(doc.optimiser.optimised[Number(IndicatorId::Ma)] &&
               doc.optimiser.optimised[Number(IndicatorId::Ita)] &&
               doc.optimiser.optimised[Number(IndicatorId::Bbi)]);

@@ -164,9 +164,9 @@ TEST(TaSummary, PageIsWrittenByteForByteInGbk) {
   test::TempDataFolder folder;
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
-  doc.m_btHeaderQuotes = "  20";
-  doc.m_btHeaderPrice = "Close";
-  doc.m_btHeaderSide = "long & short";
+  doc.btHeader.quotes = "  20";
+  doc.btHeader.price = "Close";
+  doc.btHeader.side = "long & short";
   P& s = doc.taSummary;
   s.Prepare();
   auto put = [&](int r, int c, const char* text) { s.summary[P::Main(r, c)] = text; };

@@ -15,6 +15,7 @@
 #include "chart/ChartPageMap.h"
 #include "chart/RecordingCanvas.h"
 #include "document/CZorvanDoc.h"
+#include "document/ChartSnapshot.h"
 
 #ifdef TARVEX_BENCH_WINDOW
 #include <QApplication>
@@ -42,6 +43,8 @@ struct AnalysedDocument {
     b.doc->m_symbol = "600519.SS";
   }
   CZorvanDoc& doc() { return *b.doc; }
+  // What the chart is painted from, taken once as the window takes it after a run.
+  std::shared_ptr<const ChartInput> Input() { return TakeChartInput(*b.doc); }
 };
 
 void BM_PaintChartPage400Bars(benchmark::State& state) {
@@ -50,9 +53,10 @@ void BM_PaintChartPage400Bars(benchmark::State& state) {
   CZVView view;
   view.OnInitialUpdate();
   RecordingCanvas canvas;
+  const auto input = a.Input();
   for (auto _ : state) {
     canvas.Clear();
-    view.Paint(a.doc(), canvas);
+    view.Paint(*input, canvas);
     benchmark::DoNotOptimize(canvas.lines.data());
   }
   state.counters["lines"] = static_cast<double>(canvas.lines.size());
@@ -66,7 +70,7 @@ void BM_CrosshairBoxPerMouseMove(benchmark::State& state) {
   AnalysedDocument a;
   if (!a.ok) return state.SkipWithError("history too short");
   CZVView view;
-  const CrosshairModel model = CrosshairModel::Take(a.doc(), view);
+  const CrosshairModel model = CrosshairModel::Take(*a.Input(), view);
   int k = 0;
   for (auto _ : state) {
     const int bar = model.BarAt(chart::kBarRight - 4 * (k++ % model.VisibleBars()));
@@ -96,7 +100,7 @@ void BM_WindowCrosshairFollowsTheMouse(benchmark::State& state) {
   EnsureApplication();
   AnalysedDocument a;
   if (!a.ok) return state.SkipWithError("history too short");
-  CZVViewWidget chart(a.doc());
+  CZVViewWidget chart(a.Input());
   chart.resize(kViewWidth, kViewHeight);
   chart.show();
   chart.ShowPanel(static_cast<int>(chart.PanelNames().indexOf("RSI")));
@@ -116,19 +120,20 @@ void BM_WindowCrosshairFollowsTheMouse(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowCrosshairFollowsTheMouse)->Unit(benchmark::kMicrosecond);
 
-// The page painted from the document into the area in view, at the screen's resolution.
+// The page painted from its chart input into the area in view, at the screen's resolution.
 void BM_WindowPaintPageInView(benchmark::State& state) {
   EnsureApplication();
   AnalysedDocument a;
   if (!a.ok) return state.SkipWithError("history too short");
   CZVView view;
+  const auto input = a.Input();
   QImage image(kViewWidth, kViewHeight, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.translate(0, -2200);
     QtCanvas canvas(painter, 96.0);
-    view.Paint(a.doc(), canvas);
+    view.Paint(*input, canvas);
   }
 }
 BENCHMARK(BM_WindowPaintPageInView)->Unit(benchmark::kMillisecond);

@@ -7,6 +7,7 @@
 #include "chart/CZVView.h"
 #include "chart/SvgCanvas.h"
 #include "document/CZorvanDoc.h"
+#include "document/ChartSnapshot.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"
@@ -129,7 +130,7 @@ TARVEX_FUZZ_HARNESS(text_in_reports, TextSeeds) {
 
   CZVView view;
   SvgCanvas svg;
-  view.Paint(doc, svg);
+  view.Paint(*TakeChartInput(doc), svg);
   const std::string chart = svg.Document(view.scrollWidth, view.scrollHeight);
   CheckShownAsText(chart, marked, text);
   CheckShownAsText(CandleListPage(doc.m_symbol, doc.quotes, doc.candles), marked, text);

@@ -11,6 +11,7 @@
 
 #include "chart/CZVView.h"
 #include "chart/RecordingCanvas.h"
+#include "document/ChartSnapshot.h"
 #include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
@@ -310,11 +311,11 @@ void ReportOn(CZorvanDoc& doc) {
   CZVView view;
   RecordingCanvas canvas;
   view.OnInitialUpdate();
-  view.Paint(doc, canvas);
-  const int mode = doc.m_displayMode;
-  doc.m_displayMode = 1;  // the plain quote table
-  view.Paint(doc, canvas);
-  doc.m_displayMode = mode;
+  const auto input = TakeChartInput(doc);
+  view.Paint(*input, canvas);
+  auto table = std::make_shared<ChartInput>(*input);
+  table->displayMode = 1;  // the plain quote table
+  view.Paint(*table, canvas);
 
   FUZZ_CHECK(!FormatResults(doc).empty());
   CandleListPage(doc.m_symbol, doc.quotes, doc.candles);

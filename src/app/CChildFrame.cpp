@@ -19,6 +19,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "document/CZorvanDoc.h"
+#include "document/ChartSnapshot.h"
 #include "quotes/CListHolder.h"
 
 namespace tarvex {
@@ -72,13 +73,18 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
   doc_->m_quoteHostOverride = options.quoteHostOverride;
   doc_->m_providerUrls = options.providerUrls;
   context_ = std::make_unique<CommandContext>(*doc_);
+  chartInput_ = TakeChartInput(*doc_);
+  // A redraw a running command asks for shows the chart input the worker takes at that moment.
+  worker_->TakeOnRedraw([this] {
+    return [this, input = TakeChartInput(*doc_)] { ShowChart(input); };
+  });
   stack_ = new QStackedLayout(this);
   // A new frame shows the browser view with the start page.
   SwitchView(2);
   browser_->Navigate(CHtmView::StartPage().toString());
 }
 
-// The worker stops first; the views paint from the document, so they go before it.
+// The worker stops first; then the views go, and the document last.
 CChildFrame::~CChildFrame() {
   worker_->Shutdown();
   delete list_;
@@ -105,7 +111,7 @@ QWidget* CChildFrame::CreateView(int id) {
       return list_;
     }
     default:
-      chart_ = new CZVViewWidget(*doc_, this);
+      chart_ = new CZVViewWidget(chartInput_, this);
       chart_->addActions(main_.ChartActions());
       return chart_;
   }
@@ -126,9 +132,6 @@ void CChildFrame::SwitchView(int id) {
 
 void CChildFrame::ShowView(ViewKind view) {
   SwitchView(static_cast<int>(view));
-  // A chart view shown while a command runs keeps the page it has: the command has set its
-  // symbol but not yet loaded its quotes. One made now took the page the document holds.
-  if (Busy() && chart_) chart_->Hold();
 }
 
 bool CChildFrame::RunCommand(int id, const std::string& symbolText) {
@@ -148,7 +151,6 @@ void CChildFrame::RunOnWorker(const Command& command) {
   runTitle_ = command.title;
   progressUpper_ = progressSteps_ = 0;
   endLine_.clear();
-  FreezeChart();
   const bool started = worker_->Start(
       [this, &command] {
         // Nothing may escape the worker: a command that throws is reported like any failure.
@@ -159,6 +161,7 @@ void CChildFrame::RunOnWorker(const Command& command) {
         } catch (...) {
           doc_->ui().Message("The command failed.");
         }
+        finishedChart_ = TakeChartInput(*doc_);
       },
       [this] { CommandFinished(); });
   if (!started) CommandFinished();
@@ -168,7 +171,9 @@ void CChildFrame::RunOnWorker(const Command& command) {
 // A finished command leaves its own line: what it said, or that it was cancelled, or how far a
 // run that counted its steps came.
 void CChildFrame::CommandFinished() {
-  if (chart_) chart_->Thaw();
+  // The worker has ended: its last chart input is ours to show.
+  if (finishedChart_) ShowChart(std::move(finishedChart_));
+  finishedChart_ = nullptr;
   if (endLine_.empty() && worker_->Cancelled()) {
     SetEndLine(runTitle_ + " was cancelled.");
   } else if (endLine_.empty() && progressUpper_ > 0) {
@@ -209,8 +214,9 @@ void CChildFrame::closeEvent(QCloseEvent* event) {
   event->ignore();
 }
 
-void CChildFrame::FreezeChart() {
-  if (chart_) chart_->Freeze();
+void CChildFrame::ShowChart(std::shared_ptr<const ChartInput> input) {
+  chartInput_ = std::move(input);
+  if (chart_) chart_->Show(chartInput_);
 }
 
 CHtmView& CChildFrame::EnsureBrowser() {
@@ -286,10 +292,9 @@ bool CChildFrame::RunDialog(DialogModel& model) {
 }
 
 void CChildFrame::UpdateAllViews() {
-  // A redraw asked for by a running command comes while its worker waits: the moment to take a
-  // new picture of the chart page.
-  if (Busy()) FreezeChart();
-  if (chart_) chart_->Refresh();
+  // A running command's redraw has handed the chart its input already (taken by the worker);
+  // work done on this thread itself is taken here.
+  if (!Busy()) ShowChart(TakeChartInput(*doc_));
   if (list_) list_->viewport()->update();
 }
 

@@ -20,6 +20,7 @@ class CommandContext;
 class CZVViewWidget;
 class CHtmView;
 class CListQuote;
+struct ChartInput;
 
 // The frame of one document: owns the document and its command context, shows exactly one of
 // the three views (chart, browser, quote list) and is the document's user interface on the
@@ -92,8 +93,8 @@ class CChildFrame : public QWidget, public UserInterface {
   void RunOnWorker(const Command& command);
   void CommandFinished();
   void SetEndLine(std::string line);
-  // The chart view paints from a picture taken now, while the document stands still.
-  void FreezeChart();
+  // Hands the chart view (and a chart view made later) the chart input of the document.
+  void ShowChart(std::shared_ptr<const ChartInput> input);
 
   CMainFrame& main_;
   std::unique_ptr<Clock> clock_;
@@ -107,6 +108,11 @@ class CChildFrame : public QWidget, public UserInterface {
   CHtmView* browser_ = nullptr;
   CListQuote* list_ = nullptr;
   int showing_ = 2;
+  // The chart input the chart view shows (or a view made now would): taken from the document
+  // only where the document's own work stands still, so that no view reads the document.
+  std::shared_ptr<const ChartInput> chartInput_;
+  // Taken by the worker at the end of its command; handed over when the command has finished.
+  std::shared_ptr<const ChartInput> finishedChart_;
 
   // The command that runs (or ran last), its progress and how it ended.
   std::string runTitle_;

@@ -11,7 +11,6 @@
 
 #include "app/PrintedText.h"
 #include "app/QtCanvas.h"
-#include "document/CZorvanDoc.h"
 
 namespace tarvex {
 
@@ -63,7 +62,8 @@ class CZVViewWidget::Page : public QWidget {
   CZVViewWidget& owner_;
 };
 
-CZVViewWidget::CZVViewWidget(CZorvanDoc& doc, QWidget* parent) : QScrollArea(parent), doc_(doc) {
+CZVViewWidget::CZVViewWidget(std::shared_ptr<const ChartInput> input, QWidget* parent)
+    : QScrollArea(parent) {
   view_.OnInitialUpdate();
   page_ = new Page(*this, this);
   setWidget(page_);
@@ -76,46 +76,30 @@ CZVViewWidget::CZVViewWidget(CZorvanDoc& doc, QWidget* parent) : QScrollArea(par
       if (hovering_) hover_ = page_->mapFromGlobal(QCursor::pos());
       page_->update();
     });
-  TakePage();
+  Show(input ? std::move(input) : std::make_shared<const ChartInput>());
 }
 
 CZVViewWidget::~CZVViewWidget() = default;
 
-void CZVViewWidget::Refresh() {
-  if (!frozen_) TakePage();
-  page_->update();
-}
-
-void CZVViewWidget::Freeze() {
-  TakePage();
-  frozen_ = true;
-}
-
-void CZVViewWidget::Thaw() {
-  frozen_ = false;
-  TakePage();
-}
-
-// The document stands still now: its page is recorded, and with it what the crosshair tells
-// about its bars. A run that left too few quotes to paint keeps the page before it on screen.
-void CZVViewWidget::TakePage() {
-  const int pendingBefore = doc_.m_scrollPending;
+// The page is recorded once, and with it what the crosshair tells about its bars. An input that
+// has too few quotes to paint keeps the page before it on screen.
+void CZVViewWidget::Show(std::shared_ptr<const ChartInput> input) {
+  if (!input) return;
   PageRecording fresh;
-  view_.Paint(doc_, fresh);
-  const bool scrollRequested = pendingBefore == 1 && doc_.m_scrollPending == 0;
-  if (fresh.Empty() && !recording_.Empty() && doc_.quotes.barCount < 3) {
-    keptDespite_ = doc_.m_symbol;
+  view_.Paint(*input, fresh);
+  if (fresh.Empty() && !recording_.Empty() && input->quotes.barCount < 3) {
+    keptDespite_ = input->symbol;
     return;
   }
+  input_ = std::move(input);
   recording_ = std::move(fresh);
-  crosshair_ = CrosshairModel::Take(doc_, view_);
+  crosshair_ = CrosshairModel::Take(*input_, view_);
   pageWidth_ = view_.scrollWidth;
   pageHeight_ = view_.scrollHeight;
-  shownSymbol_ = doc_.m_symbol;
   keptDespite_.clear();
   if (pinnedBar_ >= crosshair_.VisibleBars()) pinnedBar_ = -1;
   ResizePage();
-  HonourScrollRequest(scrollRequested);
+  HonourScrollRequest(input_->scrollRequested);
   page_->update();
 }
 
@@ -503,11 +487,10 @@ void CZVViewWidget::PrintPage(QPrinter& printer) {
   painter.setFont(PrintFont(font()));
   const double dpi = printer.resolution();
   const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-  // After a run that left nothing to chart the window still shows the page before it: that page
-  // is what prints, not the empty run.
-  const bool kept = !keptDespite_.empty();
-  const int width = kept ? pageWidth_ : view_.scrollWidth;
-  const int height = kept ? pageHeight_ : view_.scrollHeight;
+  // After a run that left nothing to chart the window still shows the page before it: the
+  // input of that page is what prints, with the print selection.
+  const int width = pageWidth_;
+  const int height = pageHeight_;
   // Fit the page width onto the paper; the height runs over as many sheets as it needs.
   const double fitDpi = std::min(dpi, area.width() * 100.0 / width);
   const double sheetUnits = area.height() * 100.0 / fitDpi;
@@ -519,10 +502,7 @@ void CZVViewWidget::PrintPage(QPrinter& printer) {
     painter.translate(0, -sheet * sheetUnits * fitDpi / 100.0);
     {
       QtCanvas canvas(painter, fitDpi);
-      if (kept)
-        recording_.Replay(canvas, UnitRect{-1, -1, width + 1, height + 1});
-      else
-        view_.Paint(doc_, canvas);
+      view_.Paint(*input_, canvas);
     }
     painter.restore();
   }

@@ -2,10 +2,12 @@
 #include <QPixmap>
 #include <QScrollArea>
 #include <QStringList>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "chart/CZVView.h"
+#include "chart/ChartInput.h"
 #include "chart/ChartPageMap.h"
 #include "chart/PageRecording.h"
 
@@ -13,14 +15,13 @@ class QPrinter;
 
 namespace tarvex {
 
-class CZorvanDoc;
 class UserInterface;
 
 // The window of a document's chart view: a scroll area over the chart page. It computes
-// nothing and reads the document only at moments the document stands still (the end of a
-// command, a redraw the command asked for while its worker waits, the start of a command): it
-// then takes the page, the calls that paint it and what the crosshair tells about its bars, and
-// paints from those until it takes the next page. The page is rendered once per page and zoom
+// nothing and never reads the document: it is handed the chart input of an analysis as a value
+// (taken from the document where the document's own work stands still: the end of a command, a
+// redraw the command asked for), records the calls that paint it and what the crosshair tells
+// about its bars, and paints from those until it is handed the next input. The page is rendered once per page and zoom
 // into a picture of the part in view; the crosshair is drawn over that picture, so it follows
 // the mouse without painting the page again.
 //
@@ -33,29 +34,20 @@ class UserInterface;
 // stays in view when the next symbol is analysed.
 class CZVViewWidget : public QScrollArea {
  public:
-  CZVViewWidget(CZorvanDoc& doc, QWidget* parent = nullptr);
+  CZVViewWidget(std::shared_ptr<const ChartInput> input, QWidget* parent = nullptr);
   ~CZVViewWidget() override;
 
-  CZorvanDoc& doc() { return doc_; }
   CZVView& view() { return view_; }
 
-  // Takes the page afresh (after a run or a display change), unless frozen.
-  void Refresh();
-  // While a command works on the document the view keeps the page it took at the command's
-  // start (or at a redraw the command asked for while its worker waited): Freeze takes the page
-  // now and keeps it; Thaw takes the page of the finished command and follows the document
-  // again.
-  void Freeze();
-  // Keeps the page as it is until Thaw (a view shown while a command runs, before the command
-  // has anything to show).
-  void Hold() { frozen_ = true; }
-  void Thaw();
-  bool Frozen() const { return frozen_; }
+  // Shows the page of `input` from now on, honouring its scroll request.
+  void Show(std::shared_ptr<const ChartInput> input);
+  // The input of the page on screen.
+  const ChartInput& Shown() const { return *input_; }
 
   // A run that found too few quotes leaves the page it replaced on screen: the symbol the
-  // window still shows, and the one nothing came back for (empty when the page is the
-  // document's).
-  const std::string& ShownSymbol() const { return shownSymbol_; }
+  // window still shows, and the one nothing came back for (empty when the page shown is the
+  // last input's).
+  const std::string& ShownSymbol() const { return input_->symbol; }
   const std::string& KeptDespite() const { return keptDespite_; }
 
   // A print job: the indicator selection first (false when it is cancelled), then the page onto
@@ -105,7 +97,6 @@ class CZVViewWidget : public QScrollArea {
   class Page;
   friend class Page;
 
-  void TakePage();
   void HonourScrollRequest(bool requested);
   double PixelsPerUnit() const;
   QSize PagePixels() const;
@@ -132,16 +123,14 @@ class CZVViewWidget : public QScrollArea {
   int BarUnder(QPoint point) const;
   int PlotMiddle() const;
 
-  CZorvanDoc& doc_;
   CZVView view_;
   Page* page_;
-  bool frozen_ = false;
+  std::shared_ptr<const ChartInput> input_;
 
   PageRecording recording_;
   CrosshairModel crosshair_;
   int pageWidth_ = chart::kPageWidth;
   int pageHeight_ = chart::kPageHeight;
-  std::string shownSymbol_;
   std::string keptDespite_;
 
   double zoom_ = 1.0;

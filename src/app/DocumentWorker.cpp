@@ -87,7 +87,11 @@ void DocumentWorker::ShowView(ViewKind view) {
 
 void DocumentWorker::UpdateAllViews() {
   if (calls_.OnUiThread()) return target_.UpdateAllViews();
-  calls_.PostAndWait([this] { target_.UpdateAllViews(); });
+  std::function<void()> show = takeOnRedraw_ ? takeOnRedraw_() : nullptr;
+  calls_.PostAndWait([this, show = std::move(show)] {
+    if (show) show();
+    target_.UpdateAllViews();
+  });
 }
 
 void DocumentWorker::ShowStatus(const std::string& text) {

@@ -40,6 +40,11 @@ class DocumentWorker : public UserInterface {
   // carrying out its calls (from now on each is answered at once, as for a cancelled run) and
   // waits for the worker thread to end. `finished` does not run.
   void Shutdown();
+  // What a redraw of the work hands the views: `take` runs on the worker's thread when the work
+  // asks for a redraw and copies what the views show out of what the work changes; the call it
+  // returns shows that copy on the user-interface thread, before the target's UpdateAllViews.
+  using RedrawTaker = std::function<std::function<void()>()>;
+  void TakeOnRedraw(RedrawTaker take) { takeOnRedraw_ = std::move(take); }
 
   // ---- UserInterface: called by the work; on the user-interface thread they go straight to
   // the target ----
@@ -66,6 +71,7 @@ class DocumentWorker : public UserInterface {
   bool busy_ = false;
   bool shutDown_ = false;
   std::function<void()> finished_;
+  RedrawTaker takeOnRedraw_;
 };
 
 }  // namespace tarvex

@@ -2,7 +2,7 @@
 
 #include "chart/ChartScale.h"
 #include "chart/PricePanels.h"
-#include "document/CZorvanDoc.h"
+#include "chart/ChartInput.h"
 #include "platform/Canvas.h"
 #include "platform/UserInterface.h"
 #include "settings/SettingsFile.h"
@@ -19,23 +19,7 @@ constexpr Rgb kTableFallingColour{10, 120, 20};
 // The scroll position a finished analysis asks for: the right part of the page.
 constexpr int kScrollRequestX = 400;
 
-// The live snapshot is what the delayed-quote source delivered for this run's symbol: the
-// download clears it at the start of every load and fills it only when it fetched one. A run
-// from another source leaves the snapshot of an earlier download (another symbol's) standing,
-// so only a run of the web download shows one.
-bool HasLiveQuote(const CZorvanDoc& doc) {
-  const CQuoteDownloader& d = doc.downloader;
-  return doc.m_quoteSource == kWebDownloadSource && doc.m_liveQuoteMode == 1 &&
-         d.m_snapPrice > 0.0 && !d.m_snapTime.empty();
-}
-
-// The live source is the real-time ECN feed in live-quote mode 2; its snapshot carries no open,
-// low or high of the day.
-bool UsesEcnSource(const CZorvanDoc& doc) {
-  return doc.m_liveQuoteMode == 2;
-}
-
-Rgb ChangeColour(const AnalysisPane& q) {
+Rgb ChangeColour(const QuoteSeries& q) {
   return q.adjClose[0] < q.adjClose[1] ? textcolours::kGreen : textcolours::kRed;
 }
 
@@ -50,43 +34,42 @@ void PaintHeaderCaptions(Canvas& canvas) {
   for (const auto& [x, text] : kCaptions) canvas.Text(x, 5, text, textcolours::kBlack);
 }
 
-void PaintLiveValues(const CZorvanDoc& doc, Canvas& canvas) {
-  const CQuoteDownloader& d = doc.downloader;
-  canvas.Text(120, 25, d.m_snapTime, textcolours::kBlack);
-  if (!UsesEcnSource(doc)) {
-    canvas.Text(400, 25, Format("%-5.5g", d.m_snapOpen), textcolours::kBlack);
-    canvas.Text(490, 25, Format("%5.5g", d.m_snapLow), textcolours::kBlack);
-    canvas.Text(580, 25, Format("%-5.5g", d.m_snapHigh), textcolours::kBlack);
+void PaintLiveValues(const ChartInput& input, const SnapshotQuote& live, Canvas& canvas) {
+  canvas.Text(120, 25, live.time, textcolours::kBlack);
+  if (!input.ecnSource) {
+    canvas.Text(400, 25, Format("%-5.5g", live.open), textcolours::kBlack);
+    canvas.Text(490, 25, Format("%5.5g", live.low), textcolours::kBlack);
+    canvas.Text(580, 25, Format("%-5.5g", live.high), textcolours::kBlack);
   }
-  if (d.m_snapVolume > 0.0)
-    canvas.Text(670, 25, Format("%-10.9g", d.m_snapVolume), textcolours::kBlack);
-  canvas.Text(10, 25, doc.m_symbol, textcolours::kPurple);
-  const Rgb colour = ChangeColour(doc.quotes);
-  canvas.Text(220, 25, Format("%-5.5g", d.m_snapPrice), colour);
-  canvas.Text(310, 25, d.m_snapChange, colour);
+  if (live.volume > 0.0)
+    canvas.Text(670, 25, Format("%-10.9g", live.volume), textcolours::kBlack);
+  canvas.Text(10, 25, input.symbol, textcolours::kPurple);
+  const Rgb colour = ChangeColour(input.quotes);
+  canvas.Text(220, 25, Format("%-5.5g", live.price), colour);
+  canvas.Text(310, 25, live.change, colour);
 }
 
-void PaintSeriesValues(const CZorvanDoc& doc, Canvas& canvas) {
-  const AnalysisPane& q = doc.quotes;
+void PaintSeriesValues(const ChartInput& input, Canvas& canvas) {
+  const QuoteSeries& q = input.quotes;
   canvas.Text(120, 25, q.dates[0], textcolours::kBlack);
   canvas.Text(400, 25, Format("%-5.5g", q.open[0]), textcolours::kBlack);
   canvas.Text(490, 25, Format("%5.5g", q.low[0]), textcolours::kBlack);
   canvas.Text(580, 25, Format("%-5.5g", q.high[0]), textcolours::kBlack);
   if (q.volume[0] > 0.0) canvas.Text(670, 25, Format("%-10.9g", q.volume[0]), textcolours::kBlack);
-  canvas.Text(10, 25, doc.m_symbol, textcolours::kPurple);
+  canvas.Text(10, 25, input.symbol, textcolours::kPurple);
   canvas.Text(220, 25, Format("%-5.5g", q.adjClose[0]), ChangeColour(q));
 }
 
 }  // namespace
 
-void PaintQuoteHeader(const CZorvanDoc& doc, Canvas& canvas) {
+void PaintQuoteHeader(const ChartInput& input, Canvas& canvas) {
   PaintHeaderCaptions(canvas);
-  if (HasLiveQuote(doc))
-    PaintLiveValues(doc, canvas);
+  if (input.live)
+    PaintLiveValues(input, *input.live, canvas);
   else
-    PaintSeriesValues(doc, canvas);
-  DrawTitleLine(canvas, "当天总信号数", 90, doc.indicators.composites.buyTodayTotal,
-                doc.indicators.composites.sellTodayTotal);
+    PaintSeriesValues(input, canvas);
+  DrawTitleLine(canvas, "当天总信号数", 90, input.indicators.composites.buyTodayTotal,
+                input.indicators.composites.sellTodayTotal);
   // The rules use the pen current when the header is drawn: the grid grey the paint selected.
   for (int y : {3, 45, 75, 80}) canvas.Line(0, y, chart::kGridRight, y, pens::kGridGrey);
 }
@@ -96,37 +79,36 @@ void CZVView::OnInitialUpdate() {
   scrollHeight = chart::kPageHeight;
 }
 
-ChartGeometry CZVView::GeometryFor(const CZorvanDoc& doc) const {
-  ChartGeometry g = MakeChartGeometry(doc);
+ChartGeometry CZVView::GeometryFor(const ChartInput& input) const {
+  ChartGeometry g = MakeChartGeometry(input);
   g.printing = printing == 1;
   g.compact = compact == 1;
   for (std::size_t k = 0; k < groupFlags.size(); ++k) g.groups[k] = groupFlags[k] == 1;
   return g;
 }
 
-void CZVView::Paint(CZorvanDoc& doc, Canvas& canvas) {
-  if (doc.quotes.barCount < 3) return;
-  const ChartGeometry geometry = GeometryFor(doc);
+void CZVView::Paint(const ChartInput& input, Canvas& canvas) {
+  if (input.quotes.barCount < 3) return;
+  const ChartGeometry geometry = GeometryFor(input);
   visibleBars = geometry.visibleBars;
-  if (doc.m_displayMode == 1) {
-    PaintQuoteTable(doc, canvas);
+  if (input.displayMode == 1) {
+    PaintQuoteTable(input, canvas);
     return;
   }
   scrollWidth = chart::kPageWidth;
   scrollHeight = chart::kPageHeight;
-  PaintChartPage(doc, canvas, geometry);
-  if (doc.m_scrollPending == 1) {
+  PaintChartPage(input, canvas, geometry);
+  if (input.scrollRequested) {
     scrollX = kScrollRequestX;
     scrollY = 0;
-    doc.m_scrollPending = 0;
   }
 }
 
-PanelSelection CZVView::SelectPanels(const CZorvanDoc& doc, int visible) const {
+PanelSelection CZVView::SelectPanels(const ChartInput& input, int visible) const {
   const auto shown = [&](Group group) {
     return printing != 1 || groupFlags[static_cast<std::size_t>(group)] == 1;
   };
-  const bool volume = doc.indicators.volumeIndicatorsOn;
+  const bool volume = input.indicators.volumeIndicatorsOn;
   using I = IndicatorId;
   PanelSelection p;
   p[I::Macd] = p[I::So] = p[I::Rsi] = shown(kMacdSoRsi);
@@ -140,19 +122,19 @@ PanelSelection CZVView::SelectPanels(const CZorvanDoc& doc, int visible) const {
   return p;
 }
 
-void CZVView::PaintChartPage(CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
-  PaintQuoteHeader(doc, canvas);
-  PaintBbiPanel(doc, canvas, geometry);
-  PaintPricePanels(doc, canvas, geometry);
-  PaintItaPanel(doc, canvas, geometry);
-  if (doc.indicators.volumeIndicatorsOn) PaintVolumePanel(doc, canvas, geometry);
-  PaintReadoutColumn(doc, canvas, geometry);
-  PaintIndicatorPanels(doc, canvas, geometry, SelectPanels(doc, geometry.visibleBars));
-  PaintChartTypePanels(doc, canvas, geometry);
+void CZVView::PaintChartPage(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry) {
+  PaintQuoteHeader(input, canvas);
+  PaintBbiPanel(input, canvas, geometry);
+  PaintPricePanels(input, canvas, geometry);
+  PaintItaPanel(input, canvas, geometry);
+  if (input.indicators.volumeIndicatorsOn) PaintVolumePanel(input, canvas, geometry);
+  PaintReadoutColumn(input, canvas, geometry);
+  PaintIndicatorPanels(input, canvas, geometry, SelectPanels(input, geometry.visibleBars));
+  PaintChartTypePanels(input, canvas, geometry);
 }
 
-void CZVView::PaintQuoteTable(const CZorvanDoc& doc, Canvas& canvas) {
-  const AnalysisPane& q = doc.quotes;
+void CZVView::PaintQuoteTable(const ChartInput& input, Canvas& canvas) {
+  const QuoteSeries& q = input.quotes;
   const int rows = visibleBars;
   scrollWidth = 1000;
   scrollHeight = 20 * rows + 100;
@@ -164,7 +146,7 @@ void CZVView::PaintQuoteTable(const CZorvanDoc& doc, Canvas& canvas) {
                                                                      {570, "成交量"},
                                                                      {700, "股票代码"}}};
   for (const auto& [x, text] : kHeadings) canvas.Text(x, 0, text, textcolours::kBlue);
-  canvas.Text(705, 20, doc.m_symbol, kTableSymbolColour);
+  canvas.Text(705, 20, input.symbol, kTableSymbolColour);
   for (int i = 0; i < rows; ++i) {
     const int y = 20 * i + 30;
     canvas.Text(0, y, Format("%12s", q.dates[i].c_str()), textcolours::kPurple);
@@ -172,7 +154,7 @@ void CZVView::PaintQuoteTable(const CZorvanDoc& doc, Canvas& canvas) {
     // its open, high, low and volume.
     canvas.Text(120, y, Format("%6.6g", q.open[i]), textcolours::kBlack);
     canvas.Text(230, y, Format("%6.6g", q.high[i]), textcolours::kBlack);
-    if (i != 0 || !UsesEcnSource(doc))
+    if (i != 0 || !input.ecnSource)
       canvas.Text(340, y, Format("%6.6g", q.low[i]), textcolours::kBlack);
     if (q.volume[i] > 0.0) canvas.Text(560, y, Format("%10.10g", q.volume[i]), textcolours::kBlack);
     const Rgb colour =

@@ -8,14 +8,14 @@
 namespace tarvex {
 
 class Canvas;
-class CZorvanDoc;
+struct ChartInput;
 class UserInterface;
 
-// The chart view of a document: one long page with the quote header, the price panels, the
+// The chart view of an analysis: one long page with the quote header, the price panels, the
 // volume panel, the indicator panels and the readout column, or, in display mode 1, a plain
-// quote table. It computes nothing; every paint reads the document afresh. The window that
+// quote table. It computes nothing; it paints the ChartInput it is handed. The window that
 // shows it (desktop) or the file it is written to (command line) supplies the canvas and reads
-// the scroll size and the scroll request back.
+// the scroll size and the scroll position back.
 class CZVView {
  public:
   static constexpr int kLowerOffset = chart::kLowerOffset;
@@ -23,9 +23,9 @@ class CZVView {
   // Sets the scroll size of the chart page.
   void OnInitialUpdate();
 
-  // Paints the chart page of `doc` (nothing while it holds fewer than 3 bars). Clears the
-  // document's scroll request after honouring it.
-  void Paint(CZorvanDoc& doc, Canvas& canvas);
+  // Paints the chart page of `input` (nothing while it holds fewer than 3 bars); a scroll
+  // request moves the scroll position to the right part of the page.
+  void Paint(const ChartInput& input, Canvas& canvas);
 
   // The print-selection dialog: seven check boxes, all unticked.
   static DialogModel PrintSelectionModel();
@@ -36,7 +36,7 @@ class CZVView {
   void OnEndPrinting();
 
   // Which indicator panels a paint of `visible` bars shows.
-  PanelSelection SelectPanels(const CZorvanDoc& doc, int visible) const;
+  PanelSelection SelectPanels(const ChartInput& input, int visible) const;
 
   // Bars drawn by the latest paint.
   int visibleBars = 0;
@@ -53,15 +53,15 @@ class CZVView {
   int scrollY = 0;
 
  private:
-  ChartGeometry GeometryFor(const CZorvanDoc& doc) const;
-  void PaintChartPage(CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry);
-  void PaintQuoteTable(const CZorvanDoc& doc, Canvas& canvas);
+  ChartGeometry GeometryFor(const ChartInput& input) const;
+  void PaintChartPage(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
+  void PaintQuoteTable(const ChartInput& input, Canvas& canvas);
 };
 
 // The quote header of the chart page: captions, the newest quote (from the live snapshot when
 // one was loaded with delayed quotes, else from the series), the day's total signal counts and
 // the four header rules.
-void PaintQuoteHeader(const CZorvanDoc& doc, Canvas& canvas);
+void PaintQuoteHeader(const ChartInput& input, Canvas& canvas);
 
 // The print-selection check boxes, in the order of the dialog.
 inline constexpr std::array<const char*, 7> kPrintSelectionFields = {

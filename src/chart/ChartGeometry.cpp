@@ -1,12 +1,12 @@
 #include "chart/ChartGeometry.h"
 
-#include "document/CZorvanDoc.h"
+#include "chart/ChartInput.h"
 
 namespace tarvex {
 
-int VisibleBars(const CZorvanDoc& doc) {
-  const int held = doc.quotes.barCount;
-  if (doc.m_barsMode != 1 && held > chart::kShortModeBars) return chart::kShortModeBars;
+int VisibleBars(const ChartInput& input) {
+  const int held = input.quotes.barCount;
+  if (input.barsMode != 1 && held > chart::kShortModeBars) return chart::kShortModeBars;
   return held;
 }
 
@@ -14,9 +14,9 @@ int BarSpacing(int visibleBars) {
   return visibleBars <= chart::kWideSpacingMaxBars ? 6 : 4;
 }
 
-ChartGeometry MakeChartGeometry(const CZorvanDoc& doc) {
+ChartGeometry MakeChartGeometry(const ChartInput& input) {
   ChartGeometry g;
-  g.visibleBars = VisibleBars(doc);
+  g.visibleBars = VisibleBars(input);
   g.spacing = BarSpacing(g.visibleBars);
   return g;
 }

@@ -6,7 +6,7 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+struct ChartInput;
 
 // The fixed frame of the chart page, in chart units of 0.01 inch (x to the right, y down).
 namespace chart {
@@ -98,11 +98,11 @@ struct ChartGeometry {
 };
 
 // Bars drawn by a paint: all bars held in the 400-bar mode, otherwise at most the newest 80.
-int VisibleBars(const CZorvanDoc& doc);
+int VisibleBars(const ChartInput& input);
 // 6 units between bars while at most 120 are visible, else 4.
 int BarSpacing(int visibleBars);
 // The geometry of a screen paint (not printing, no print options).
-ChartGeometry MakeChartGeometry(const CZorvanDoc& doc);
+ChartGeometry MakeChartGeometry(const ChartInput& input);
 
 // The width a text takes in the canvas default font, estimated: about 7 units per Latin
 // character and twice that per Chinese character.

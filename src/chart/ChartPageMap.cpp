@@ -8,7 +8,7 @@
 #include "chart/ChartScale.h"
 #include "chart/ChartTypePanels.h"
 #include "core/ParameterFields.h"
-#include "document/CZorvanDoc.h"
+#include "chart/ChartInput.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -36,8 +36,8 @@ PagePanel Placed(std::string name, int top, int height) {
   return p;
 }
 
-PagePanel IndicatorPanel(const CZorvanDoc& doc, IndicatorId id, std::string name) {
-  const PanelContent content = IndicatorPanels::Content(id, doc);
+PagePanel IndicatorPanel(const ChartInput& input, IndicatorId id, std::string name) {
+  const PanelContent content = IndicatorPanels::Content(id, input);
   PagePanel p = Placed(std::move(name), content.top, content.height);
   p.lines = content.lines;
   return p;
@@ -51,40 +51,40 @@ PagePanel ChartTypePanel(std::string name, ChartTypePanels::Panel panel,
   return p;
 }
 
-std::string MaLabel(const CZorvanDoc& doc, std::size_t k) {
-  return "MA(" + ParamText(doc.quotes, kMaField[k]) + ")";
+std::string MaLabel(const ChartInput& input, std::size_t k) {
+  return "MA(" + ParamText(input.quotes, kMaField[k]) + ")";
 }
 
-PagePanel FirstPricePanel(const CZorvanDoc& doc) {
+PagePanel FirstPricePanel(const ChartInput& input) {
   PagePanel p = Placed("MA", chart::kFirstPriceTop, chart::kPriceHeight);
   for (std::size_t k = 0; k < 5; ++k)
-    p.lines.push_back({&doc.indicators.averages.ma[k], {}, false, MaLabel(doc, k)});
+    p.lines.push_back({&input.indicators.averages.ma[k], {}, false, MaLabel(input, k)});
   return p;
 }
 
-PagePanel SecondPricePanel(const CZorvanDoc& doc) {
+PagePanel SecondPricePanel(const ChartInput& input) {
   PagePanel p = Placed("Candles, BB, ENV", chart::kSecondPriceTop, chart::kPriceHeight);
   p.top -= kSecondTitle;
-  const AveragesPane& a = doc.indicators.averages;
+  const AveragesPane& a = input.indicators.averages;
   p.lines = {{&a.bollUpper, {}, false, "BB upper"},  {&a.bollLower, {}, false, "BB lower"},
              {&a.envUpper, {}, false, "ENV upper"},  {&a.envLower, {}, false, "ENV lower"},
-             {&a.ma[5], {}, false, MaLabel(doc, 5)}, {&a.ma[6], {}, false, MaLabel(doc, 6)}};
+             {&a.ma[5], {}, false, MaLabel(input, 5)}, {&a.ma[6], {}, false, MaLabel(input, 6)}};
   return p;
 }
 
-PagePanel VolumePanel(const CZorvanDoc& doc) {
+PagePanel VolumePanel(const ChartInput& input) {
   PagePanel p = Placed("Volume", chart::kVolumeTop, chart::kVolumeHeight);
   for (std::size_t k = 0; k < kVolMaField.size(); ++k)
-    p.lines.push_back({&doc.indicators.averages.volMa[k],
+    p.lines.push_back({&input.indicators.averages.volMa[k],
                        {},
                        false,
-                       "Volume MA(" + ParamText(doc.quotes, kVolMaField[k]) + ")"});
+                       "Volume MA(" + ParamText(input.quotes, kVolMaField[k]) + ")"});
   return p;
 }
 
-PagePanel HeikenAshiPanel(const CZorvanDoc& doc) {
+PagePanel HeikenAshiPanel(const ChartInput& input) {
   PagePanel p = ChartTypePanel("Heiken-Ashi", ChartTypePanels::kHeikenAshi);
-  const ChartTypesPane& h = doc.indicators.chartTypes;
+  const ChartTypesPane& h = input.indicators.chartTypes;
   p.lines = {{&h.haOpen, {}, false, "H-A open"},
              {&h.haHigh, {}, false, "H-A high"},
              {&h.haLow, {}, false, "H-A low"},
@@ -110,41 +110,41 @@ std::string FormatValue(double v) {
 
 }  // namespace
 
-std::vector<PagePanel> ChartPagePanels(const CZorvanDoc& doc, const CZVView& view) {
+std::vector<PagePanel> ChartPagePanels(const ChartInput& input, const CZVView& view) {
   std::vector<PagePanel> panels;
-  if (doc.quotes.barCount < 3 || doc.m_displayMode == 1) return panels;
-  const ChartGeometry geometry = MakeChartGeometry(doc);
+  if (input.quotes.barCount < 3 || input.displayMode == 1) return panels;
+  const ChartGeometry geometry = MakeChartGeometry(input);
   PagePanel header;
   header.name = "Quote header";
   header.bottom = kHeaderBottom;
   header.barAligned = false;
   panels.push_back(std::move(header));
-  panels.push_back(IndicatorPanel(doc, IndicatorId::Bbi, "BBI"));
-  panels.push_back(FirstPricePanel(doc));
-  panels.push_back(IndicatorPanel(doc, IndicatorId::Ita, "ITA"));
-  panels.push_back(SecondPricePanel(doc));
-  if (doc.indicators.volumeIndicatorsOn) panels.push_back(VolumePanel(doc));
-  const PanelSelection shown = view.SelectPanels(doc, geometry.visibleBars);
+  panels.push_back(IndicatorPanel(input, IndicatorId::Bbi, "BBI"));
+  panels.push_back(FirstPricePanel(input));
+  panels.push_back(IndicatorPanel(input, IndicatorId::Ita, "ITA"));
+  panels.push_back(SecondPricePanel(input));
+  if (input.indicators.volumeIndicatorsOn) panels.push_back(VolumePanel(input));
+  const PanelSelection shown = view.SelectPanels(input, geometry.visibleBars);
   for (const LowerPanelName& lower : kLowerPanelNames)
-    if (shown[lower.id]) panels.push_back(IndicatorPanel(doc, lower.id, lower.name));
+    if (shown[lower.id]) panels.push_back(IndicatorPanel(input, lower.id, lower.name));
   panels.push_back(ChartTypePanel("EquiVolume", ChartTypePanels::kEquiVolume));
   panels.back().barAligned = false;
   panels.push_back(ChartTypePanel("Point and Figure", ChartTypePanels::kPointFigure));
   panels.back().barAligned = false;
-  const PanelContent gmma = ChartTypePanels::GmmaContent(doc);
+  const PanelContent gmma = ChartTypePanels::GmmaContent(input);
   panels.push_back(ChartTypePanel("GMMA", ChartTypePanels::kGmma, &gmma));
-  const PanelContent width = ChartTypePanels::GmmaWidthContent(doc);
+  const PanelContent width = ChartTypePanels::GmmaWidthContent(input);
   panels.push_back(ChartTypePanel("GMMA width", ChartTypePanels::kGmmaWidth, &width));
-  panels.push_back(HeikenAshiPanel(doc));
+  panels.push_back(HeikenAshiPanel(input));
   return panels;
 }
 
-CrosshairModel CrosshairModel::Take(const CZorvanDoc& doc, const CZVView& view) {
+CrosshairModel CrosshairModel::Take(const ChartInput& input, const CZVView& view) {
   CrosshairModel m;
-  const std::vector<PagePanel> panels = ChartPagePanels(doc, view);
+  const std::vector<PagePanel> panels = ChartPagePanels(input, view);
   if (panels.empty()) return m;
-  m.geometry_ = MakeChartGeometry(doc);
-  const AnalysisPane& q = doc.quotes;
+  m.geometry_ = MakeChartGeometry(input);
+  const QuoteSeries& q = input.quotes;
   const int visible = std::min(m.geometry_.visibleBars, kMaxBars);
   for (int i = 0; i < visible; ++i) {
     const auto ii = static_cast<std::size_t>(i);

@@ -7,7 +7,7 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+struct ChartInput;
 class CZVView;
 
 // The chart page as the window lets the user move over it: which panels a screen paint draws,
@@ -22,12 +22,12 @@ struct PagePanel {
   std::vector<PanelLine> lines;
 };
 
-// The panels of the chart page that `view` paints for `doc` on screen; none while it paints
+// The panels of the chart page that `view` paints for `input` on screen; none while it paints
 // nothing or the quote table.
-std::vector<PagePanel> ChartPagePanels(const CZorvanDoc& doc, const CZVView& view);
+std::vector<PagePanel> ChartPagePanels(const ChartInput& input, const CZVView& view);
 
 // What the crosshair tells about the page it moves over: the bars' quotes and the values of the
-// panels' lines, copied from the document when the page was painted, so that it answers for the
+// panels' lines, copied from the chart input when the page was painted, so that it answers for the
 // page on screen while the document works on another run.
 class CrosshairModel {
  public:
@@ -38,7 +38,7 @@ class CrosshairModel {
   };
 
   CrosshairModel() = default;
-  static CrosshairModel Take(const CZorvanDoc& doc, const CZVView& view);
+  static CrosshairModel Take(const ChartInput& input, const CZVView& view);
 
   bool Empty() const { return bars_.empty(); }
   int VisibleBars() const { return static_cast<int>(bars_.size()); }

@@ -127,7 +127,7 @@ int DrawScale(Canvas& canvas, const PanelScale& scale, const char* labelFormat, 
   return last;
 }
 
-void DrawDateAxis(Canvas& canvas, const AnalysisPane& quotes, int top, int span,
+void DrawDateAxis(Canvas& canvas, const QuoteSeries& quotes, int top, int span,
                   const ChartGeometry& geometry, Rgb gridPen) {
   for (int k = 0; k < kAxisMarksDrawn; ++k) {
     const int bar = quotes.axisMarkBar[static_cast<std::size_t>(k)];

@@ -8,7 +8,7 @@
 
 namespace tarvex {
 
-class AnalysisPane;
+struct QuoteSeries;
 
 // A rounded scale: the base value of the lowest grid line and the step between grid lines.
 struct NiceScale {
@@ -79,7 +79,7 @@ int DrawScale(Canvas& canvas, const PanelScale& scale, const char* labelFormat, 
 // Vertical date marks of a panel: for each of the first 50 axis marks of the series with a bar
 // index above 0, a line from y = T + span up to T + 21 at the bar's x and its label in black at
 // (x + 2, T + span − 18).
-void DrawDateAxis(Canvas& canvas, const AnalysisPane& quotes, int top, int span,
+void DrawDateAxis(Canvas& canvas, const QuoteSeries& quotes, int top, int span,
                   const ChartGeometry& geometry, Rgb gridPen);
 
 // The title line of a panel, all at y = referenceY − 38: the title in blue, the day's signal

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/ExtraParameterFields.h"
-#include "document/CZorvanDoc.h"
+#include "chart/ChartInput.h"
 #include "platform/Canvas.h"
 
 namespace tarvex {
@@ -128,8 +128,8 @@ int ChartTypePanels::Height(Panel panel) {
   return kPlaces[panel].height;
 }
 
-void ChartTypePanels::DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool readouts) {
-  const ChartTypesPane& ev = doc.indicators.chartTypes;
+void ChartTypePanels::DrawEquiVolume(const ChartInput& input, Canvas& canvas, bool readouts) {
+  const ChartTypesPane& ev = input.indicators.chartTypes;
   ValueRange range;
   ForEachBox(ev, [&](int k, BoxSpan) {
     Widen(range, ev.evBoxHigh[static_cast<std::size_t>(k)]);
@@ -161,20 +161,20 @@ void ChartTypePanels::DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool
       canvas.Text(x + 2, labelY, ev.evLabelText[kk], kBlack);
   }
   DrawLegend(canvas, topGridY,
-             {{kBlack, "EV(" + ExtraText(doc.quotes, Extra::EvBarsPerBox) + ")"},
-              {kBlue, "信号线 1 (" + ExtraText(doc.quotes, Extra::EvAverage1) + ")"},
-              {kViolet, "信号线 2 (" + ExtraText(doc.quotes, Extra::EvAverage2) + ")"}});
+             {{kBlack, "EV(" + ExtraText(input.quotes, Extra::EvBarsPerBox) + ")"},
+              {kBlue, "信号线 1 (" + ExtraText(input.quotes, Extra::EvAverage1) + ")"},
+              {kViolet, "信号线 2 (" + ExtraText(input.quotes, Extra::EvAverage2) + ")"}});
   if (readouts) {
     DrawReadouts(canvas, scale.top, "EquiVolume (EV)",
-                 {{"EV(" + ExtraText(doc.quotes, Extra::EvBarsPerBox) + "):  ", ev.evBoxClose[0]},
-                  {"SL1 (" + ExtraText(doc.quotes, Extra::EvAverage1) + "): ", ev.evSl1[0]},
-                  {"SL2 (" + ExtraText(doc.quotes, Extra::EvAverage2) + "): ", ev.evSl2[0]}},
+                 {{"EV(" + ExtraText(input.quotes, Extra::EvBarsPerBox) + "):  ", ev.evBoxClose[0]},
+                  {"SL1 (" + ExtraText(input.quotes, Extra::EvAverage1) + "): ", ev.evSl1[0]},
+                  {"SL2 (" + ExtraText(input.quotes, Extra::EvAverage2) + "): ", ev.evSl2[0]}},
                  ev.evTrend);
   }
 }
 
-void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, bool readouts) {
-  const ChartTypesPane& pf = doc.indicators.chartTypes;
+void ChartTypePanels::DrawPointFigure(const ChartInput& input, Canvas& canvas, bool readouts) {
+  const ChartTypesPane& pf = input.indicators.chartTypes;
   ValueRange range;
   for (int k = kHighestCell; k >= 0; --k)
     if (PlaceCell(pf, k).shown) Widen(range, pf.pfPrice[static_cast<std::size_t>(k)]);
@@ -195,14 +195,14 @@ void ChartTypePanels::DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, boo
     }
   }
   const std::string box =
-      ExtraText(doc.quotes, Extra::PfBoxPercent) + "%, " + ExtraText(doc.quotes, Extra::PfReversal);
+      ExtraText(input.quotes, Extra::PfBoxPercent) + "%, " + ExtraText(input.quotes, Extra::PfReversal);
   DrawLegend(canvas, topGridY,
              {{kBlue, "Point and Figure(" + box + ")"}, {kRed, "x: 涨"}, {kGreen, "o: 跌"}});
   if (readouts) DrawReadouts(canvas, scale.top, "P&F(" + box + ")", {}, nullptr);
 }
 
-PanelContent ChartTypePanels::GmmaContent(const CZorvanDoc& doc) {
-  const ChartTypesPane& g = doc.indicators.chartTypes;
+PanelContent ChartTypePanels::GmmaContent(const ChartInput& input) {
+  const ChartTypesPane& g = input.indicators.chartTypes;
   PanelContent p;
   p.top = Top(kGmma);
   p.height = Height(kGmma);
@@ -216,25 +216,25 @@ PanelContent ChartTypePanels::GmmaContent(const CZorvanDoc& doc) {
     const Rgb pen = k < 6 ? kBlue : kRed;
     const auto kk = static_cast<std::size_t>(k);
     const std::string name = "EMA" + std::to_string(k + 1);
-    const std::string withPeriod = name + "(" + ExtraText(doc.quotes, GmmaPeriod(k)) + ")";
+    const std::string withPeriod = name + "(" + ExtraText(input.quotes, GmmaPeriod(k)) + ")";
     p.lines.push_back({&g.gmma[kk], pen, false, withPeriod});
     p.legend.push_back({pen, name});
     p.readouts.push_back({withPeriod + ":  ", g.gmma[kk][0]});
   }
   p.readouts.push_back(
-      {"STW(" + ExtraText(doc.quotes, Extra::GmmaWidthT3) + "):  ", g.gmmaStwT3[0]});
+      {"STW(" + ExtraText(input.quotes, Extra::GmmaWidthT3) + "):  ", g.gmmaStwT3[0]});
   p.readouts.push_back({"LTW:  ", g.gmmaLtw[0]});
   p.trend = g.gmmaTrend;
   return p;
 }
 
-void ChartTypePanels::DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
+void ChartTypePanels::DrawGmma(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry,
                                bool readouts) {
-  DrawPanel(canvas, geometry, GmmaContent(doc), readouts);
+  DrawPanel(canvas, geometry, GmmaContent(input), readouts);
 }
 
-PanelContent ChartTypePanels::GmmaWidthContent(const CZorvanDoc& doc) {
-  const ChartTypesPane& g = doc.indicators.chartTypes;
+PanelContent ChartTypePanels::GmmaWidthContent(const ChartInput& input) {
+  const ChartTypesPane& g = input.indicators.chartTypes;
   PanelContent p;
   p.top = Top(kGmmaWidth);
   p.height = Height(kGmmaWidth);
@@ -246,14 +246,14 @@ PanelContent ChartTypePanels::GmmaWidthContent(const CZorvanDoc& doc) {
   return p;
 }
 
-void ChartTypePanels::DrawGmmaWidth(const CZorvanDoc& doc, Canvas& canvas,
+void ChartTypePanels::DrawGmmaWidth(const ChartInput& input, Canvas& canvas,
                                     const ChartGeometry& geometry, bool readouts) {
-  DrawPanel(canvas, geometry, GmmaWidthContent(doc), readouts);
+  DrawPanel(canvas, geometry, GmmaWidthContent(input), readouts);
 }
 
-void ChartTypePanels::DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas,
+void ChartTypePanels::DrawHeikenAshi(const ChartInput& input, Canvas& canvas,
                                      const ChartGeometry& geometry, bool readouts) {
-  const ChartTypesPane& h = doc.indicators.chartTypes;
+  const ChartTypesPane& h = input.indicators.chartTypes;
   ValueRange range;
   range.Scan(h.haHigh, geometry.visibleBars);
   range.Scan(h.haLow, geometry.visibleBars);
@@ -278,17 +278,17 @@ void ChartTypePanels::DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas,
     DrawReadouts(
         canvas, scale.top, "Heiken-Ashi (H-A)",
         {{"DiffCO:  ", h.diffCo[0]},
-         {"T3 of DiffCO(" + ExtraText(doc.quotes, Extra::HeikenAshiT3) + "):  ", h.diffCoT3[0]}},
+         {"T3 of DiffCO(" + ExtraText(input.quotes, Extra::HeikenAshiT3) + "):  ", h.diffCoT3[0]}},
         h.haTrend);
   }
 }
 
-void PaintChartTypePanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
-  ChartTypePanels::DrawEquiVolume(doc, canvas, true);
-  ChartTypePanels::DrawPointFigure(doc, canvas, true);
-  ChartTypePanels::DrawGmma(doc, canvas, geometry, true);
-  ChartTypePanels::DrawGmmaWidth(doc, canvas, geometry, true);
-  ChartTypePanels::DrawHeikenAshi(doc, canvas, geometry, true);
+void PaintChartTypePanels(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry) {
+  ChartTypePanels::DrawEquiVolume(input, canvas, true);
+  ChartTypePanels::DrawPointFigure(input, canvas, true);
+  ChartTypePanels::DrawGmma(input, canvas, geometry, true);
+  ChartTypePanels::DrawGmmaWidth(input, canvas, geometry, true);
+  ChartTypePanels::DrawHeikenAshi(input, canvas, geometry, true);
 }
 
 }  // namespace tarvex

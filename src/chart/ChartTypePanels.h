@@ -14,17 +14,17 @@ class ChartTypePanels {
   static int Height(Panel panel);
 
   // EquiVolume draws one unit per chart unit: box k ends where the newer boxes begin.
-  static void DrawEquiVolume(const CZorvanDoc& doc, Canvas& canvas, bool readouts);
+  static void DrawEquiVolume(const ChartInput& input, Canvas& canvas, bool readouts);
   // Point and Figure columns are 20 units apart, the newest column at the right.
-  static void DrawPointFigure(const CZorvanDoc& doc, Canvas& canvas, bool readouts);
+  static void DrawPointFigure(const ChartInput& input, Canvas& canvas, bool readouts);
   // The GMMA panels' lines, legends and readouts.
-  static PanelContent GmmaContent(const CZorvanDoc& doc);
-  static PanelContent GmmaWidthContent(const CZorvanDoc& doc);
-  static void DrawGmma(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
+  static PanelContent GmmaContent(const ChartInput& input);
+  static PanelContent GmmaWidthContent(const ChartInput& input);
+  static void DrawGmma(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry,
                        bool readouts);
-  static void DrawGmmaWidth(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
+  static void DrawGmmaWidth(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry,
                             bool readouts);
-  static void DrawHeikenAshi(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
+  static void DrawHeikenAshi(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry,
                              bool readouts);
 };
 

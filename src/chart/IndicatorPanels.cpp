@@ -6,7 +6,7 @@
 #include "chart/ReadoutColumn.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
-#include "document/CZorvanDoc.h"
+#include "chart/ChartInput.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"
@@ -71,7 +71,7 @@ struct PanelSpec {
 };
 
 #define TARVEX_LINE(pane, line) \
-  [](const CZorvanDoc& doc) -> const Line& { return doc.indicators.pane.line; }
+  [](const ChartInput& input) -> const Line& { return input.indicators.pane.line; }
 
 // clang-format off
 const PanelSpec kPanels[] = {
@@ -308,55 +308,55 @@ int IndicatorPanels::Height(IndicatorId id) {
   return spec ? spec->height : 0;
 }
 
-PanelContent IndicatorPanels::Content(IndicatorId id, const CZorvanDoc& doc) {
+PanelContent IndicatorPanels::Content(IndicatorId id, const ChartInput& input) {
   PanelContent p;
   const PanelSpec* spec = SpecOf(id);
   if (!spec) return p;
   p.top = spec->top;
   p.height = spec->height;
   p.title = spec->title;
-  p.signals = &SignalsOf(doc.indicators, id);
+  p.signals = &SignalsOf(input.indicators, id);
   // The legends show the ParameterSet texts as typed; the readout labels are fixed texts.
   for (const LegendSpec& legend : spec->legend)
     if (legend.text)
-      p.legend.push_back({legend.colour, WithParamTexts(doc.quotes, legend.text, legend.params)});
+      p.legend.push_back({legend.colour, WithParamTexts(input.quotes, legend.text, legend.params)});
   for (std::size_t k = 0; k < spec->lines.size(); ++k) {
     const PanelLineSpec& line = spec->lines[k];
     if (!line.line) continue;
     const std::size_t named = line.legend >= 0 ? static_cast<std::size_t>(line.legend) : k;
     std::string label = line.name ? line.name : named < p.legend.size() ? p.legend[named].text : "";
-    p.lines.push_back({&line.line(doc), line.pen, line.histogram, std::move(label)});
+    p.lines.push_back({&line.line(input), line.pen, line.histogram, std::move(label)});
   }
   if (spec->readoutHeader) {
     p.readoutHeader = spec->readoutHeader;
     for (const ReadoutSpec& readout : spec->readouts)
-      if (readout.label) p.readouts.push_back({readout.label, readout.line(doc)[0]});
-    p.trend = StepsOf(id).trend(doc.indicators);
+      if (readout.label) p.readouts.push_back({readout.label, readout.line(input)[0]});
+    p.trend = StepsOf(id).trend(input.indicators);
   }
   return p;
 }
 
-void IndicatorPanels::Draw(IndicatorId id, const CZorvanDoc& doc, Canvas& canvas,
+void IndicatorPanels::Draw(IndicatorId id, const ChartInput& input, Canvas& canvas,
                            const ChartGeometry& geometry, bool readouts) {
-  DrawPanel(canvas, geometry, Content(id, doc), readouts);
+  DrawPanel(canvas, geometry, Content(id, input), readouts);
 }
 
-void PaintBbiPanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
-  IndicatorPanels::Draw(IndicatorId::Bbi, doc, canvas, geometry);
+void PaintBbiPanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry) {
+  IndicatorPanels::Draw(IndicatorId::Bbi, input, canvas, geometry);
 }
 
-void PaintItaPanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
-  IndicatorPanels::Draw(IndicatorId::Ita, doc, canvas, geometry);
+void PaintItaPanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry) {
+  IndicatorPanels::Draw(IndicatorId::Ita, input, canvas, geometry);
 }
 
-void PaintReadoutColumn(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry&) {
-  ReadoutColumn::Paint(canvas, doc);
+void PaintReadoutColumn(const ChartInput& input, Canvas& canvas, const ChartGeometry&) {
+  ReadoutColumn::Paint(canvas, input);
 }
 
-void PaintIndicatorPanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
+void PaintIndicatorPanels(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry,
                           const PanelSelection& selection) {
   for (IndicatorId id : kLowerPanels)
-    if (selection[id]) IndicatorPanels::Draw(id, doc, canvas, geometry);
+    if (selection[id]) IndicatorPanels::Draw(id, input, canvas, geometry);
 }
 
 }  // namespace tarvex

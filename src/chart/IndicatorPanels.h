@@ -12,10 +12,10 @@
 namespace tarvex {
 
 class Canvas;
-class CZorvanDoc;
+struct ChartInput;
 
-// A line of the document's results (panel and readout tables name their lines by these).
-using LineOf = const Line& (*)(const CZorvanDoc& doc);
+// A line of an analysis' results (panel and readout tables name their lines by these).
+using LineOf = const Line& (*)(const ChartInput& input);
 
 // The panels below the price charts, in drawing order.
 inline constexpr std::array<IndicatorId, 13> kLowerPanels = {
@@ -33,13 +33,13 @@ struct PanelSelection {
 
 // The panels below and between the price charts and the readout column, painted by the chart
 // view at their places in its drawing order.
-void PaintBbiPanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry);
-void PaintItaPanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry);
-void PaintReadoutColumn(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry);
-void PaintIndicatorPanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry,
+void PaintBbiPanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
+void PaintItaPanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
+void PaintReadoutColumn(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
+void PaintIndicatorPanels(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry,
                           const PanelSelection& selection);
 // EquiVolume, Point and Figure, GMMA, GMMA width and Heiken-Ashi, always drawn.
-void PaintChartTypePanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry);
+void PaintChartTypePanels(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
 
 // ---- the parts every indicator panel is made of ----
 
@@ -111,13 +111,13 @@ class IndicatorPanels {
   static int Top(IndicatorId id);
   static int Height(IndicatorId id);
 
-  // The content of one panel from the document's current results and parameter texts (empty
+  // The content of one panel from the analysis' results and parameter texts (empty
   // without a panel).
-  static PanelContent Content(IndicatorId id, const CZorvanDoc& doc);
+  static PanelContent Content(IndicatorId id, const ChartInput& input);
 
   // The readout column already states every indicator's newest values with the actual
   // parameters, so the chart view paints these panels without readouts; `readouts` draws them.
-  static void Draw(IndicatorId id, const CZorvanDoc& doc, Canvas& canvas,
+  static void Draw(IndicatorId id, const ChartInput& input, Canvas& canvas,
                    const ChartGeometry& geometry, bool readouts = false);
 };
 

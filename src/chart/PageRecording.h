@@ -16,10 +16,10 @@ struct UnitRect {
   }
 };
 
-// The chart page as the calls that paint it, in painting order. The window takes it once from
-// the document while the document stands still, then paints from it as often as scrolling,
-// zooming or a crosshair moving over it needs, without reading the document again: a replay
-// makes exactly the calls of the paint it recorded.
+// The chart page as the calls that paint it, in painting order. The window records it once from
+// the chart input it is handed, then paints from it as often as scrolling, zooming or a
+// crosshair moving over it needs, without painting the input again: a replay makes exactly the
+// calls of the paint it recorded.
 class PageRecording : public Canvas {
  public:
   void Line(int x1, int y1, int x2, int y2, Rgb pen) override;

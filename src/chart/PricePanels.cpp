@@ -8,7 +8,7 @@
 
 #include "chart/ChartScale.h"
 #include "core/ParameterFields.h"
-#include "document/CZorvanDoc.h"
+#include "chart/ChartInput.h"
 #include "platform/Canvas.h"
 
 namespace tarvex {
@@ -24,14 +24,14 @@ constexpr std::array<Param, 4> kVolMaField = {Param::VolMa1, Param::VolMa2, Para
 constexpr int kEnvelopeSegments = 30;
 constexpr int kEnvelopeFewBars = 50;
 
-const std::string& FieldText(const CZorvanDoc& doc, Param field) {
-  return ParamText(doc.quotes, field);
+const std::string& FieldText(const ChartInput& input, Param field) {
+  return ParamText(input.quotes, field);
 }
 
 // The shared scale of both price panels: highs, lows and the four band lines.
-bool MakePriceScale(const CZorvanDoc& doc, const ChartGeometry& geometry, PanelScale& scale) {
-  const AnalysisPane& q = doc.quotes;
-  const AveragesPane& a = doc.indicators.averages;
+bool MakePriceScale(const ChartInput& input, const ChartGeometry& geometry, PanelScale& scale) {
+  const QuoteSeries& q = input.quotes;
+  const AveragesPane& a = input.indicators.averages;
   ValueRange range;
   for (const Line* line : {&q.high, &q.low, &a.bollUpper, &a.bollLower, &a.envUpper, &a.envLower})
     range.Scan(*line, geometry.visibleBars);
@@ -49,18 +49,18 @@ bool MakePriceScale(const CZorvanDoc& doc, const ChartGeometry& geometry, PanelS
 
 // The grey connector of a bar whose high equals its low: from the older close to this one.
 void DrawFlatConnector(Canvas& canvas, const PanelScale& s, const ChartGeometry& g,
-                       const AnalysisPane& q, int i) {
+                       const QuoteSeries& q, int i) {
   const int x = g.X(i);
   canvas.Line(x - g.spacing, s.Y(ValueAt(q.adjClose, i + 1)), x, s.Y(q.adjClose[i]),
               pens::kGridGrey);
 }
 
-bool HasBarPrices(const AnalysisPane& q, int i, const PanelScale& s) {
+bool HasBarPrices(const QuoteSeries& q, int i, const PanelScale& s) {
   return q.adjClose[i] > 0.0 && q.high[i] > 0.0 && q.low[i] > 0.0 && s.step > 0.0;
 }
 
 void DrawOhlcBars(Canvas& canvas, const PanelScale& s, const ChartGeometry& g,
-                  const AnalysisPane& q) {
+                  const QuoteSeries& q) {
   const int w = g.spacing < 5 ? 2 : 3;
   for (int i = 0; i <= g.visibleBars - 2; ++i) {
     if (q.high[i] == q.low[i]) DrawFlatConnector(canvas, s, g, q, i);
@@ -76,7 +76,7 @@ void DrawOhlcBars(Canvas& canvas, const PanelScale& s, const ChartGeometry& g,
 }
 
 void DrawCandlesticks(Canvas& canvas, const PanelScale& s, const ChartGeometry& g,
-                      const AnalysisPane& q) {
+                      const QuoteSeries& q) {
   const int w = g.spacing < 5 ? 1 : 2;
   for (int i = 0; i <= g.visibleBars - 2; ++i) {
     if (q.high[i] == q.low[i]) DrawFlatConnector(canvas, s, g, q, i);
@@ -100,34 +100,34 @@ void DrawCandlesticks(Canvas& canvas, const PanelScale& s, const ChartGeometry& 
   }
 }
 
-void DrawMaLine(Canvas& canvas, const PanelScale& s, const ChartGeometry& g, const CZorvanDoc& doc,
+void DrawMaLine(Canvas& canvas, const PanelScale& s, const ChartGeometry& g, const ChartInput& input,
                 int k, Rgb pen) {
-  const int period = IntParam(doc.quotes, kMaField[static_cast<std::size_t>(k)]);
-  const int count = AverageSegmentCount(g.visibleBars, doc.quotes.barCount, period, 2);
-  DrawLineSegments(canvas, s, g, doc.indicators.averages.ma[static_cast<std::size_t>(k)], count,
+  const int period = IntParam(input.quotes, kMaField[static_cast<std::size_t>(k)]);
+  const int count = AverageSegmentCount(g.visibleBars, input.quotes.barCount, period, 2);
+  DrawLineSegments(canvas, s, g, input.indicators.averages.ma[static_cast<std::size_t>(k)], count,
                    SegmentRule::BothPositive, pen);
 }
 
-void PaintFirstPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& g,
+void PaintFirstPricePanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& g,
                           PanelScale s) {
   s.top = g.FirstPriceTop();
   const int y = DrawScale(canvas, s, "%-6.5g", pens::kGridGrey, pens::kBlue);
-  DrawDateAxis(canvas, doc.quotes, s.top, chart::kPriceAxisSpan, g, pens::kGridGrey);
+  DrawDateAxis(canvas, input.quotes, s.top, chart::kPriceAxisSpan, g, pens::kGridGrey);
   constexpr std::array<int, 5> kLegendX = {0, 60, 130, 200, 280};
   constexpr std::array<Rgb, 5> kLegendColour = {textcolours::kDarkRed, textcolours::kPurple,
                                                 textcolours::kGold, textcolours::kBrightGreen,
                                                 textcolours::kBlue};
   for (std::size_t k = 0; k < 5; ++k)
-    canvas.Text(kLegendX[k], y - 18, "MA(" + FieldText(doc, kMaField[k]) + ")", kLegendColour[k]);
-  const AveragesPane& a = doc.indicators.averages;
+    canvas.Text(kLegendX[k], y - 18, "MA(" + FieldText(input, kMaField[k]) + ")", kLegendColour[k]);
+  const AveragesPane& a = input.indicators.averages;
   DrawTitleLine(canvas, "移动平均线(MA)", y, a.maCross.buyTodayCount, a.maCross.sellTodayCount);
   DrawSignalMarks(canvas, s, g, a.maCross);
-  DrawMaLine(canvas, s, g, doc, 0, pens::kDarkRed);
-  DrawMaLine(canvas, s, g, doc, 4, pens::kBlue);
-  DrawMaLine(canvas, s, g, doc, 3, pens::kBrightGreen);
-  DrawMaLine(canvas, s, g, doc, 2, pens::kGold);
-  DrawMaLine(canvas, s, g, doc, 1, pens::kPurple);
-  DrawOhlcBars(canvas, s, g, doc.quotes);
+  DrawMaLine(canvas, s, g, input, 0, pens::kDarkRed);
+  DrawMaLine(canvas, s, g, input, 4, pens::kBlue);
+  DrawMaLine(canvas, s, g, input, 3, pens::kBrightGreen);
+  DrawMaLine(canvas, s, g, input, 2, pens::kGold);
+  DrawMaLine(canvas, s, g, input, 1, pens::kPurple);
+  DrawOhlcBars(canvas, s, g, input.quotes);
 }
 
 // The pattern marks sit in a band just above the base line: bullish at b + 0.2·d, bearish at
@@ -145,38 +145,38 @@ void DrawPatternMarks(Canvas& canvas, const PanelScale& s, const ChartGeometry& 
                   bear.data(), kMaxBars);
 }
 
-void PaintSecondPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& g,
+void PaintSecondPricePanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& g,
                            PanelScale s) {
   s.top = g.SecondPriceTop();
   const int y = DrawScale(canvas, s, "%-6.5g", pens::kGridGrey, pens::kBlue);
-  DrawDateAxis(canvas, doc.quotes, s.top, chart::kPriceAxisSpan, g, pens::kGridGrey);
+  DrawDateAxis(canvas, input.quotes, s.top, chart::kPriceAxisSpan, g, pens::kGridGrey);
   canvas.Text(0, y - 18,
-              "Bollinger Bands(" + FieldText(doc, Param::BollMiddle) + "," +
-                  FieldText(doc, Param::BollWindow) + ")",
+              "Bollinger Bands(" + FieldText(input, Param::BollMiddle) + "," +
+                  FieldText(input, Param::BollWindow) + ")",
               textcolours::kPurple);
   canvas.Text(170, y - 18, "MA Envelopes", textcolours::kGold);
-  canvas.Text(290, y - 18, "MA(" + FieldText(doc, kMaField[5]) + ")", textcolours::kBrightGreen);
-  canvas.Text(370, y - 18, "MA(" + FieldText(doc, kMaField[6]) + ")", textcolours::kDarkRed);
+  canvas.Text(290, y - 18, "MA(" + FieldText(input, kMaField[5]) + ")", textcolours::kBrightGreen);
+  canvas.Text(370, y - 18, "MA(" + FieldText(input, kMaField[6]) + ")", textcolours::kDarkRed);
 
-  const AveragesPane& a = doc.indicators.averages;
+  const AveragesPane& a = input.indicators.averages;
   DrawSignalMarks(canvas, s, g, a.bollinger);
-  DrawPatternMarks(canvas, s, g, doc.candles);
+  DrawPatternMarks(canvas, s, g, input.candles);
 
   // Both periods may be as long as an int holds; their sum saturates instead of overflowing.
-  const long long bandPeriods = static_cast<long long>(IntParam(doc.quotes, Param::BollMiddle)) +
-                                IntParam(doc.quotes, Param::BollWindow);
+  const long long bandPeriods = static_cast<long long>(IntParam(input.quotes, Param::BollMiddle)) +
+                                IntParam(input.quotes, Param::BollWindow);
   const int bandCount = AverageSegmentCount(
-      g.visibleBars, doc.quotes.barCount,
+      g.visibleBars, input.quotes.barCount,
       static_cast<int>(std::min<long long>(bandPeriods, std::numeric_limits<int>::max())), 2);
   DrawLineSegments(canvas, s, g, a.bollUpper, bandCount, SegmentRule::BothPositive, pens::kPurple);
   DrawLineSegments(canvas, s, g, a.bollLower, bandCount, SegmentRule::Every, pens::kPurple);
   const int envCount = g.visibleBars < kEnvelopeFewBars ? g.visibleBars - 20 : kEnvelopeSegments;
   DrawLineSegments(canvas, s, g, a.envUpper, envCount, SegmentRule::BothPositive, pens::kGold);
   DrawLineSegments(canvas, s, g, a.envLower, envCount, SegmentRule::Every, pens::kGold);
-  DrawMaLine(canvas, s, g, doc, 5, pens::kBrightGreen);
-  DrawMaLine(canvas, s, g, doc, 6, pens::kDarkRed);
+  DrawMaLine(canvas, s, g, input, 5, pens::kBrightGreen);
+  DrawMaLine(canvas, s, g, input, 6, pens::kDarkRed);
 
-  DrawCandlesticks(canvas, s, g, doc.quotes);
+  DrawCandlesticks(canvas, s, g, input.quotes);
   DrawSignalMarks(canvas, s, g, a.envelope);
   DrawTitleLine(canvas, "轨道线(MA Envelopes)ENV", y, a.envelope.buyTodayCount,
                 a.envelope.sellTodayCount);
@@ -186,15 +186,15 @@ void PaintSecondPricePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeo
 
 }  // namespace
 
-void PaintPricePanels(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& geometry) {
+void PaintPricePanels(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry) {
   PanelScale scale;
-  if (!MakePriceScale(doc, geometry, scale)) return;
-  PaintFirstPricePanel(doc, canvas, geometry, scale);
-  PaintSecondPricePanel(doc, canvas, geometry, scale);
+  if (!MakePriceScale(input, geometry, scale)) return;
+  PaintFirstPricePanel(input, canvas, geometry, scale);
+  PaintSecondPricePanel(input, canvas, geometry, scale);
 }
 
-void PaintVolumePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry& g) {
-  const AnalysisPane& q = doc.quotes;
+void PaintVolumePanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& g) {
+  const QuoteSeries& q = input.quotes;
   ValueRange range;
   range.minimum = 1e10;
   range.Scan(q.volume, g.visibleBars);
@@ -215,7 +215,7 @@ void PaintVolumePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry
   constexpr std::array<Rgb, 4> kLegendColour = {textcolours::kPurple, textcolours::kGold,
                                                 textcolours::kBrightGreen, textcolours::kBlue};
   for (std::size_t k = 0; k < 4; ++k)
-    canvas.Text(kLegendX[k], y - 18, "Volume MA(" + FieldText(doc, kVolMaField[k]) + ")",
+    canvas.Text(kLegendX[k], y - 18, "Volume MA(" + FieldText(input, kVolMaField[k]) + ")",
                 kLegendColour[k]);
 
   for (int i = 0; i <= g.visibleBars - 3; ++i) {
@@ -225,9 +225,9 @@ void PaintVolumePanel(const CZorvanDoc& doc, Canvas& canvas, const ChartGeometry
   constexpr std::array<Rgb, 4> kAveragePen = {pens::kPurple, pens::kGold, pens::kBrightGreen,
                                               pens::kBlue};
   for (std::size_t k = 0; k < 4; ++k) {
-    const int period = IntParam(doc.quotes, kVolMaField[k]);
+    const int period = IntParam(input.quotes, kVolMaField[k]);
     const int count = AverageSegmentCount(g.visibleBars, q.barCount, period, 0);
-    DrawLineSegments(canvas, s, g, doc.indicators.averages.volMa[k], count,
+    DrawLineSegments(canvas, s, g, input.indicators.averages.volMa[k], count,
                      SegmentRule::BothPositive, kAveragePen[k]);
   }
 }

@@ -7,7 +7,7 @@
 #include "chart/IndicatorPanels.h"
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
-#include "document/CZorvanDoc.h"
+#include "chart/ChartInput.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Canvas.h"
 #include "settings/SettingsFile.h"
@@ -92,7 +92,7 @@ struct Block {
 };
 
 #define TARVEX_LINE(pane, line) \
-  [](const CZorvanDoc& doc) -> const Line& { return doc.indicators.pane.line; }
+  [](const ChartInput& input) -> const Line& { return input.indicators.pane.line; }
 
 // clang-format off
 const Block kBlocks[] = {
@@ -186,7 +186,7 @@ const Block kBlocks[] = {
 #undef TARVEX_LINE
 
 // An indicator's block, its rows 20 units apart from the top of the indicator's panel.
-void PaintBlock(Canvas& canvas, const CZorvanDoc& doc, IndicatorId id) {
+void PaintBlock(Canvas& canvas, const ChartInput& input, IndicatorId id) {
   const Block* block = nullptr;
   for (const Block& b : kBlocks)
     if (b.id == id) block = &b;
@@ -195,14 +195,14 @@ void PaintBlock(Canvas& canvas, const CZorvanDoc& doc, IndicatorId id) {
   for (const BlockRow& row : block->rows) {
     switch (row.kind) {
       case BlockRow::Kind::Text:
-        Row(canvas, y, WithParamTexts(doc.quotes, row.text, row.params));
+        Row(canvas, y, WithParamTexts(input.quotes, row.text, row.params));
         break;
       case BlockRow::Kind::Value:
-        ValueRow(canvas, y, WithParamTexts(doc.quotes, row.text, row.params), row.line(doc)[0],
+        ValueRow(canvas, y, WithParamTexts(input.quotes, row.text, row.params), row.line(input)[0],
                  row.format);
         break;
       case BlockRow::Kind::Trend:
-        TrendRow(canvas, y, StepsOf(id).trend(doc.indicators));
+        TrendRow(canvas, y, StepsOf(id).trend(input.indicators));
         break;
       case BlockRow::Kind::Hint:
         Row(canvas, y, row.text + Format("%g", row.level) + row.hint);
@@ -214,29 +214,29 @@ void PaintBlock(Canvas& canvas, const CZorvanDoc& doc, IndicatorId id) {
   }
 }
 
-void PaintBlocks(Canvas& canvas, const CZorvanDoc& doc, std::initializer_list<IndicatorId> ids) {
-  for (IndicatorId id : ids) PaintBlock(canvas, doc, id);
+void PaintBlocks(Canvas& canvas, const ChartInput& input, std::initializer_list<IndicatorId> ids) {
+  for (IndicatorId id : ids) PaintBlock(canvas, input, id);
 }
 
 }  // namespace
 
-void ReadoutColumn::Paint(Canvas& canvas, const CZorvanDoc& doc) {
-  PaintSummary(canvas, doc);
-  PaintBlocks(canvas, doc, {IndicatorId::Bbi});
-  PaintQuoteAndAverages(canvas, doc);
-  PaintBlocks(canvas, doc, {IndicatorId::Ita});
-  PaintCandle(canvas, doc);
-  PaintVolume(canvas, doc);
-  PaintVolumeAverages(canvas, doc);
+void ReadoutColumn::Paint(Canvas& canvas, const ChartInput& input) {
+  PaintSummary(canvas, input);
+  PaintBlocks(canvas, input, {IndicatorId::Bbi});
+  PaintQuoteAndAverages(canvas, input);
+  PaintBlocks(canvas, input, {IndicatorId::Ita});
+  PaintCandle(canvas, input);
+  PaintVolume(canvas, input);
+  PaintVolumeAverages(canvas, input);
   PaintBlocks(
-      canvas, doc,
+      canvas, input,
       {IndicatorId::Macd, IndicatorId::So, IndicatorId::Rsi, IndicatorId::Cci, IndicatorId::Dmi,
        IndicatorId::Txi, IndicatorId::Roc, IndicatorId::Wms, IndicatorId::Ppo});
 }
 
 // The trend tally of the newest bar.
-void ReadoutColumn::PaintSummary(Canvas& canvas, const CZorvanDoc& doc) {
-  const CompositesPane& c = doc.indicators.composites;
+void ReadoutColumn::PaintSummary(Canvas& canvas, const ChartInput& input) {
+  const CompositesPane& c = input.indicators.composites;
   Row(canvas, 0, "涨跌趋势:", kTeal);
   Row(canvas, 20, "涨: " + c.bullPctText + " (概率)", kRed);
   Row(canvas, 40, "跌: " + c.bearPctText, kBlue);
@@ -247,11 +247,11 @@ void ReadoutColumn::PaintSummary(Canvas& canvas, const CZorvanDoc& doc) {
 
 // The symbol, the newest price and its changes, and the seven moving averages. A moving
 // average without a newest value leaves its row empty; the rows below keep their places.
-void ReadoutColumn::PaintQuoteAndAverages(Canvas& canvas, const CZorvanDoc& doc) {
-  const AnalysisPane& q = doc.quotes;
-  const AveragesPane& a = doc.indicators.averages;
+void ReadoutColumn::PaintQuoteAndAverages(Canvas& canvas, const ChartInput& input) {
+  const QuoteSeries& q = input.quotes;
+  const AveragesPane& a = input.indicators.averages;
   int y = kQuoteBlockY;
-  Row(canvas, y, doc.m_symbol, kBlue);
+  Row(canvas, y, input.symbol, kBlue);
   canvas.Text(920, y, q.dates[0], kBlue);
   y += kRowSpacing;
   if (q.adjClose[0] > 0.0) ValueRow(canvas, y, "当前股价:  ", q.adjClose[0]);
@@ -267,8 +267,8 @@ void ReadoutColumn::PaintQuoteAndAverages(Canvas& canvas, const CZorvanDoc& doc)
 }
 
 // The candlestick pattern of the newest bar.
-void ReadoutColumn::PaintCandle(Canvas& canvas, const CZorvanDoc& doc) {
-  const CandlestickPane& k = doc.candles;
+void ReadoutColumn::PaintCandle(Canvas& canvas, const ChartInput& input) {
+  const CandlestickPane& k = input.candles;
   int y = kCandleBlockY;
   Row(canvas, y, "K线图信号:");
   Row(canvas, y += kRowSpacing, "模式:    " + Text(k.patternName[0]));
@@ -280,24 +280,24 @@ void ReadoutColumn::PaintCandle(Canvas& canvas, const CZorvanDoc& doc) {
 
 // The volume and the blocks of the four volume-based indicators, all shown only when the
 // newest bar has volume; the heading "成交量" is always shown.
-void ReadoutColumn::PaintVolume(Canvas& canvas, const CZorvanDoc& doc) {
+void ReadoutColumn::PaintVolume(Canvas& canvas, const ChartInput& input) {
   Row(canvas, chart::kVolumeTop, "成交量");
-  const double volume = doc.quotes.volume[0];
+  const double volume = input.quotes.volume[0];
   if (!(volume > 0.0)) return;
   ValueRow(canvas, chart::kVolumeTop + kRowSpacing, "成交量:      ", volume);
-  PaintBlocks(canvas, doc,
+  PaintBlocks(canvas, input,
               {IndicatorId::Efi, IndicatorId::Mfi, IndicatorId::Obv, IndicatorId::Pvt});
 }
 
 // Vol_MA.a to Vol_MA.d below the volume, each only with a newest value.
-void ReadoutColumn::PaintVolumeAverages(Canvas& canvas, const CZorvanDoc& doc) {
+void ReadoutColumn::PaintVolumeAverages(Canvas& canvas, const ChartInput& input) {
   static constexpr Param kFields[4] = {Param::VolMa1, Param::VolMa2, Param::VolMa3, Param::VolMa4};
   const int top = chart::kVolumeTop + 2 * kRowSpacing;
   for (int k = 0; k < 4; ++k) {
-    const double value = doc.indicators.averages.volMa[static_cast<std::size_t>(k)][0];
+    const double value = input.indicators.averages.volMa[static_cast<std::size_t>(k)][0];
     if (value > 0.0) {
       ValueRow(canvas, top + kRowSpacing * k,
-               "Vol MA(" + ParamText(doc.quotes, kFields[k]) + "):  ", value);
+               "Vol MA(" + ParamText(input.quotes, kFields[k]) + "):  ", value);
     }
   }
 }

@@ -3,7 +3,7 @@
 namespace tarvex {
 
 class Canvas;
-class CZorvanDoc;
+struct ChartInput;
 
 // The column of texts to the right of the charts: for the newest bar the value of every
 // indicator line with its parameters, its trend word, the summary figures and a few fixed
@@ -12,15 +12,15 @@ class ReadoutColumn {
  public:
   static constexpr int kX = 820;
 
-  // Draws the whole column from the document's current results.
-  static void Paint(Canvas& canvas, const CZorvanDoc& doc);
+  // Draws the whole column from the analysis' results.
+  static void Paint(Canvas& canvas, const ChartInput& input);
 
  private:
-  static void PaintSummary(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintQuoteAndAverages(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintCandle(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintVolume(Canvas& canvas, const CZorvanDoc& doc);
-  static void PaintVolumeAverages(Canvas& canvas, const CZorvanDoc& doc);
+  static void PaintSummary(Canvas& canvas, const ChartInput& input);
+  static void PaintQuoteAndAverages(Canvas& canvas, const ChartInput& input);
+  static void PaintCandle(Canvas& canvas, const ChartInput& input);
+  static void PaintVolume(Canvas& canvas, const ChartInput& input);
+  static void PaintVolumeAverages(Canvas& canvas, const ChartInput& input);
 };
 
 }  // namespace tarvex

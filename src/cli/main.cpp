@@ -56,6 +56,7 @@
 #include "commands/CommandSet.h"
 #include "commands/Scan.h"
 #include "document/CZorvanDoc.h"
+#include "document/ChartSnapshot.h"
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DialogModel.h"
@@ -479,7 +480,7 @@ bool WriteChart(CZorvanDoc& doc, const std::string& path) {
   CZVView view;
   view.OnInitialUpdate();
   SvgCanvas canvas;
-  view.Paint(doc, canvas);
+  view.Paint(*TakeChartInput(doc), canvas);
   if (WriteFileAtomic(path, canvas.Document(view.scrollWidth, view.scrollHeight))) return true;
   std::fprintf(stderr, "tarvex-cli: cannot write the chart to \"%s\"\n", path.c_str());
   return false;

@@ -7,25 +7,9 @@
 
 namespace tarvex {
 
-// The arrays of one quote series and the parameter blocks. The document's pane `quotes` holds
-// the series under analysis; the components reach it through the document and keep only their
-// own result arrays. Fixed capacities, allocated once.
-class AnalysisPane {
- public:
-  static constexpr std::size_t kTextBufferSize = 100000;
-  static constexpr std::size_t kDownloadBufferSize = 1000000;
-
-  AnalysisPane();
-  virtual ~AnalysisPane() = default;
-  AnalysisPane(const AnalysisPane&) = delete;
-  AnalysisPane& operator=(const AnalysisPane&) = delete;
-
-  // Empties the series for a new run: both buffers zero-filled, every bar's dates empty and
-  // numbers 0, every axis mark cleared, `barCount` 0.
-  void ClearSeries();
-
-  std::vector<char> textBuffer;      // scratch text, kTextBufferSize bytes
-  std::vector<char> downloadBuffer;  // raw text of a page or file, zero-terminated
+// The bars of one quote series and its parameter blocks: what an analysis reads and what a view
+// of its results paints from. A plain value: a view keeps its own copy.
+struct QuoteSeries {
   int barCount = 0;
   std::array<int, kMaxAxisMarks> axisMarkBar{};
   std::array<std::string, kMaxAxisMarks> axisMarkText;
@@ -47,6 +31,27 @@ class AnalysisPane {
   Line volume{};
   std::array<double, kMaxParams> realParams{};
   std::array<double, kMaxParams> realParams2{};
+};
+
+// The series under analysis with the loaders' two scratch buffers. The document's pane `quotes`
+// is one; the components keep only their own result arrays. Fixed capacities, allocated once,
+// and never copied whole: a copy of the series is a copy of its QuoteSeries.
+class AnalysisPane : public QuoteSeries {
+ public:
+  static constexpr std::size_t kTextBufferSize = 100000;
+  static constexpr std::size_t kDownloadBufferSize = 1000000;
+
+  AnalysisPane();
+  virtual ~AnalysisPane() = default;
+  AnalysisPane(const AnalysisPane&) = delete;
+  AnalysisPane& operator=(const AnalysisPane&) = delete;
+
+  // Empties the series for a new run: both buffers zero-filled, every bar's dates empty and
+  // numbers 0, every axis mark cleared, `barCount` 0.
+  void ClearSeries();
+
+  std::vector<char> textBuffer;      // scratch text, kTextBufferSize bytes
+  std::vector<char> downloadBuffer;  // raw text of a page or file, zero-terminated
 };
 
 }  // namespace tarvex

@@ -90,30 +90,30 @@ constexpr Extra GmmaPeriod(int k) {
 
 // The text of a field as typed, and its parsed value: a whole number in `intParams2`, a real
 // one in `realParams2`, at the field's position.
-inline std::string& ExtraText(AnalysisPane& q, Extra e) {
+inline std::string& ExtraText(QuoteSeries& q, Extra e) {
   return q.textParams2[ExtraSlot(e)];
 }
-inline const std::string& ExtraText(const AnalysisPane& q, Extra e) {
+inline const std::string& ExtraText(const QuoteSeries& q, Extra e) {
   return q.textParams2[ExtraSlot(e)];
 }
-inline int& ExtraInt(AnalysisPane& q, Extra e) {
+inline int& ExtraInt(QuoteSeries& q, Extra e) {
   return q.intParams2[ExtraSlot(e)];
 }
-inline int ExtraInt(const AnalysisPane& q, Extra e) {
+inline int ExtraInt(const QuoteSeries& q, Extra e) {
   return q.intParams2[ExtraSlot(e)];
 }
-inline double& ExtraReal(AnalysisPane& q, Extra e) {
+inline double& ExtraReal(QuoteSeries& q, Extra e) {
   return q.realParams2[ExtraSlot(e)];
 }
-inline double ExtraReal(const AnalysisPane& q, Extra e) {
+inline double ExtraReal(const QuoteSeries& q, Extra e) {
   return q.realParams2[ExtraSlot(e)];
 }
 
 // The value of a field whatever its kind, and its store (an integer field truncates).
-inline double ExtraValue(const AnalysisPane& q, Extra e) {
+inline double ExtraValue(const QuoteSeries& q, Extra e) {
   return ExtraFieldOf(e).real ? ExtraReal(q, e) : ExtraInt(q, e);
 }
-inline void SetExtraValue(AnalysisPane& q, Extra e, double v) {
+inline void SetExtraValue(QuoteSeries& q, Extra e, double v) {
   if (ExtraFieldOf(e).real)
     ExtraReal(q, e) = v;
   else

@@ -113,21 +113,21 @@ constexpr const ParamField& FieldOf(Param p) {
 
 // The parsed value of an integer or real field. Integer fields are read from `intParams`, real
 // ones from `realParams`; these accessors are the only places that know which.
-inline int& IntParam(AnalysisPane& q, Param p) {
+inline int& IntParam(QuoteSeries& q, Param p) {
   return q.intParams[static_cast<std::size_t>(FieldOf(p).slot)];
 }
-inline int IntParam(const AnalysisPane& q, Param p) {
+inline int IntParam(const QuoteSeries& q, Param p) {
   return q.intParams[static_cast<std::size_t>(FieldOf(p).slot)];
 }
-inline double& RealParam(AnalysisPane& q, Param p) {
+inline double& RealParam(QuoteSeries& q, Param p) {
   return q.realParams[static_cast<std::size_t>(FieldOf(p).slot)];
 }
-inline double RealParam(const AnalysisPane& q, Param p) {
+inline double RealParam(const QuoteSeries& q, Param p) {
   return q.realParams[static_cast<std::size_t>(FieldOf(p).slot)];
 }
 
 // The value of a numeric field whatever its storage (0 for the text field).
-inline double ParamValue(const AnalysisPane& q, Param p) {
+inline double ParamValue(const QuoteSeries& q, Param p) {
   switch (FieldOf(p).storage) {
     case ParamStorage::Integer:
       return IntParam(q, p);
@@ -139,7 +139,7 @@ inline double ParamValue(const AnalysisPane& q, Param p) {
   return 0.0;
 }
 // Stores a value in a numeric field, truncated towards zero in an integer one.
-inline void SetParamValue(AnalysisPane& q, Param p, double value) {
+inline void SetParamValue(QuoteSeries& q, Param p, double value) {
   switch (FieldOf(p).storage) {
     case ParamStorage::Integer:
       IntParam(q, p) = static_cast<int>(value);
@@ -153,17 +153,17 @@ inline void SetParamValue(AnalysisPane& q, Param p, double value) {
 }
 
 // The text of a field as typed (or as the optimiser formatted it).
-inline std::string& ParamText(AnalysisPane& q, Param p) {
+inline std::string& ParamText(QuoteSeries& q, Param p) {
   return q.textParams1[static_cast<std::size_t>(p)];
 }
-inline const std::string& ParamText(const AnalysisPane& q, Param p) {
+inline const std::string& ParamText(const QuoteSeries& q, Param p) {
   return q.textParams1[static_cast<std::size_t>(p)];
 }
 
 // A label in which each "#" stands for the text of the next of its fields: "MACD(#,#)" with the
 // two MACD periods gives "MACD(12,26)". A "#" beyond the fields repeats the last one.
 template <std::size_t N>
-std::string WithParamTexts(const AnalysisPane& q, const char* label,
+std::string WithParamTexts(const QuoteSeries& q, const char* label,
                            const std::array<Param, N>& fields) {
   std::string text;
   std::size_t next = 0;

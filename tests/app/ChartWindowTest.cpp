@@ -48,7 +48,7 @@ class AppChartWindow : public test::ServedWindow {
     return static_cast<int>(chart.PanelNames().indexOf(name));
   }
 
-  int BarX(int bar) const { return MakeChartGeometry(child_->doc()).X(bar); }
+  int BarX(int bar) const { return MakeChartGeometry(child_->chartView()->Shown()).X(bar); }
 
   // Brings a panel to the top of the view and answers a page point inside it, at bar `bar`.
   QPoint InPanel(CZVViewWidget& chart, const QString& name, int bar) const {

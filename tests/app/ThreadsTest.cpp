@@ -199,10 +199,10 @@ TEST_F(AppThreads, TheWindowLivesWhileADownloadWaitsForItsAnswer) {
   const long waitingGap = ticks.longestGapMs();
 
   // The command showed the chart view first; until the quotes arrive, every paint of it shows
-  // the same picture.
+  // the same picture: the page of the last chart input it was handed (the empty document's).
   CZVViewWidget* chart = child_->chartView();
   ASSERT_NE(chart, nullptr);
-  EXPECT_TRUE(chart->Frozen());
+  EXPECT_EQ(chart->Shown().quotes.barCount, 0);
   const QImage during = chart->grab().toImage();
   int paintsDuring = 0;
   for (int k = 0; k < 3 && answered_ == 0; ++k) {
@@ -220,7 +220,7 @@ TEST_F(AppThreads, TheWindowLivesWhileADownloadWaitsForItsAnswer) {
       waitingGap, ticks.longestGapMs());
 
   EXPECT_GT(child_->doc().quotes.barCount, 100);
-  EXPECT_FALSE(chart->Frozen());
+  EXPECT_EQ(chart->Shown().quotes.barCount, child_->doc().quotes.barCount);
   EXPECT_NE(chart->grab().toImage(), during);  // the analysis shows once the command is done
   EXPECT_EQ(RunState(), "Ready");
   EXPECT_FALSE(frame_->CancelButton()->isEnabled());

@@ -7,6 +7,7 @@
 #include "chart/RecordingCanvas.h"
 #include "commands/CommandContext.h"
 #include "document/CZorvanDoc.h"
+#include "document/ChartSnapshot.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
@@ -28,9 +29,16 @@ class ChartFixture : public ::testing::Test {
     doc.m_barsMode = barsMode;
   }
 
+  // The chart input of the document as it stands now, kept until the next call for what is
+  // painted from it.
+  const ChartInput& Input() {
+    input = TakeChartInput(doc);
+    return *input;
+  }
+
   void Paint() {
     canvas.Clear();
-    view.Paint(doc, canvas);
+    view.Paint(Input(), canvas);
   }
 
   // Lines of `pen` whose both ends lie within [top, bottom].
@@ -46,6 +54,7 @@ class ChartFixture : public ::testing::Test {
   CZorvanDoc& doc = *t.doc;
   CZVView view;
   RecordingCanvas canvas;
+  std::shared_ptr<const ChartInput> input;
 };
 
 }  // namespace tarvex::test

@@ -19,7 +19,7 @@ TEST_F(ChartPageMap, AReplayMakesTheCallsOfThePaintAndLeavesOutWhatLiesOutside) 
   Analyse(120);
   Paint();
   PageRecording recording;
-  view.Paint(doc, recording);
+  view.Paint(Input(), recording);
   RecordingCanvas whole;
   recording.Replay(whole, UnitRect{-100000, -100000, 100000, 100000});
   ASSERT_EQ(whole.lines.size(), canvas.lines.size());
@@ -47,7 +47,7 @@ TEST_F(ChartPageMap, AReplayMakesTheCallsOfThePaintAndLeavesOutWhatLiesOutside) 
 
 TEST_F(ChartPageMap, PanelsInPageOrderWithTheirPlaces) {
   Analyse(120);
-  std::vector<PagePanel> panels = ChartPagePanels(doc, view);
+  std::vector<PagePanel> panels = ChartPagePanels(Input(), view);
   ASSERT_GE(panels.size(), 24u);
   for (std::size_t k = 1; k < panels.size(); ++k) {
     EXPECT_GT(panels[k].top, panels[k - 1].top) << panels[k].name;
@@ -64,18 +64,18 @@ TEST_F(ChartPageMap, PanelsInPageOrderWithTheirPlaces) {
 
   // Without volume there is no volume panel and none of the volume indicators.
   doc.indicators.volumeIndicatorsOn = 0;
-  panels = ChartPagePanels(doc, view);
+  panels = ChartPagePanels(Input(), view);
   for (const char* name : {"Volume", "EFI", "MFI", "OBV", "PVT"})
     EXPECT_EQ(named(name), panels.end()) << name;
   // The quote table has no panels.
   doc.m_displayMode = 1;
-  EXPECT_TRUE(ChartPagePanels(doc, view).empty());
+  EXPECT_TRUE(ChartPagePanels(Input(), view).empty());
 }
 
 TEST_F(ChartPageMap, TheCrosshairFindsBarsAndPanelsAndTellsTheirValues) {
   Analyse(60);
   doc.indicators.oscillators.wms[4] = 0.0;  // a new high: a value, not a gap
-  const CrosshairModel model = CrosshairModel::Take(doc, view);
+  const CrosshairModel model = CrosshairModel::Take(Input(), view);
   ASSERT_EQ(model.VisibleBars(), 60);
   EXPECT_EQ(model.BarAt(745), 0);
   EXPECT_EQ(model.BarAt(745 - 6 * 7 + 2), 7);

@@ -200,7 +200,7 @@ TEST_F(ChartFixture, PrintSelectionMovesThePricePanelsAndSelectsGroups) {
   EXPECT_EQ(view.printing, 1);
   EXPECT_EQ(view.compact, 1);
   EXPECT_EQ(view.groupFlags, (std::array<int, 6>{0, 0, 0, 0, 0, 1}));
-  const PanelSelection p = view.SelectPanels(doc, 120);
+  const PanelSelection p = view.SelectPanels(Input(), 120);
   using I = IndicatorId;
   EXPECT_TRUE(p[I::Cci] && p[I::Dmi] && p[I::Txi]);
   EXPECT_FALSE(p[I::Macd] || p[I::Roc] || p[I::Wms] || p[I::Obv]);
@@ -211,7 +211,7 @@ TEST_F(ChartFixture, PrintSelectionMovesThePricePanelsAndSelectsGroups) {
   view.OnEndPrinting();
   EXPECT_EQ(view.printing + view.compact, 0);
   EXPECT_EQ(view.groupFlags, (std::array<int, 6>{}));
-  const PanelSelection screen = view.SelectPanels(doc, 30);
+  const PanelSelection screen = view.SelectPanels(Input(), 30);
   EXPECT_TRUE(screen[I::Macd] && screen[I::Efi] && screen[I::Mfi] && screen[I::Obv]);
   EXPECT_FALSE(screen[I::Dmi]);  // needs more than 35 visible bars
 }

@@ -10,6 +10,7 @@
 #include "chart/RecordingCanvas.h"
 #include "core/ExtraParameterFields.h"
 #include "document/CZorvanDoc.h"
+#include "document/ChartSnapshot.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 
@@ -115,7 +116,7 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
     Line saved = *k.line;
     Ramp(*k.line, 30, -5);  // crosses zero: the value 0 at bar 5 is a value of the line
     RecordingCanvas canvas;
-    P::Draw(k.panel, doc, canvas, Geometry(30));
+    P::Draw(k.panel, *TakeChartInput(doc), canvas, Geometry(30));
     const auto titles = canvas.TextsEqual(k.title);
     ASSERT_EQ(titles.size(), 1u);
     EXPECT_EQ(titles[0].colour, kBlue);
@@ -158,7 +159,7 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   o.rsiTrend = kTrendUp;
 
   RecordingCanvas canvas;
-  P::Draw(IndicatorId::Rsi, doc, canvas, Geometry(10), true);
+  P::Draw(IndicatorId::Rsi, *TakeChartInput(doc), canvas, Geometry(10), true);
   // Range 20..80 in four grids of a 120-unit panel: step 20 from 20, three grid lines 40 apart.
   const int top = P::Top(IndicatorId::Rsi);
   const int base = top + 20 + 120;
@@ -199,7 +200,7 @@ TEST(IndicatorPanels, TheWilliamsLineRunsThroughItsZerosToItsReach) {
   for (int i = 0; i < 7; ++i)
     doc.indicators.oscillators.wms[static_cast<std::size_t>(i)] = values[i];
   RecordingCanvas canvas;
-  P::Draw(IndicatorId::Wms, doc, canvas, Geometry(20));
+  P::Draw(IndicatorId::Wms, *TakeChartInput(doc), canvas, Geometry(20));
   // Range -100..0 in four grids of 30: step 30 from -100, so y(v) = base − (v + 100).
   const int base = P::Top(IndicatorId::Wms) + 140;
   EXPECT_TRUE(canvas.HasText(755, base - 120 - 8, "20    ", kBlack));
@@ -219,7 +220,7 @@ TEST(IndicatorPanels, MacdHistogramStandsOnTheZeroLevel) {
   const double hist[] = {2, -2, 4, -4};
   for (int i = 0; i < 4; ++i) o.macdHist[static_cast<std::size_t>(i)] = hist[i];
   RecordingCanvas canvas;
-  P::Draw(IndicatorId::Macd, doc, canvas, Geometry(4));
+  P::Draw(IndicatorId::Macd, *TakeChartInput(doc), canvas, Geometry(4));
   // Range -4..4: step 2 from -4, grid 30 units. Zero is 2 grids up from the base line.
   const int base = P::Top(IndicatorId::Macd) + 140;
   const auto bars = canvas.LinesWithPen(kViolet);
@@ -254,7 +255,7 @@ TEST(IndicatorPanels, PanelsWithoutARangeDrawNothing) {
     doc.indicators.flow.cci.fill(0);
     c.fill(doc);
     RecordingCanvas canvas;
-    P::Draw(IndicatorId::Cci, doc, canvas, Geometry(5), true);
+    P::Draw(IndicatorId::Cci, *TakeChartInput(doc), canvas, Geometry(5), true);
     EXPECT_TRUE(canvas.Empty()) << c.name;
   }
 }
@@ -265,7 +266,7 @@ TEST(IndicatorPanels, ShortSeriesDrawsOnlyItsVisibleBars) {
   Ramp(doc.indicators.composites.obv, 3, 100);
   Ramp(doc.indicators.composites.obvMa, 40, 100);  // entries beyond the series are not drawn
   RecordingCanvas canvas;
-  P::Draw(IndicatorId::Obv, doc, canvas, Geometry(3));
+  P::Draw(IndicatorId::Obv, *TakeChartInput(doc), canvas, Geometry(3));
   EXPECT_EQ(canvas.LinesWithPen(kRed).size(), 2u);
   EXPECT_EQ(canvas.LinesWithPen(kGreen).size(), 2u);
   // The range scan reads visible + 2 entries of the average: 100 .. 104.
@@ -301,7 +302,7 @@ TEST(ChartTypePanels, EquiVolumeBoxesAveragesMarksAndReadouts) {
   ev.evTrend = kTrendDown;
 
   RecordingCanvas canvas;
-  C::DrawEquiVolume(doc, canvas, true);
+  C::DrawEquiVolume(*TakeChartInput(doc), canvas, true);
   const int top = C::Top(C::kEquiVolume);
   // Box 0 spans 733..745 with a falling (green) body and a red outline, its close being above
   // box 1's; box 1 spans 725..733 with a rising body and a green outline, its close being below
@@ -359,7 +360,7 @@ TEST(ChartTypePanels, PointAndFigureCellsColumnsAndLabels) {
   pf.pfPrice[700] = 50;
 
   RecordingCanvas canvas;
-  C::DrawPointFigure(doc, canvas, true);
+  C::DrawPointFigure(*TakeChartInput(doc), canvas, true);
   const auto at = [&](const char* mark) { return canvas.TextsEqual(mark); };
   ASSERT_EQ(at("O").size(), 2u);
   EXPECT_EQ(at("O")[0].x, 725);
@@ -401,7 +402,7 @@ TEST(ChartTypePanels, GmmaReadoutsAndHeikenAshiCandles) {
   ct.diffCoT3[0] = 0.5;
 
   RecordingCanvas canvas;
-  PaintChartTypePanels(doc, canvas, Geometry(2));
+  PaintChartTypePanels(*TakeChartInput(doc), canvas, Geometry(2));
   const int g = C::Top(C::kGmma);
   EXPECT_TRUE(canvas.HasText(820, g, "GMMA", kBlue));
   EXPECT_TRUE(canvas.HasText(820, g + 20, "EMA1(3):      10", kBlack));
@@ -437,7 +438,7 @@ TEST(IndicatorPanels, ChartPageOfARealHistory) {
   ASSERT_GT(d.quotes.barCount, 300);
   CZVView view;
   RecordingCanvas canvas;
-  view.Paint(d, canvas);
+  view.Paint(*TakeChartInput(d), canvas);
   for (const char* title :
        {"上涨趋势统计(BBI)", "智能技术分析(ITA)", "Tarvex指标TXI", "威廉指标(William's %R)WMS",
         "价量趋势指标(Price & Volume Trend)PVT", "等量线(EquiVolume)EV",

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "chart/ReadoutColumn.h"
+#include "document/ChartSnapshot.h"
 #include "platform/Canvas.h"
 #include "support/TestSupport.h"
 
@@ -86,7 +87,7 @@ TEST(ReadoutColumn, RowsCarryTheirLabelsValuesPositionsAndColours) {
   CZorvanDoc& doc = *t.doc;
   FillNewestBar(doc);
   TextRecorder canvas;
-  ReadoutColumn::Paint(canvas, doc);
+  ReadoutColumn::Paint(canvas, *TakeChartInput(doc));
 
   struct Expected {
     int x, y;
@@ -182,7 +183,7 @@ TEST(ReadoutColumn, ConditionalRowsFollowTheNewestValues) {
     FillNewestBar(*t.doc);
     c.change(*t.doc);
     TextRecorder canvas;
-    ReadoutColumn::Paint(canvas, *t.doc);
+    ReadoutColumn::Paint(canvas, *TakeChartInput(*t.doc));
     for (int y : c.absent) EXPECT_TRUE(canvas.At(y).empty()) << c.name << " y " << y;
     for (int y : c.present) EXPECT_EQ(canvas.At(y).size(), 1u) << c.name << " y " << y;
   }
@@ -191,7 +192,7 @@ TEST(ReadoutColumn, ConditionalRowsFollowTheNewestValues) {
 TEST(ReadoutColumn, HintsAndHeadingsAppearForAnEmptyDocument) {
   test::TestDocument t;
   TextRecorder canvas;
-  ReadoutColumn::Paint(canvas, *t.doc);
+  ReadoutColumn::Paint(canvas, *TakeChartInput(*t.doc));
   const std::pair<int, const char*> fixed[] = {
       {2340, "如果RSI > 75, 顶部"},
       {2360, "如果RSI < 25, 底部"},

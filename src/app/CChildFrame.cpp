@@ -20,7 +20,6 @@
 #include "commands/CommandSet.h"
 #include "document/CZorvanDoc.h"
 #include "document/ChartSnapshot.h"
-#include "quotes/CListHolder.h"
 
 namespace tarvex {
 
@@ -46,16 +45,6 @@ bool AnalysesTheSymbolBox(int id) {
   return false;
 }
 
-// The name column shows the name the quotes or the tracking file give, otherwise the label the
-// list gives its code ("name(code)").
-std::string ListCell(const CListHolder& lists, int row, int column) {
-  const std::string& cell = lists.m_displayRows[row][column];
-  if (column != CListQuote::kNameColumn || !cell.empty()) return cell;
-  const std::string& code = lists.m_displayRows[row][0];
-  const std::string& label = lists.m_slotLabels[row];
-  return code.empty() || label == code ? std::string() : label;
-}
-
 }  // namespace
 
 CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* parent)
@@ -74,9 +63,16 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
   doc_->m_providerUrls = options.providerUrls;
   context_ = std::make_unique<CommandContext>(*doc_);
   chartInput_ = TakeChartInput(*doc_);
-  // A redraw a running command asks for shows the chart input the worker takes at that moment.
-  worker_->TakeOnRedraw([this] {
-    return [this, input = TakeChartInput(*doc_)] { ShowChart(input); };
+  listInput_ = std::make_shared<const CListQuote::Input>(CListQuote::InputOf(*doc_));
+  // What a running command's views show is taken by the worker where the command asks for a
+  // redraw (the chart and the list) or another view (the list a new list view shows).
+  worker_->TakeViewsWith([this](ViewsMoment moment) -> std::function<void()> {
+    auto list = std::make_shared<const CListQuote::Input>(CListQuote::InputOf(*doc_));
+    if (moment == ViewsMoment::ViewSwitch) return [this, list] { listInput_ = list; };
+    return [this, list, chart = TakeChartInput(*doc_)] {
+      listInput_ = list;
+      ShowChart(chart);
+    };
   });
   stack_ = new QStackedLayout(this);
   // A new frame shows the browser view with the start page.
@@ -105,9 +101,10 @@ QWidget* CChildFrame::CreateView(int id) {
     case 4: {
       // The quote list is built afresh on every switch, so it reloads its rows.
       delete list_;
-      list_ = new CListQuote(*doc_, this);
-      const CListHolder& lists = doc_->lists;
-      list_->LoadRows([&lists](int row, int column) { return ListCell(lists, row, column); });
+      // At rest the document's list is taken now; a command's own switch has handed it over.
+      if (!Busy())
+        listInput_ = std::make_shared<const CListQuote::Input>(CListQuote::InputOf(*doc_));
+      list_ = new CListQuote(*listInput_, this);
       return list_;
     }
     default:

@@ -5,6 +5,7 @@
 
 #include "platform/Clock.h"
 #include "platform/CurlHttpClient.h"
+#include "app/CListQuote.h"
 #include "platform/UserInterface.h"
 
 class QStackedLayout;
@@ -19,7 +20,6 @@ struct Command;
 class CommandContext;
 class CZVViewWidget;
 class CHtmView;
-class CListQuote;
 struct ChartInput;
 
 // The frame of one document: owns the document and its command context, shows exactly one of
@@ -111,6 +111,8 @@ class CChildFrame : public QWidget, public UserInterface {
   // The chart input the chart view shows (or a view made now would): taken from the document
   // only where the document's own work stands still, so that no view reads the document.
   std::shared_ptr<const ChartInput> chartInput_;
+  // The list a list view made now shows (taken as the chart input is).
+  std::shared_ptr<const CListQuote::Input> listInput_;
   // Taken by the worker at the end of its command; handed over when the command has finished.
   std::shared_ptr<const ChartInput> finishedChart_;
 

@@ -41,9 +41,35 @@ const CListQuote::Column& CListQuote::ColumnAt(int k) {
   return kColumnTable[k];
 }
 
-CListQuote::CListQuote(CZorvanDoc& doc, QWidget* parent)
-    : QTableWidget(kRows, kColumns, parent),
-      newsHost_(QString::fromStdString(QuoteHostFor(doc, QuoteHostRole::kNews))) {
+namespace {
+
+// The name column shows the name the quotes or the tracking file give, otherwise the label the
+// list gives its code ("name(code)").
+std::string ListCell(const CListHolder& lists, int row, int column) {
+  const std::string& cell = lists.m_displayRows[row][column];
+  if (column != CListQuote::kNameColumn || !cell.empty()) return cell;
+  const std::string& code = lists.m_displayRows[row][0];
+  const std::string& label = lists.m_slotLabels[row];
+  return code.empty() || label == code ? std::string() : label;
+}
+
+}  // namespace
+
+CListQuote::Input CListQuote::InputOf(const CZorvanDoc& doc) {
+  Input input;
+  const CListHolder& lists = doc.lists;
+  const int list = lists.m_listNumber;
+  input.title = "List " + std::to_string(list);
+  if (list >= 1 && list <= kListCount && !lists.m_listNames[list - 1].empty())
+    input.title += " " + lists.m_listNames[list - 1];
+  input.newsHost = QuoteHostFor(doc, QuoteHostRole::kNews);
+  for (int row = 0; row < kRows; ++row)
+    for (int k = 0; k < kColumns; ++k) input.cells[row][k] = ListCell(lists, row, k);
+  return input;
+}
+
+CListQuote::CListQuote(const Input& input, QWidget* parent)
+    : QTableWidget(kRows, kColumns, parent), newsHost_(QString::fromStdString(input.newsHost)) {
   openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
   setSelectionBehavior(QAbstractItemView::SelectRows);
   setSelectionMode(QAbstractItemView::SingleSelection);
@@ -57,11 +83,8 @@ CListQuote::CListQuote(CZorvanDoc& doc, QWidget* parent)
   setPalette(p);
   SetupColumns();
   // The printed title names the list the rows come from.
-  const int list = doc.lists.m_listNumber;
-  QString title = QString("List %1").arg(list);
-  if (list >= 1 && list <= kListCount && !doc.lists.m_listNames[list - 1].empty())
-    title += " " + QString::fromStdString(doc.lists.m_listNames[list - 1]);
-  printer_.title = title;
+  printer_.title = QString::fromStdString(input.title);
+  LoadRows([&input](int row, int column) { return input.cells[row][column]; });
   connect(this, &QTableWidget::cellClicked, this,
           [this](int row, int column) { OnCellClicked(row, column); });
 }

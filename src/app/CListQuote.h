@@ -1,5 +1,6 @@
 #pragma once
 #include <QTableWidget>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -29,10 +30,18 @@ class CListQuote : public QTableWidget {
   // The text of cell (row, column) of the list's display rows.
   using CellSource = std::function<std::string(int row, int column)>;
 
-  // Takes from the document, once, what the view shows beside the rows (the list's title and
-  // the news host): the view is built afresh on every switch, and clicks on it must not read a
+  // What the view shows of a document's list, copied out of the document where its work stands
+  // still: the view is built afresh on every switch, and neither it nor clicks on it read a
   // document that a command may be working on.
-  CListQuote(CZorvanDoc& doc, QWidget* parent = nullptr);
+  struct Input {
+    std::string title;     // the printed title: "List n" and the list's name
+    std::string newsHost;  // where a row's news page is
+    std::array<std::array<std::string, kColumns>, kRows> cells;
+  };
+  static Input InputOf(const CZorvanDoc& doc);
+
+  // Fills the rows from the input's cells.
+  explicit CListQuote(const Input& input, QWidget* parent = nullptr);
 
   // Initial update: fills the 40 rows from the list's display rows (empty rows without a source).
   void LoadRows(const CellSource& cell);

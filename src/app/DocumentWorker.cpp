@@ -82,14 +82,18 @@ bool DocumentWorker::RunDialog(DialogModel& model) {
 
 void DocumentWorker::ShowView(ViewKind view) {
   if (calls_.OnUiThread()) return target_.ShowView(view);
-  calls_.PostAndWait([this, view] { target_.ShowView(view); });
+  std::function<void()> hand = takeViews_ ? takeViews_(ViewsMoment::ViewSwitch) : nullptr;
+  calls_.PostAndWait([this, view, hand = std::move(hand)] {
+    if (hand) hand();
+    target_.ShowView(view);
+  });
 }
 
 void DocumentWorker::UpdateAllViews() {
   if (calls_.OnUiThread()) return target_.UpdateAllViews();
-  std::function<void()> show = takeOnRedraw_ ? takeOnRedraw_() : nullptr;
-  calls_.PostAndWait([this, show = std::move(show)] {
-    if (show) show();
+  std::function<void()> hand = takeViews_ ? takeViews_(ViewsMoment::Redraw) : nullptr;
+  calls_.PostAndWait([this, hand = std::move(hand)] {
+    if (hand) hand();
     target_.UpdateAllViews();
   });
 }

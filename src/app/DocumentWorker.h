@@ -9,6 +9,9 @@
 
 namespace tarvex {
 
+// Where the work hands its views what they show.
+enum class ViewsMoment { Redraw, ViewSwitch };
+
 // Runs a document's commands (and the main frame its import) on a worker thread, one at a time,
 // so that the window stays alive while a command waits for the network or the disk. It is also the
 // user interface the document's components call: every call is carried out by `target` on the
@@ -40,11 +43,12 @@ class DocumentWorker : public UserInterface {
   // carrying out its calls (from now on each is answered at once, as for a cancelled run) and
   // waits for the worker thread to end. `finished` does not run.
   void Shutdown();
-  // What a redraw of the work hands the views: `take` runs on the worker's thread when the work
-  // asks for a redraw and copies what the views show out of what the work changes; the call it
-  // returns shows that copy on the user-interface thread, before the target's UpdateAllViews.
-  using RedrawTaker = std::function<std::function<void()>()>;
-  void TakeOnRedraw(RedrawTaker take) { takeOnRedraw_ = std::move(take); }
+  // What the views show of the work: `take` runs on the worker's thread where the work asks
+  // for a redraw or another view, and copies what the views show out of what the work changes;
+  // the call it returns hands that copy to the views on the user-interface thread, before the
+  // target's UpdateAllViews or ShowView.
+  using ViewsTaker = std::function<std::function<void()>(ViewsMoment)>;
+  void TakeViewsWith(ViewsTaker take) { takeViews_ = std::move(take); }
 
   // ---- UserInterface: called by the work; on the user-interface thread they go straight to
   // the target ----
@@ -71,7 +75,7 @@ class DocumentWorker : public UserInterface {
   bool busy_ = false;
   bool shutDown_ = false;
   std::function<void()> finished_;
-  RedrawTaker takeOnRedraw_;
+  ViewsTaker takeViews_;
 };
 
 }  // namespace tarvex

@@ -138,7 +138,7 @@ int InkBands(const QImage& image) {
 
 TEST(AppListPrinter, EveryRowIsPrintedOnceAcrossThePages) {
   test::TestDocument t;
-  CListQuote list(*t.doc);
+  CListQuote list(CListQuote::InputOf(*t.doc));
   QFont font = list.font();
   font.setPixelSize(20);
   list.setFont(font);
@@ -170,7 +170,7 @@ TEST(AppListPrinter, EveryRowIsPrintedOnceAcrossThePages) {
 TEST(AppListPrinter, QuoteListPrintsEveryRowToPdf) {
   test::TempDataFolder folder;
   test::TestDocument t;
-  CListQuote list(*t.doc);
+  CListQuote list(CListQuote::InputOf(*t.doc));
   QFont font = list.font();
   font.setPixelSize(24);  // large rows, so that the list needs several pages
   list.setFont(font);

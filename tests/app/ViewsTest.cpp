@@ -121,7 +121,7 @@ TEST(AppBrowser, ShowsAGbkReportFileAndWalksItsHistory) {
 
 TEST(AppQuoteList, ColumnsWidthsAlignmentsShadingAndColours) {
   test::TestDocument t;
-  CListQuote list(*t.doc);
+  CListQuote list(CListQuote::InputOf(*t.doc));
   ASSERT_EQ(list.columnCount(), 21);
   ASSERT_EQ(list.rowCount(), 40);
   EXPECT_EQ(list.horizontalHeaderItem(0)->text(), QString::fromUtf8("股票代码"));
@@ -153,7 +153,7 @@ TEST(AppQuoteList, ColumnsWidthsAlignmentsShadingAndColours) {
 TEST(AppQuoteList, NewsCellOpensTheSymbolsNewsPageExceptOnEmptyRows) {
   test::TestDocument t;
   t.doc->m_quoteHostOverride = "127.0.0.1:8765";
-  CListQuote list(*t.doc);
+  CListQuote list(CListQuote::InputOf(*t.doc));
   list.LoadRows([](int row, int column) -> std::string {
     if (row == 1 && column == 0) return "600011.SS";
     if (row == 2 && column == 0) return "a/b?c";

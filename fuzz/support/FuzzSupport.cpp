@@ -12,6 +12,7 @@
 #include "chart/CZVView.h"
 #include "chart/RecordingCanvas.h"
 #include "document/DocumentSettings.h"
+#include "document/DocumentSignals.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
@@ -19,7 +20,6 @@
 #include "reports/BestParameters.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
-#include "signals/ResultsExport.h"
 
 namespace fs = std::filesystem;
 
@@ -320,9 +320,9 @@ void ReportOn(CZorvanDoc& doc) {
   CandleListPage(doc.m_symbol, doc.quotes, doc.candles);
   RunBackTest(doc, doc.backTest, BackTestMode::Full);
   doc.taSummary.Prepare();
-  doc.taSummary.CollectRow(doc, 0);
+  CollectSummaryRow(doc, 0);
   doc.taSummary.Sort();
-  doc.taSummary.PageText(doc);
+  SummaryPageText(doc);
   BestParametersPage(doc.optimiser.results);
 }
 

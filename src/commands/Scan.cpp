@@ -12,6 +12,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/DocumentSignals.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"
@@ -115,7 +116,7 @@ class ScanWorker {
     if (optimise_ && doc.quotes.barCount > 2) OptimiseSelectedIndicators(doc);
     TASummaryPane& summary = doc.taSummary;
     summary.ClearRow(0);
-    summary.CollectRow(doc, 0);
+    CollectSummaryRow(doc, 0);
 
     ScanEntry entry;
     entry.position = position;

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
+#include "reports/SummaryPage.h"
 
 namespace tarvex {
 

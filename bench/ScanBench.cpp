@@ -15,9 +15,9 @@
 #include "BenchSupport.h"
 #include "WholeProcess.h"
 #include "commands/Scan.h"
-#include "commands/ScanTable.h"
 #include "document/DocumentSignals.h"
 #include "quotes/HistoryFileLoader.h"
+#include "reports/ScanPage.h"
 #include "settings/SettingsFile.h"
 #include "support/GeneratedMarket.h"
 

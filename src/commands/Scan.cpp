@@ -19,8 +19,10 @@
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "quotes/HistoryFileLoader.h"
+#include "reports/ScanPage.h"
 #include "settings/COptionsDlg.h"
 #include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"
@@ -343,6 +345,28 @@ ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request) {
     result.table.identity = IdentityOf(origin, request, symbols);
   }
   return result;
+}
+
+ScanTableFormat ScanTableFormatOf(const std::string& path) {
+  auto endsWith = [&](std::string_view tail) {
+    return path.size() > tail.size() &&
+           EqualsIgnoringCase(path.substr(path.size() - tail.size()), tail);
+  };
+  if (endsWith(".csv")) return ScanTableFormat::kCsv;
+  if (endsWith(".html") || endsWith(".htm")) return ScanTableFormat::kPage;
+  return ScanTableFormat::kNone;
+}
+
+bool WriteScanTable(const ScanTable& table, const std::string& path) {
+  switch (ScanTableFormatOf(path)) {
+    case ScanTableFormat::kCsv:
+      return WriteReportFile(path, ScanTableCsv(table));
+    case ScanTableFormat::kPage:
+      return WriteReportFile(path, Utf8ToGbk(ScanTablePage(table)));
+    case ScanTableFormat::kNone:
+      break;
+  }
+  return false;
 }
 
 std::string ScanImportedSymbolsCommand(CZorvanDoc& doc, bool optimise) {

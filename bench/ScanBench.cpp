@@ -15,8 +15,9 @@
 #include "BenchSupport.h"
 #include "WholeProcess.h"
 #include "commands/Scan.h"
-#include "commands/ScanTable.h"
+#include "document/DocumentSignals.h"
 #include "quotes/HistoryFileLoader.h"
+#include "reports/ScanPage.h"
 #include "settings/SettingsFile.h"
 #include "support/GeneratedMarket.h"
 
@@ -121,7 +122,7 @@ void BM_ScanSteps(benchmark::State& state) {
       AnalyseLoadedSeries(doc);
       const auto t3 = ThreadCpuClock::now();
       doc.taSummary.ClearRow(0);
-      doc.taSummary.CollectRow(doc, 0);
+      CollectSummaryRow(doc, 0);
       ScanEntry entry;
       entry.position = static_cast<int>(k + 1);
       entry.row = doc.taSummary.Row(0);

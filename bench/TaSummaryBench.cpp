@@ -12,6 +12,7 @@
 #include "BenchSupport.h"
 #include "commands/BatchRun.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
@@ -79,7 +80,7 @@ void BM_BatchTaSummary40(benchmark::State& state) {
   for (auto _ : state) {
     const std::string path = RunBatchAnalysis(*doc, kCurrencySource, slots);
     benchmark::DoNotOptimize(path.data());
-    rows = doc->taSummary.RowCount(*doc);
+    rows = SummaryRowCount(*doc);
   }
   state.counters["rows"] = rows;
 }

@@ -8,6 +8,7 @@
 #include "chart/SvgCanvas.h"
 #include "document/CZorvanDoc.h"
 #include "document/ChartSnapshot.h"
+#include "document/DocumentSignals.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"
@@ -135,9 +136,9 @@ TARVEX_FUZZ_HARNESS(text_in_reports, TextSeeds) {
   CheckShownAsText(chart, marked, text);
   CheckShownAsText(CandleListPage(doc.m_symbol, doc.quotes, doc.candles), marked, text);
   doc.taSummary.Prepare();
-  doc.taSummary.CollectRow(doc, 0);
+  CollectSummaryRow(doc, 0);
   doc.taSummary.Sort();
-  CheckShownAsText(doc.taSummary.PageText(doc), marked, text);
+  CheckShownAsText(SummaryPageText(doc), marked, text);
   const std::string backTest = RunBackTest(doc, doc.backTest, BackTestMode::Full);
   if (!backTest.empty())
     CheckShownAsText(world.ReadFile("Back-testing.html"), Utf8ToWindows1252(marked), text);

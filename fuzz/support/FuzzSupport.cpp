@@ -13,6 +13,7 @@
 #include "chart/RecordingCanvas.h"
 #include "document/ChartSnapshot.h"
 #include "document/DocumentSettings.h"
+#include "document/DocumentSignals.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
@@ -20,7 +21,6 @@
 #include "reports/BestParameters.h"
 #include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
-#include "signals/ResultsExport.h"
 
 namespace fs = std::filesystem;
 
@@ -321,9 +321,9 @@ void ReportOn(CZorvanDoc& doc) {
   CandleListPage(doc.m_symbol, doc.quotes, doc.candles);
   RunBackTest(doc, doc.backTest, BackTestMode::Full);
   doc.taSummary.Prepare();
-  doc.taSummary.CollectRow(doc, 0);
+  CollectSummaryRow(doc, 0);
   doc.taSummary.Sort();
-  doc.taSummary.PageText(doc);
+  SummaryPageText(doc);
   BestParametersPage(doc.optimiser.results);
 }
 

@@ -1,7 +1,9 @@
 #include "commands/BatchRun.h"
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "platform/UserInterface.h"
+#include "reports/TaSummaryPage.h"
 #include "signals/TaSummary.h"
 
 namespace tarvex {
@@ -24,9 +26,8 @@ void AnalyseSlot(CZorvanDoc& doc, int source, const ListSlot& slot) {
 }
 
 std::string WriteAndOpenPage(CZorvanDoc& doc) {
-  TASummaryPane& summary = doc.taSummary;
-  summary.Sort();
-  const std::string path = summary.WritePage(doc, kTaSummaryPage);
+  doc.taSummary.Sort();
+  const std::string path = WriteSummaryPage(doc, kTaSummaryPage);
   if (path.empty()) {
     // The data folder is not writable: say so rather than open an old page.
     doc.ui().Message("The TA summary page could not be written.");
@@ -45,7 +46,7 @@ int AnalyseSlots(CZorvanDoc& doc, int source, const ListSlots& slots) {
     if (ui.Cancelled()) return r;
     AnalyseSlot(doc, source, slots[static_cast<std::size_t>(r)]);
     if (ui.Cancelled()) return r;
-    doc.taSummary.CollectRow(doc, r);
+    CollectSummaryRow(doc, r);
     ui.StepProgress();
   }
   return kListSlotCount;

@@ -1,6 +1,6 @@
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
-#include "signals/ResultsExport.h"
+#include "document/DocumentSignals.h"
 
 namespace tarvex {
 

@@ -12,14 +12,17 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/DocumentSignals.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
+#include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "quotes/HistoryFileLoader.h"
+#include "reports/ScanPage.h"
 #include "settings/COptionsDlg.h"
 #include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"
@@ -115,7 +118,7 @@ class ScanWorker {
     if (optimise_ && doc.quotes.barCount > 2) OptimiseSelectedIndicators(doc);
     TASummaryPane& summary = doc.taSummary;
     summary.ClearRow(0);
-    summary.CollectRow(doc, 0);
+    CollectSummaryRow(doc, 0);
 
     ScanEntry entry;
     entry.position = position;
@@ -342,6 +345,28 @@ ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request) {
     result.table.identity = IdentityOf(origin, request, symbols);
   }
   return result;
+}
+
+ScanTableFormat ScanTableFormatOf(const std::string& path) {
+  auto endsWith = [&](std::string_view tail) {
+    return path.size() > tail.size() &&
+           EqualsIgnoringCase(path.substr(path.size() - tail.size()), tail);
+  };
+  if (endsWith(".csv")) return ScanTableFormat::kCsv;
+  if (endsWith(".html") || endsWith(".htm")) return ScanTableFormat::kPage;
+  return ScanTableFormat::kNone;
+}
+
+bool WriteScanTable(const ScanTable& table, const std::string& path) {
+  switch (ScanTableFormatOf(path)) {
+    case ScanTableFormat::kCsv:
+      return WriteReportFile(path, ScanTableCsv(table));
+    case ScanTableFormat::kPage:
+      return WriteReportFile(path, Utf8ToGbk(ScanTablePage(table)));
+    case ScanTableFormat::kNone:
+      break;
+  }
+  return false;
 }
 
 std::string ScanImportedSymbolsCommand(CZorvanDoc& doc, bool optimise) {

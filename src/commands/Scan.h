@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/ScanTable.h"
+#include "signals/ScanTable.h"
 
 namespace tarvex {
 
@@ -48,6 +48,13 @@ std::vector<std::string> ScanSymbols(CZorvanDoc& origin, const ScanRequest& requ
 // progress (one step a symbol) and may cancel the scan: the workers then stop after the symbols
 // they are analysing (an optimisation at its next indicator) and no table is made.
 ScanResult RunScan(CZorvanDoc& origin, const ScanRequest& request);
+
+// How a table is written to a file, by the file name's extension.
+enum class ScanTableFormat { kNone, kCsv, kPage };
+ScanTableFormat ScanTableFormatOf(const std::string& path);
+// Writes the table to `path` (CSV as UTF-8, the page as GBK like every report), replacing the
+// file atomically. False when the name has neither extension or the file cannot be written.
+bool WriteScanTable(const ScanTable& table, const std::string& path);
 
 // The commands "Scan all imported symbols" (analysis) and its optimising variant.
 inline constexpr int kScanCommand = 33100;

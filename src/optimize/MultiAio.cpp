@@ -2,8 +2,10 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/DocumentSignals.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/UserInterface.h"
+#include "reports/TaSummaryPage.h"
 #include "settings/FilePaths.h"
 #include "signals/TaSummary.h"
 
@@ -28,14 +30,13 @@ void EndMultiAio(CZorvanDoc& doc, int savedQuoteCount) {
 // counts were done: a cancel stops the walk before the next count, and the count whose
 // optimisation it cut short gives no row.
 int OptimiseForEachCount(CZorvanDoc& doc) {
-  TASummaryPane& summary = doc.taSummary;
   for (int index = 0; index < TASummaryPane::kQuoteCounts; ++index) {
     if (doc.ui().Cancelled()) return index;
     const int count = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
     if (!doc.m_optSymbol.empty() && count > 1) {
       doc.optimiser.multiIndex = index;
       if (!RunAllIndicatorOptimisation(doc)) return index;
-      summary.CollectRow(doc, index);
+      CollectSummaryRow(doc, index);
     }
     doc.ui().StepProgress();
   }
@@ -69,7 +70,7 @@ std::string MultiAioCommand(CZorvanDoc& doc) {
     return {};
   }
   // The page is written while the multi-length flag is still set: no sort, eight rows.
-  const std::string path = summary.WritePage(doc, kMultiAioPage);
+  const std::string path = WriteSummaryPage(doc, kMultiAioPage);
   if (path.empty())
     doc.ui().Message("The Multi-AIO page could not be written.");
   else

@@ -1,10 +1,12 @@
 #include "signals/ResultsExport.h"
 
-#include "document/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
+#include "indicators/IndicatorSet.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "settings/SettingsFile.h"
+#include "signals/SignalInputs.h"
 #include "signals/SignalTable.h"
 
 namespace tarvex {
@@ -25,12 +27,12 @@ void AppendNumber(std::string& out, double value) {
   out += Format("%g", value);
 }
 
-void AppendRow(std::string& out, const CZorvanDoc& doc, const SignalTable& table, int i) {
-  const auto& q = doc.quotes;
-  const auto& a = doc.indicators.averages;
-  const auto& o = doc.indicators.oscillators;
-  const auto& f = doc.indicators.flow;
-  const auto& c = doc.indicators.composites;
+void AppendRow(std::string& out, const SignalInputs& run, const SignalTable& table, int i) {
+  const auto& q = run.quotes;
+  const auto& a = run.indicators.averages;
+  const auto& o = run.indicators.oscillators;
+  const auto& f = run.indicators.flow;
+  const auto& c = run.indicators.composites;
   out += table.names[i];
   out += ',';
   out += table.values[i];
@@ -58,18 +60,18 @@ void AppendRow(std::string& out, const CZorvanDoc& doc, const SignalTable& table
 
 }  // namespace
 
-std::string FormatResults(const CZorvanDoc& doc) {
+std::string FormatResults(const SignalInputs& run) {
   SignalTable table;
-  table.Build(doc);
+  table.Build(run);
   std::string out = kHeader;
   out += '\n';
-  for (int i = 0; i < kDataRows; ++i) AppendRow(out, doc, table, i);
+  for (int i = 0; i < kDataRows; ++i) AppendRow(out, run, table, i);
   return out;
 }
 
-std::string WriteResults(const CZorvanDoc& doc) {
-  const std::string bytes = Utf8ToGbk(FormatResults(doc));
-  const std::string path = ResolveDataPath(doc.dataFolder(), "\\results.txt");
+std::string WriteResults(const DataFolder& folder, const SignalInputs& run) {
+  const std::string bytes = Utf8ToGbk(FormatResults(run));
+  const std::string path = ResolveDataPath(folder, "\\results.txt");
   if (!WriteReportFile(path, bytes)) return {};
   return bytes;
 }

@@ -1,9 +1,12 @@
 #include "signals/SignalTable.h"
 
+#include "candles/CandlestickPane.h"
+#include "core/AnalysisPane.h"
 #include "core/IndicatorTable.h"
-#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorSteps.h"
-#include "settings/SettingsFile.h"
+#include "platform/Text.h"
+#include "signals/SignalInputs.h"
 
 namespace tarvex {
 
@@ -37,36 +40,36 @@ bool HasVolume(const AnalysisPane& q) {
 
 }  // namespace
 
-void SignalTable::Build(const CZorvanDoc& doc) {
+void SignalTable::Build(const SignalInputs& run) {
   for (int r = 0; r < kRows; ++r) {
     names[r].clear();
     values[r].clear();
   }
-  const auto& c = doc.indicators.composites;
+  const auto& c = run.indicators.composites;
   auto row = [&](int r, const std::string& name, std::string value) {
     names[r] = name;
     values[r] = std::move(value);
   };
 
-  row(0, "Symbol", doc.m_symbol);
+  row(0, "Symbol", run.symbol);
   row(1, "Advance", c.bullPctText);
   row(2, "Decline", c.bearPctText);
   row(3, "Buy Signals", Format("%2u", static_cast<unsigned>(c.buyTodayTotal)));
   row(4, "Sell Signals", Format("%2u", static_cast<unsigned>(c.sellTodayTotal)));
   row(5, "趋势:Bullish", c.upCountText);
   row(6, "趋势:Bearish", c.downCountText);
-  row(8, "Candlestick", doc.candles.patternName[0] ? doc.candles.patternName[0] : "");
+  row(8, "Candlestick", run.candles.patternName[0] ? run.candles.patternName[0] : "");
   // The volume-based trends are shown only for a series that has volume.
-  const bool volume = HasVolume(doc.quotes);
+  const bool volume = HasVolume(run.quotes);
   int signalRow = kFirstSignalRow, trendRow = kFirstTrendRow;
   for (IndicatorId id : kRowOrder) {
     const IndicatorRow& r = RowOf(id);
     const std::string label = r.signalLabel;
     const IndicatorSteps& steps = StepsOf(id);
-    row(signalRow++, label + " Signal", TodaySignal(steps.signals(doc.indicators)));
+    row(signalRow++, label + " Signal", TodaySignal(steps.signals(run.indicators)));
     if (steps.trend)
       row(trendRow++, label + " Trend",
-          r.volumeBased && !volume ? "" : steps.trend(doc.indicators));
+          r.volumeBased && !volume ? "" : steps.trend(run.indicators));
     if (id == IndicatorId::Bbi) {  // the empty row after BBI
       ++signalRow;
       ++trendRow;

@@ -9,7 +9,7 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+struct SignalInputs;
 
 // One row of the summary as its page shows it, before any markup. The same row is written by
 // the list's TA summary and by the scan of a whole market.
@@ -42,36 +42,6 @@ struct SummaryRow {
   std::array<std::string, kIndicators> gains;
 };
 
-// The summary page in pieces: its head and first table of summary rows, then further tables in
-// the style of its back-testing table. Falling words are shown red.
-class SummaryPage {
- public:
-  // The page head with `title` as title and heading, and the first table's header.
-  explicit SummaryPage(const std::string& title);
-  // A row of the first table; `number` is its first cell. Rows alternate plain and shaded.
-  void AddSummaryRow(const std::string& number, const SummaryRow& row);
-  // Ends the table before and starts another under a blue `heading` (markup allowed), `width`
-  // wide, with a header row of `headings`.
-  void StartTable(const std::string& heading, const char* width,
-                  const std::vector<std::string>& headings);
-  // A row of the table last started.
-  void AddRow(const std::vector<std::string>& cells);
-  // Closes the page and hands its text (UTF-8) over.
-  std::string Finish();
-
- private:
-  std::string page_;
-  int rows_ = 0;  // rows of the current table
-};
-
-// `headings` followed by the indicators' column heads in the summary order.
-std::vector<std::string> WithIndicatorHeadings(std::vector<std::string> headings);
-
-// The heading of the back-testing table: the number of quotes, the buy/sell price and the side
-// texts of the back-test.
-std::string BackTestHeading(const std::string& quotes, const std::string& price,
-                            const std::string& side);
-
 // The exchange sort of the summary: for every position i and every later position j, the two
 // exchange places (keys and rows alike) when key i is lower than key j. The highest key comes
 // first; the sort is not stable, and every table ranked like the TA summary is ranked by it.
@@ -90,11 +60,10 @@ void ExchangeSortHighestFirst(Keys& keys, Rows& rows, std::size_t count) {
   }
 }
 
-// The TA summary page of a list: one row per list slot with its quote, date, Advance and
-// Decline, signal and trend counts, the candle direction and a signal-and-trend cell per
-// indicator, ranked by Advance, and a second table of back-test gains. The same writer makes the
-// multi-length back-testing page of one symbol (a Multi-AIO run) when the document's
-// `m_multiAioMode` is 1.
+// The TA summary of a list: one row per list slot with its quote, date, Advance and Decline,
+// signal and trend counts, the candle direction, a signal-and-trend cell per indicator and the
+// back-test gains, ranked by Advance (its page: reports/TaSummaryPage). The same grids hold the
+// multi-length back-testing of one symbol (a Multi-AIO run), one row per bar count.
 //
 // The three grids share one layout: the main cell (row r, column c) is element r * 50 + c, the
 // extra cell (row r, column k) element 2500 + r * 50 + k. Rows are list slots 0 to 39.
@@ -129,22 +98,14 @@ class TASummaryPane {
   void ClearRow(int row);
   // Takes the results of the analysis just run into row `row` (a list slot, 0 to 39). Does
   // nothing when no history was loaded for the symbol.
-  void CollectRow(const CZorvanDoc& doc, int row);
+  void CollectRow(const SignalInputs& run, int row);
   // Orders the 40 sort keys and row indices, highest Advance first (an exchange sort on the
   // texts; equal keys are never exchanged with each other directly).
   void Sort();
   // Rows the page shows: the collected rows with a price, or always 8 on a multi-length page.
-  int RowCount(const CZorvanDoc& doc) const;
+  int RowCount(bool multiLength) const;
   // Grid row `row` as the page shows it (empty outside the grids).
   SummaryRow Row(int row) const;
-  // The page text (UTF-8) of the grids as they are.
-  std::string PageText(const CZorvanDoc& doc) const;
-  // Writes the page (GBK) as `fileName` in the data folder, replacing it atomically. Returns
-  // the full path, or an empty text when it could not be written.
-  std::string WritePage(const CZorvanDoc& doc, const std::string& fileName) const;
 };
-
-inline constexpr const char* kTaSummaryPage = "\\TAsummary.html";
-inline constexpr const char* kMultiAioPage = "\\MAIO.html";
 
 }  // namespace tarvex

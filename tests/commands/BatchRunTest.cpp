@@ -8,6 +8,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "signals/TaSummary.h"
@@ -87,7 +88,7 @@ TEST(BatchRun, AnalysesEverySlotWithoutRedrawsAndWritesTheRankedPage) {
   EXPECT_EQ(doc.m_displayMode, -1);
 
   const TASummaryPane& s = doc.taSummary;
-  EXPECT_EQ(s.RowCount(doc), 3);
+  EXPECT_EQ(SummaryRowCount(doc), 3);
   std::vector<int> shown(s.rowIndex.begin(), s.rowIndex.begin() + 3);
   std::sort(shown.begin(), shown.end());
   EXPECT_EQ(shown, (std::vector<int>{1, 3, 4}));
@@ -143,7 +144,7 @@ TEST(BatchRun, CancelStopsBeforeTheNextSlotAndLeavesThePageAsItWas) {
 
     EXPECT_TRUE(RunBatchAnalysis(*t.doc, kCurrencySource, slots).empty());
     EXPECT_EQ(t.ui.progressSteps, c.analysed);
-    EXPECT_EQ(t.doc->taSummary.RowCount(*t.doc), c.analysed);
+    EXPECT_EQ(SummaryRowCount(*t.doc), c.analysed);
     EXPECT_EQ(folder.Read("TAsummary.html"), "the page of an earlier batch");
     EXPECT_TRUE(t.ui.opened.empty());
     EXPECT_TRUE(t.ui.messages.empty());

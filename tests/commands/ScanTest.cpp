@@ -6,12 +6,13 @@
 
 #include "commands/BatchRun.h"
 #include "commands/Scan.h"
-#include "commands/ScanTable.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/DocumentSignals.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
+#include "reports/ScanPage.h"
 #include "settings/COptionsDlg.h"
 #include "settings/FilePaths.h"
 #include "support/GeneratedMarket.h"
@@ -182,7 +183,7 @@ TEST(Scan, RowsAndRankingAreThoseOfTheListsTaSummary) {
   constexpr int kHistoricalFiles = 6;
   ASSERT_FALSE(RunBatchAnalysis(*t.doc, kHistoricalFiles, slots).empty());
   const TASummaryPane& summary = t.doc->taSummary;
-  ASSERT_EQ(summary.RowCount(*t.doc), 12);
+  ASSERT_EQ(SummaryRowCount(*t.doc), 12);
 
   const ScanTable scan = Scan(Request(2, false, m.symbols));
   ASSERT_EQ(scan.ranked.size(), 12u);

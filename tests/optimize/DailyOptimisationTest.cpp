@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimiseFixture.h"
 #include "platform/DialogModel.h"
 #include "reports/DailyReport.h"
 #include "settings/SettingsFile.h"
-#include "signals/ResultsExport.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {

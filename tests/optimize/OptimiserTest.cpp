@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSteps.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimiseFixture.h"
 #include "optimize/ParameterOptimiser.h"
 #include "settings/SettingsFile.h"
-#include "signals/ResultsExport.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryFileLoader.h"
-#include "signals/ResultsExport.h"
 #include "support/HistoryLayouts.h"
 #include "support/TestSupport.h"
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
@@ -20,7 +21,6 @@
 #include "quotes/HistoryStore.h"
 #include "quotes/PriceAdjustment.h"
 #include "quotes/QuoteTestHelpers.h"
-#include "signals/ResultsExport.h"
 #include "support/HistoryLayouts.h"
 #include "support/TestSupport.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "platform/TextEncoding.h"
-#include "signals/ResultsExport.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
 

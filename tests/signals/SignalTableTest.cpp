@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "document/CZorvanDoc.h"
+#include "document/DocumentSignals.h"
 #include "platform/TextEncoding.h"
 #include "signals/ResultsExport.h"
 #include "signals/SignalTable.h"
@@ -33,7 +35,7 @@ TEST(SignalTable, SignalRowsTrendRowsAndTheVolumeTest) {
   doc.quotes.ClearSeries();  // no volume on bars 1, 2 and 8
 
   SignalTable table;
-  table.Build(doc);
+  table.Build(SignalInputsOf(doc));
   EXPECT_EQ(table.values[0], "600519.SS");
   EXPECT_EQ(table.values[1], "  0.62");
   EXPECT_EQ(table.values[3], " 3");
@@ -50,7 +52,7 @@ TEST(SignalTable, SignalRowsTrendRowsAndTheVolumeTest) {
     EXPECT_TRUE(table.names[r].empty() && table.values[r].empty()) << r;
 
   doc.quotes.volume[8] = 100;
-  table.Build(doc);
+  table.Build(SignalInputsOf(doc));
   EXPECT_EQ(table.values[39], "涨");
 }
 

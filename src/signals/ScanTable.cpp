@@ -1,14 +1,11 @@
-#include "commands/ScanTable.h"
+#include "signals/ScanTable.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <numeric>
 #include <set>
 
-#include "optimize/BackTest.h"
-#include "platform/Files.h"
 #include "platform/Text.h"
-#include "platform/TextEncoding.h"
 
 namespace tarvex {
 
@@ -212,51 +209,6 @@ bool SameScan(const std::vector<ScanTable>& parts, std::string& error) {
   return true;
 }
 
-// ---- page ----
-
-std::string Escaped(std::string_view text) {
-  std::string out;
-  AppendHtmlEscaped(out, text);
-  return out;
-}
-
-// A row's texts as the page may show them: every one may come from a table read from a file
-// (a symbol is a file name, a reason names a file), so each shows only as text.
-ScanEntry EscapedForPage(const ScanEntry& entry) {
-  ScanEntry shown = entry;
-  for (std::string& figure : shown.row.figures) figure = Escaped(figure);
-  for (std::string& cell : shown.row.indicators) cell = Escaped(cell);
-  for (std::string& gain : shown.row.gains) gain = Escaped(gain);
-  shown.row.parameters = Escaped(shown.row.parameters);
-  for (std::string& text : shown.optimisedParameters) text = Escaped(text);
-  shown.reason = Escaped(shown.reason);
-  return shown;
-}
-
-std::string RowNumber(std::size_t m) {
-  return Format("%2u", static_cast<unsigned>(m));
-}
-
-void AppendOptimisationTables(SummaryPage& page, const ScanTable& table,
-                              const std::vector<ScanEntry>& shown) {
-  page.StartTable(BackTestHeading(BackTestQuotesText(table.backTest.quotes),
-                                  Escaped(table.backTest.price), Escaped(table.backTest.side)),
-                  "1400", WithIndicatorHeadings({".", "Symbol", "Parameters"}));
-  for (std::size_t m = 1; m <= shown.size(); ++m) {
-    const ScanEntry& entry = shown[m - 1];
-    std::vector<std::string> cells = {RowNumber(m), entry.Symbol(), entry.row.parameters};
-    cells.insert(cells.end(), entry.row.gains.begin(), entry.row.gains.end());
-    page.AddRow(cells);
-  }
-  page.StartTable("Optimised Parameters", "1400", WithIndicatorHeadings({".", "Symbol"}));
-  for (std::size_t m = 1; m <= shown.size(); ++m) {
-    const ScanEntry& entry = shown[m - 1];
-    std::vector<std::string> cells = {RowNumber(m), entry.Symbol()};
-    cells.insert(cells.end(), entry.optimisedParameters.begin(), entry.optimisedParameters.end());
-    page.AddRow(cells);
-  }
-}
-
 }  // namespace
 
 ScanTable RankScanEntries(std::vector<ScanEntry> entries, bool optimised, ScanBackTest backTest) {
@@ -362,23 +314,6 @@ bool ReadScanTableCsv(std::string_view text, ScanTable& table, std::string& erro
   return true;
 }
 
-std::string ScanTablePage(const ScanTable& table) {
-  std::vector<ScanEntry> shown;
-  for (const ScanEntry& entry : table.ranked) shown.push_back(EscapedForPage(entry));
-  SummaryPage page(Format("TA Summary of %zu symbols", table.SymbolCount()));
-  for (std::size_t m = 1; m <= shown.size(); ++m)
-    page.AddSummaryRow(RowNumber(m), shown[m - 1].row);
-  if (table.optimised) AppendOptimisationTables(page, table, shown);
-  if (!table.unread.empty()) {
-    page.StartTable("Symbols that cannot be read", "800", {".", "Symbol", "Reason"});
-    for (std::size_t k = 1; k <= table.unread.size(); ++k) {
-      const ScanEntry shownEntry = EscapedForPage(table.unread[k - 1]);
-      page.AddRow({RowNumber(k), shownEntry.Symbol(), shownEntry.reason});
-    }
-  }
-  return page.Finish();
-}
-
 bool MergeScanTables(const std::vector<ScanTable>& parts, ScanTable& merged, std::string& error) {
   if (parts.empty()) {
     error = "no table to merge";
@@ -426,28 +361,6 @@ bool MergeScanTables(const std::vector<ScanTable>& parts, ScanTable& merged, std
   merged.identity = parts[0].identity;
   merged.identity.shard = merged.identity.shards = 1;
   return true;
-}
-
-ScanTableFormat ScanTableFormatOf(const std::string& path) {
-  auto endsWith = [&](std::string_view tail) {
-    return path.size() > tail.size() &&
-           EqualsIgnoringCase(path.substr(path.size() - tail.size()), tail);
-  };
-  if (endsWith(".csv")) return ScanTableFormat::kCsv;
-  if (endsWith(".html") || endsWith(".htm")) return ScanTableFormat::kPage;
-  return ScanTableFormat::kNone;
-}
-
-bool WriteScanTable(const ScanTable& table, const std::string& path) {
-  switch (ScanTableFormatOf(path)) {
-    case ScanTableFormat::kCsv:
-      return WriteReportFile(path, ScanTableCsv(table));
-    case ScanTableFormat::kPage:
-      return WriteReportFile(path, Utf8ToGbk(ScanTablePage(table)));
-    case ScanTableFormat::kNone:
-      break;
-  }
-  return false;
 }
 
 }  // namespace tarvex

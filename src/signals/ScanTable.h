@@ -69,20 +69,9 @@ std::string ScanTableCsv(const ScanTable& table);
 // such a table.
 bool ReadScanTableCsv(std::string_view text, ScanTable& table, std::string& error);
 
-// The table as a page (UTF-8) in the style of the TA summary: the ranked rows, with the
-// optimisation the gains and the optimised parameters, then the symbols that could not be read.
-std::string ScanTablePage(const ScanTable& table);
-
 // Merges the tables of the shards of one scan into the table the whole scan gives. False, with
 // `error`, when they do not belong together: settings that differ (named), a shard missing or
 // given twice, a position twice or missing, different optimisation settings.
 bool MergeScanTables(const std::vector<ScanTable>& parts, ScanTable& merged, std::string& error);
-
-// How a table is written to a file, by the file name's extension.
-enum class ScanTableFormat { kNone, kCsv, kPage };
-ScanTableFormat ScanTableFormatOf(const std::string& path);
-// Writes the table to `path` (CSV as UTF-8, the page as GBK like every report), replacing the
-// file atomically. False when the name has neither extension or the file cannot be written.
-bool WriteScanTable(const ScanTable& table, const std::string& path);
 
 }  // namespace tarvex

@@ -1,5 +1,6 @@
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/MultiAio.h"
 #include "optimize/ParameterOptimiser.h"

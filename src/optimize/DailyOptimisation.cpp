@@ -5,6 +5,7 @@
 
 #include "core/ParameterFields.h"
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterSnapshot.h"
 #include "platform/DialogModel.h"

@@ -7,6 +7,7 @@
 #include "core/ParameterFields.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/OptimisationRuns.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSet.h"
@@ -438,7 +439,9 @@ ParameterOptimiser::ParameterOptimiser() : work_(std::make_unique<OptimiserWork>
 ParameterOptimiser::~ParameterOptimiser() = default;
 
 void ParameterOptimiser::Prepare(CZorvanDoc& doc) {
-  PrepareBackTest(doc, work_->context);
+  BackTestChoices choices = BackTestChoicesOf(doc);
+  PrepareBackTest(doc.quotes, choices, work_->context);
+  KeepBackTestChoices(doc, choices);
   work_->lastWalk.valid = false;  // a new context walks anew
 }
 

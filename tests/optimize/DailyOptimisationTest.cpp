@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimiseFixture.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSteps.h"
 #include "optimize/BackTest.h"
@@ -67,7 +68,7 @@ Outcome RunAio(const AioCase& c, CandidateEvaluation how) {
   out.summary = doc.m_btSummary;
   out.results = doc.optimiser.results;
   for (int indicator = 0; indicator < 16; ++indicator) {
-    const SignalList& list = BackTestSignalList(doc, indicator);
+    const SignalList& list = BackTestSignalList(doc.indicators, indicator);
     for (int k = 0; k < list.buyCount; ++k) out.signalBars.push_back(list.buyBar[k]);
     out.signalBars.push_back(-1);
     for (int k = 0; k < list.sellCount; ++k) out.signalBars.push_back(list.sellBar[k]);

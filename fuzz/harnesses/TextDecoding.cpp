@@ -7,6 +7,7 @@
 #include "chart/CZVView.h"
 #include "chart/SvgCanvas.h"
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"

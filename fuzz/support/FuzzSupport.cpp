@@ -12,6 +12,7 @@
 #include "chart/CZVView.h"
 #include "chart/RecordingCanvas.h"
 #include "document/DocumentSettings.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"

@@ -1,9 +1,7 @@
 #include "commands/CommandTables.h"
+#include "commands/MultiAio.h"
 #include "document/CZorvanDoc.h"
 #include "document/OptimisationRuns.h"
-#include "optimize/BackTest.h"
-#include "optimize/MultiAio.h"
-#include "optimize/ParameterOptimiser.h"
 
 namespace tarvex {
 

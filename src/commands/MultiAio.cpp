@@ -1,8 +1,8 @@
-#include "optimize/MultiAio.h"
+#include "commands/MultiAio.h"
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
-#include "optimize/ParameterOptimiser.h"
+#include "document/OptimisationRuns.h"
 #include "platform/UserInterface.h"
 #include "settings/FilePaths.h"
 #include "signals/TaSummary.h"

@@ -14,6 +14,7 @@
 
 #include "BenchSupport.h"
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Clock.h"
@@ -89,10 +90,11 @@ void BM_TxiGridSearchAllocations(benchmark::State& state) {
   Fixture f;
   if (!f.Set(state)) return;
   long perSearch = 0;
+  OptimiserInput in = OptimiserInputOf(*f.doc);
   for (auto _ : state) {
     allocations = 0;
     counting = true;
-    f.doc->optimiser.OptimiseIndicator(*f.doc, IndicatorId::Txi, CandidateEvaluation::Fast);
+    f.doc->optimiser.OptimiseIndicator(in, IndicatorId::Txi, CandidateEvaluation::Fast);
     counting = false;
     perSearch = allocations.load();
   }

@@ -12,6 +12,7 @@
 
 #include "BenchSupport.h"
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/Clock.h"
 #include "platform/DialogModel.h"

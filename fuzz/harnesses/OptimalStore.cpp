@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "document/DocumentSettings.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "document/DocumentSettings.h"
 #include "optimize/BackTest.h"
 #include "quotes/CQuoteSaver.h"

@@ -9,6 +9,7 @@
 #include "document/CZorvanDoc.h"
 #include "document/ChartSnapshot.h"
 #include "document/DocumentSignals.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"

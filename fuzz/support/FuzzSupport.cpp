@@ -14,6 +14,7 @@
 #include "document/ChartSnapshot.h"
 #include "document/DocumentSettings.h"
 #include "document/DocumentSignals.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"

@@ -1,8 +1,7 @@
 #include "commands/CommandTables.h"
+#include "commands/MultiAio.h"
 #include "document/CZorvanDoc.h"
-#include "optimize/BackTest.h"
-#include "optimize/MultiAio.h"
-#include "optimize/ParameterOptimiser.h"
+#include "document/OptimisationRuns.h"
 
 namespace tarvex {
 

@@ -13,6 +13,7 @@
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
 #include "document/DocumentSignals.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"

@@ -2,6 +2,7 @@
 
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimalParameterStore.h"
 

@@ -1,5 +1,6 @@
 #include "document/CZorvanDoc.h"
 
+#include "document/OptimisationRuns.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
 #include "signals/PositionTracking.h"

@@ -1,6 +1,6 @@
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
-#include "optimize/OptimalParameterStore.h"
+#include "document/OptimisationRuns.h"
 #include "platform/UserInterface.h"
 #include "quotes/HistoryFileLoader.h"
 #include "settings/BbiWeights.h"

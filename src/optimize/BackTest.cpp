@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
-#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
-#include "reports/BackTestReport.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsSave.h"
 
@@ -17,7 +16,6 @@ namespace tarvex {
 namespace {
 
 constexpr const char* kSettingsFile = "\\BTsettings.txt";
-constexpr const char* kReportFile = "\\Back-testing.html";
 // The number the header gives the EquiVolume row.
 constexpr int kEquiVolumeNumber = kBackTestedIndicators;
 constexpr const char* kEquiVolumeName = "EV";
@@ -115,18 +113,17 @@ const char* BackTestIndicatorName(int number) {
   return RowOf(BackTestedIndicator(number)).name;
 }
 
-const SignalList& BackTestSignalList(const CZorvanDoc& doc, int number) {
-  return SignalsOf(doc.indicators, BackTestedIndicator(number));
+const SignalList& BackTestSignalList(const IndicatorSet& indicators, int number) {
+  return SignalsOf(indicators, BackTestedIndicator(number));
 }
 
-void PrepareBackTest(CZorvanDoc& doc, BackTestContext& c) {
-  const AnalysisPane& q = doc.quotes;
+void PrepareBackTest(const AnalysisPane& q, BackTestChoices& choices, BackTestContext& c) {
   const int n = std::clamp(q.barCount, 0, kMaxBars);
-  if (n < doc.m_btQuoteCount) doc.m_btQuoteCount = n;
+  if (n < choices.quoteCount) choices.quoteCount = n;
   // A negative count from a damaged settings file means an empty window.
-  c.window = std::max(0, doc.m_btQuoteCount);
-  c.priceMode = doc.m_btPriceMode;
-  c.sideMode = doc.m_btSideMode;
+  c.window = std::max(0, choices.quoteCount);
+  c.priceMode = choices.priceMode;
+  c.sideMode = choices.sideMode;
   c.barCount = n;
   c.windowClose = 0.0;
   c.latestClose = 0.0;
@@ -283,77 +280,55 @@ namespace {
 
 using BackTestFields = std::array<std::string, 100>;
 
-void ApplyBackTestFields(CZorvanDoc& doc, CBackTestDlg& dlg, const BackTestFields& fields) {
+void ApplyBackTestFields(CBackTestDlg& dlg, const BackTestFields& fields) {
   dlg.quoteCount = ParseInt(fields[0]);
   dlg.priceMode = ParseInt(fields[1]);
   dlg.sideMode = ParseInt(fields[2]);
   dlg.indicator = ParseInt(fields[3]);
   dlg.performanceMode = ParseInt(fields[4]);
-  doc.m_btQuoteCount = dlg.quoteCount;
-  doc.m_btPriceMode = dlg.priceMode;
-  doc.m_btSideMode = dlg.sideMode;
-  doc.m_btIndicator = dlg.indicator;
-  doc.m_btPerformanceMode = dlg.performanceMode;
 }
 
 }  // namespace
 
-void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg) {
+void LoadBackTestSettings(const DataFolder& folder, CBackTestDlg& dlg) {
   BackTestFields fields;
   // A data folder that never saved back-test settings offers the start values: the zeros of
   // absent fields would be refused by the dialog's own range, so that `--set price=1` alone
   // could never be pressed OK on a fresh folder.
-  if (!ReadSettingsFields(ResolveDataPath(doc.dataFolder(), kSettingsFile), fields.size(), 0,
-                          fields)) {
+  if (!ReadSettingsFields(ResolveDataPath(folder, kSettingsFile), fields.size(), 0, fields)) {
     static const CBackTestDlg start;
     const int values[] = {start.quoteCount, start.priceMode, start.sideMode, start.indicator,
                           start.performanceMode};
     for (std::size_t k = 0; k < std::size(values); ++k) fields[k] = std::to_string(values[k]);
   }
-  ApplyBackTestFields(doc, dlg, fields);
+  ApplyBackTestFields(dlg, fields);
 }
 
-void LoadSavedBackTestSettings(CZorvanDoc& doc) {
+bool LoadSavedBackTestSettings(const DataFolder& folder, CBackTestDlg& dlg) {
   // Only a saved record counts: a missing file (which is not created here) or one without
   // marker leaves the start values.
-  const std::string path = doc.dataFolder().File(kSettingsFile);
+  const std::string path = folder.File(kSettingsFile);
   BackTestFields fields;
-  if (FileExists(path) && ReadSettingsFields(path, fields.size(), 0, fields))
-    ApplyBackTestFields(doc, doc.backTest, fields);
+  if (!FileExists(path) || !ReadSettingsFields(path, fields.size(), 0, fields)) return false;
+  ApplyBackTestFields(dlg, fields);
+  return true;
 }
 
-bool EditBackTestSettings(CZorvanDoc& doc) {
-  CBackTestDlg& dlg = doc.backTest;
-  LoadBackTestSettings(doc, dlg);
-  DialogModel model = dlg.MakeModel();
-  if (!doc.ui().RunDialog(model)) return false;
-  dlg.ReadModel(model);
-  doc.m_btQuoteCount = dlg.quoteCount;
-  doc.m_btPriceMode = dlg.priceMode;
-  doc.m_btSideMode = dlg.sideMode;
-  doc.m_btIndicator = dlg.indicator;
-  doc.m_btPerformanceMode = dlg.performanceMode;
+void SaveBackTestSettings(UserInterface& ui, const DataFolder& folder, const CBackTestDlg& dlg) {
   const std::array<std::string, 5> fields = {
       Format("%3u", static_cast<unsigned>(dlg.quoteCount)),
       Format("%3u", static_cast<unsigned>(dlg.priceMode)),
       Format("%3u", static_cast<unsigned>(dlg.sideMode)),
       Format("%3u", static_cast<unsigned>(dlg.indicator)),
       Format("%3u", static_cast<unsigned>(dlg.performanceMode))};
-  // A failed save is said, and leaves the old file; the settings still apply to this document.
-  SaveSettingsFile(doc.ui(), doc.dataFolder(), kSettingsFile, fields);
-  // Only an analysed series can be back-tested; the page of an earlier symbol is not shown
-  // again when nothing new was written.
-  if (doc.m_runStamp == 8) {
-    const std::string path = RunBackTest(doc, dlg, BackTestMode::Full);
-    if (!path.empty()) doc.ui().OpenDocument(path);
-  }
-  return true;
+  // A failed save is said, and leaves the old file.
+  SaveSettingsFile(ui, folder, kSettingsFile, fields);
 }
 
 namespace {
 
-void FillTradeTable(const CZorvanDoc& doc, CBackTestDlg& settings) {
-  const auto& dates = doc.quotes.dates;
+void FillTradeTable(const AnalysisPane& q, CBackTestDlg& settings) {
+  const auto& dates = q.dates;
   for (auto& row : settings.tradeTable)
     for (auto& text : row) text.clear();
   for (int r = 0; r < settings.ledger.tradeRows; ++r) {
@@ -374,58 +349,52 @@ void FillTradeTable(const CZorvanDoc& doc, CBackTestDlg& settings) {
 
 }  // namespace
 
-void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& signals, int row) {
+void BackTestSignals(const AnalysisPane& q, BackTestChoices& choices, const SignalList& signals,
+                     int row, BackTestResults& out) {
+  CBackTestDlg& settings = out.trades;
   BackTestContext context;
-  PrepareBackTest(doc, context);
+  PrepareBackTest(q, choices, context);
   WalkTrades(context, signals, settings.ledger);
   settings.tradeRows = settings.ledger.tradeRows;
   settings.totalGain = settings.ledger.totalGain;
-  FillTradeTable(doc, settings);
+  FillTradeTable(q, settings);
   const int count = settings.ledger.tradeCount;
-  doc.btHeader.gain = Format("%12.3f", settings.totalGain);
+  out.header.gain = Format("%12.3f", settings.totalGain);
   if (row >= 0 && row < kSummaryRows) {
-    auto& summary = doc.m_btSummary[static_cast<std::size_t>(row)];
+    auto& summary = out.summary[static_cast<std::size_t>(row)];
     summary[1] = Format("%12.3f", settings.totalGain);
     summary[2] = Format("%6u", static_cast<unsigned>(count));
     summary[3] = Format("%12.3f", count < 1 ? 0.0 : settings.totalGain / count);
   }
-  doc.btHeader.quotes = BackTestQuotesText(doc.m_btQuoteCount);
-  doc.btHeader.price = BackTestPriceText(doc.m_btPriceMode);
-  doc.btHeader.side = BackTestSideText(doc.m_btSideMode);
+  out.header.quotes = BackTestQuotesText(choices.quoteCount);
+  out.header.price = BackTestPriceText(choices.priceMode);
+  out.header.side = BackTestSideText(choices.sideMode);
 }
 
-std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mode) {
-  if (doc.quotes.barCount < 10) return {};
-  for (auto& row : doc.m_btSummary)
+bool RunBackTest(const AnalysisPane& q, const IndicatorSet& indicators, int indicator,
+                 BackTestMode mode, BackTestChoices& choices, BackTestResults& out) {
+  if (q.barCount < 10) return false;
+  for (auto& row : out.summary)
     for (auto& text : row) text.clear();
   // The volume-based indicators are back-tested only while the volume indicators are on.
-  const bool volumeOn = doc.indicators.volumeIndicatorsOn;
+  const bool volumeOn = indicators.volumeIndicatorsOn;
   auto backTest = [&](IndicatorId id) {
     const IndicatorRow& row = RowOf(id);
     if (row.volumeBased && !volumeOn) return;
-    BackTestSignals(doc, settings, SignalsOf(doc.indicators, id), SummaryRowOf(id));
+    BackTestSignals(q, choices, SignalsOf(indicators, id), SummaryRowOf(id), out);
   };
   if (mode != BackTestMode::Quiet)
     for (IndicatorId id : kRunOrder) backTest(id);
   // The selected indicator once more, so that the trade table and the header describe it.
-  backTest(BackTestedIndicator(settings.indicator));
-  for (auto& row : doc.m_btSummary)
+  backTest(BackTestedIndicator(indicator));
+  for (auto& row : out.summary)
     for (int column = 1; column < 4; ++column)
       row[static_cast<std::size_t>(column)] =
           RemoveChar(row[static_cast<std::size_t>(column)], ' ');
-  doc.btHeader.indicator = BackTestIndicatorName(settings.indicator);
+  out.header.indicator = BackTestIndicatorName(indicator);
   for (int r = 0; r < kSummaryRowsUsed; ++r)
-    doc.m_btSummary[static_cast<std::size_t>(r)][0] = SummaryRowName(r);
-  if (mode == BackTestMode::Full) return WriteBackTestReport(doc, settings);
-  return {};
-}
-
-std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
-  const std::string page =
-      BackTestPage(doc.m_symbol, doc.btHeader, doc.m_btSideMode, settings, doc.m_btSummary);
-  const std::string path = ResolveDataPath(doc.dataFolder(), kReportFile);
-  if (!WriteReportFile(path, page)) return {};
-  return path;
+    out.summary[static_cast<std::size_t>(r)][0] = SummaryRowName(r);
+  return true;
 }
 
 }  // namespace tarvex

@@ -9,7 +9,9 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
+class DataFolder;
+class UserInterface;
+struct IndicatorSet;
 
 // The summary table: BBI in row 0, the EquiVolume row (never back-tested, so without numbers)
 // in row 1, then the other indicators in the table's summary order.
@@ -56,7 +58,17 @@ struct TradeLedger {
   int tradeCount = 0;
 };
 
-// Everything a walk reads from the document, prepared once for many walks: the window N, the
+// What a back-test is asked for: the window N (quotes), the buy/sell price (0 average, 1 close,
+// 2 next open), the sides (0 both, 1 long only, 2 short only) and the performance index (0
+// total gain, 1 gain per trade).
+struct BackTestChoices {
+  int quoteCount = 20;
+  int priceMode = 1;
+  int sideMode = 0;
+  int performanceMode = 0;
+};
+
+// Everything a walk reads of the series and the choices, prepared once for many walks: the window N, the
 // two choices, and for every event bar 0..400 the price and the bar whose date is shown.
 struct BackTestContext {
   int window = 0;     // N
@@ -72,9 +84,9 @@ struct BackTestContext {
   double latestClose = 0.0;
 };
 
-// Builds the context from the document. A window larger than the series is cut to the bar
-// count, and the document's quote count follows it.
-void PrepareBackTest(CZorvanDoc& doc, BackTestContext& context);
+// Builds the context from the series and the choices. A window larger than the series is cut to
+// the bar count, and so is the quote count of `choices` (the caller keeps the cut count).
+void PrepareBackTest(const AnalysisPane& q, BackTestChoices& choices, BackTestContext& context);
 
 // The walk over one indicator's buy and sell bars (newest first), in numbers only. Allocates
 // nothing; used by the optimiser for every candidate.
@@ -129,34 +141,36 @@ class CBackTestDlg {
   void ReadModel(const DialogModel& model);
 };
 
-// Reads "\BTsettings.txt" into the dialog and the document's five back-test values; an absent
-// field reads as 0. A file without a record (a fresh data folder) gives the start values.
-void LoadBackTestSettings(CZorvanDoc& doc, CBackTestDlg& dlg);
-// The settings a new document starts with: those saved in "\BTsettings.txt" when it holds a
-// record, otherwise the start values (20 quotes, closing price, both sides, CCI, total gain).
-void LoadSavedBackTestSettings(CZorvanDoc& doc);
-// Command "Back-testing": load, show the dialog; on OK store the values, write the file and,
-// when the document holds an analysed series, run the full back-test and open its page.
-bool EditBackTestSettings(CZorvanDoc& doc);
-// Entry point of the command.
-inline bool RunBackTestCommand(CZorvanDoc& doc) {
-  return EditBackTestSettings(doc);
-}
+// Reads "\BTsettings.txt" into the dialog values; an absent field reads as 0. A file without a
+// record (a fresh data folder) gives the start values.
+void LoadBackTestSettings(const DataFolder& folder, CBackTestDlg& dlg);
+// Reads the values saved in "\BTsettings.txt" into the dialog when the file holds a record;
+// false (and the dialog as it was) otherwise.
+bool LoadSavedBackTestSettings(const DataFolder& folder, CBackTestDlg& dlg);
+// Writes the dialog values to "\BTsettings.txt"; a failed save is said and leaves the old file.
+void SaveBackTestSettings(UserInterface& ui, const DataFolder& folder, const CBackTestDlg& dlg);
 
-// Back-tests the selected indicator (`settings.indicator`), and in modes Full and All every
-// indicator first; Full also writes the page. Returns the page's path in mode Full when it was
-// written, else an empty text.
-std::string RunBackTest(CZorvanDoc& doc, CBackTestDlg& settings, BackTestMode mode);
+// Where a back-test leaves its results: the trade table of the last back-tested signal list
+// (with the figures of its walk), the header texts and the summary table. The caller owns them.
+struct BackTestResults {
+  CBackTestDlg& trades;
+  BackTestHeader& header;
+  BackTestSummary& summary;
+};
 
-// Back-tests one signal list: writes the trade table, `tradeRows`, `totalGain`, the header
-// texts and summary row `row` (ignored when outside 0..49).
-void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& signals, int row);
+// Back-tests one signal list: fills the trade table, `tradeRows`, `totalGain`, the header texts
+// and summary row `row` (ignored when outside 0..49).
+void BackTestSignals(const AnalysisPane& q, BackTestChoices& choices, const SignalList& signals,
+                     int row, BackTestResults& out);
 
-// The page "\Back-testing.html" from the document's last results; returns its path, or an
-// empty text when it could not be written.
-std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings);
+// Back-tests indicator number `indicator`, and in modes Full and All every indicator first (the
+// volume-based ones only while the set's volume indicators are on), so that the trade table and
+// the header describe the selected one. False, with nothing changed, when the series is too
+// short to back-test.
+bool RunBackTest(const AnalysisPane& q, const IndicatorSet& indicators, int indicator,
+                 BackTestMode mode, BackTestChoices& choices, BackTestResults& out);
 
 // The signal list the back-test reads for an indicator number (outside 0..15: BBI).
-const SignalList& BackTestSignalList(const CZorvanDoc& doc, int number);
+const SignalList& BackTestSignalList(const IndicatorSet& indicators, int number);
 
 }  // namespace tarvex

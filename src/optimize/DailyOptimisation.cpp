@@ -4,15 +4,11 @@
 #include <memory>
 
 #include "core/ParameterFields.h"
-#include "document/CZorvanDoc.h"
+#include "indicators/IndicatorSet.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterSnapshot.h"
 #include "platform/DialogModel.h"
-#include "platform/Files.h"
-#include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
-#include "reports/DailyReport.h"
-#include "settings/SettingsFile.h"
 
 namespace tarvex {
 
@@ -77,26 +73,27 @@ void ClearDayTables(ParameterOptimiser::DailyTables& t) {
   t.direction.fill(0);
 }
 
-// The back-test of the TXI signals, quiet, with the document's choices; its total gain text
-// stays in the TXI summary row (empty when the series is too short to back-test).
-void BackTestTxi(CZorvanDoc& doc, CBackTestDlg& settings) {
-  doc.m_btSummary[kTxiRow][1].clear();
-  RunBackTest(doc, settings, BackTestMode::Quiet);
+// The back-test of the TXI signals, quiet, with the run's choices; its total gain text stays in
+// the TXI summary row (empty when the series is too short to back-test).
+void BackTestTxi(OptimiserInput& in, BackTestResults& out) {
+  out.summary[kTxiRow][1].clear();
+  RunBackTest(in.quotes, in.indicators, Number(IndicatorId::Txi), BackTestMode::Quiet, in.choices,
+              out);
 }
 
-void RescanTxi(CZorvanDoc& doc) {
-  doc.indicators.oscillators.txiSignals.Reset();
-  doc.indicators.oscillators.ScanTxi(doc.quotes);
+void RescanTxi(OptimiserInput& in) {
+  in.indicators.oscillators.txiSignals.Reset();
+  in.indicators.oscillators.ScanTxi(in.quotes);
 }
 
 // One day: optimise the TXI on the day's window and record the outcome.
-void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEvaluation how) {
-  ParameterOptimiser& opt = doc.optimiser;
-  AnalysisPane& q = doc.quotes;
-  OscillatorsPane& os = doc.indicators.oscillators;
+void OptimiseDay(ParameterOptimiser& opt, OptimiserInput& in, BackTestResults& out, int day,
+                 CandidateEvaluation how) {
+  AnalysisPane& q = in.quotes;
+  OscillatorsPane& os = in.indicators.oscillators;
   auto& t = opt.daily;
   opt.results.Clear();
-  opt.OptimiseIndicator(doc, IndicatorId::Txi, how);
+  opt.OptimiseIndicator(in, IndicatorId::Txi, how);
   // The optimal values are back in the parameter arrays; the line is the last candidate's.
   os.ComputeTxi(q);
   const auto d = static_cast<std::size_t>(day);
@@ -107,36 +104,23 @@ void OptimiseDay(CZorvanDoc& doc, CBackTestDlg& settings, int day, CandidateEval
     t.direction[d] = -1;
   else
     t.direction[d] = day + 1 < kMaxBars ? t.direction[d + 1] : 0;
-  RescanTxi(doc);
-  BackTestTxi(doc, settings);
+  RescanTxi(in);
+  BackTestTxi(in, out);
   t.params[d] = {ParamValue(q, Param::TxiAlpha), ParamValue(q, Param::TxiBeta),
                  ParamValue(q, Param::TxiGamma), ParamValue(q, Param::TxiInputPeriod)};
-  t.totalReturn[d] = doc.m_btSummary[kTxiRow][1];
+  t.totalReturn[d] = out.summary[kTxiRow][1];
 }
 
 // The day directions become the TXI line (its input line a constant), whose turning points are
 // back-tested as a whole.
-void BackTestDirections(CZorvanDoc& doc, CBackTestDlg& settings) {
-  OscillatorsPane& os = doc.indicators.oscillators;
-  const auto& direction = doc.optimiser.daily.direction;
+void BackTestDirections(const ParameterOptimiser& opt, OptimiserInput& in, BackTestResults& out) {
+  OscillatorsPane& os = in.indicators.oscillators;
+  const auto& direction = opt.daily.direction;
   for (int i = 0; i < kMaxBars; ++i)
     os.txi[static_cast<std::size_t>(i)] = direction[static_cast<std::size_t>(i)];
   os.txiInput.fill(0.0001);
-  RescanTxi(doc);
-  BackTestTxi(doc, settings);
-}
-
-// What a cancelled run puts back: the series, the parameters, the day tables and the back-test
-// indicator as the run found them; the indicators are then computed again from them, as the
-// analysis left them.
-void UndoDailyRun(CZorvanDoc& doc, const SeriesCopy& series, const ParameterSnapshot& params,
-                  const ParameterOptimiser::DailyTables& tables, int btIndicator) {
-  series.Restore(doc.quotes);
-  params.Restore(doc.quotes);
-  doc.optimiser.daily = tables;
-  doc.m_btIndicator = btIndicator;
-  AnalyseLoadedSeries(doc);
-  if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
+  RescanTxi(in);
+  BackTestTxi(in, out);
 }
 
 }  // namespace
@@ -150,75 +134,42 @@ DialogModel MakeDailyOptimisationDialog(int days) {
   return model;
 }
 
-bool RunDailyOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
-  const int days = doc.m_dailyDays;
-  if (days < 1 || days > kMaxDailyDays || doc.quotes.barCount <= 2) return true;
-  AnalysisPane& q = doc.quotes;
-  ParameterOptimiser& opt = doc.optimiser;
+int OptimiseDays(ParameterOptimiser& opt, OptimiserInput& in, int days, const std::string& symbol,
+                 BackTestResults& out, UserInterface& ui, CandidateEvaluation how) {
+  AnalysisPane& q = in.quotes;
   auto& t = opt.daily;
   // 1. Work copies and empty day tables.
   const auto copy = std::make_unique<SeriesCopy>();
   copy->Take(q);
   const ParameterSnapshot params(q);
   const auto tables = std::make_unique<ParameterOptimiser::DailyTables>(t);
-  const int btIndicator = doc.m_btIndicator;
   ClearDayTables(t);
   for (int d = 0; d < days && d < copy->barCount; ++d)
     t.date[static_cast<std::size_t>(d)] = copy->dates[static_cast<std::size_t>(d)];
   opt.optimised.fill(false);
   // 2. Progress: once a day, or once every ceil(D / 20) days for longer runs.
   const int every = days > 20 ? (days + 19) / 20 : 1;
-  doc.ui().SetProgressRange((days + every - 1) / every);
-  // 3. Day by day, oldest first.
-  doc.m_btIndicator = Number(IndicatorId::Txi);
-  const auto settings = std::make_unique<CBackTestDlg>();
-  settings->quoteCount = doc.m_btQuoteCount;
-  settings->priceMode = doc.m_btPriceMode;
-  settings->sideMode = doc.m_btSideMode;
-  settings->performanceMode = doc.m_btPerformanceMode;
-  settings->indicator = Number(IndicatorId::Txi);
+  ui.SetProgressRange((days + every - 1) / every);
+  // 3. Day by day, oldest first. A cancel puts back what the run found.
   for (int day = days - 1; day >= 0; --day) {
-    if (doc.ui().Cancelled()) {
-      UndoDailyRun(doc, *copy, params, *tables, btIndicator);
-      doc.ui().ShowStatus("The daily optimisation was cancelled after " +
-                          std::to_string(days - 1 - day) + " of " + std::to_string(days) +
-                          " days; the series and the parameters are as they were.");
-      return false;
+    if (ui.Cancelled()) {
+      copy->Restore(q);
+      params.Restore(q);
+      t = *tables;
+      return days - 1 - day;
     }
     copy->LoadWindow(q, day);
-    OptimiseDay(doc, *settings, day, how);
-    if ((days - day) % every == 0) doc.ui().StepProgress();
+    OptimiseDay(opt, in, out, day, how);
+    if ((days - day) % every == 0) ui.StepProgress();
   }
   // 4. The directions as one line, back-tested as a whole; the optimal-parameter table.
-  BackTestDirections(doc, *settings);
-  PublishOptimalParameters(doc);
+  BackTestDirections(opt, in, out);
+  PublishOptimalParameters(opt, q, out.summary, out.header, symbol);
   t.days = days;
-  t.header = {doc.m_optSymbol, doc.btHeader.quotes, doc.btHeader.price, doc.btHeader.side};
+  t.header = {symbol, out.header.quotes, out.header.price, out.header.side};
   // 5. The series as loaded.
   copy->Restore(q);
-  if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
-  return true;
-}
-
-bool DailyOptimisationCommand(CZorvanDoc& doc) {
-  DialogModel model = MakeDailyOptimisationDialog(doc.m_dailyDays);
-  if (!doc.ui().RunDialog(model)) return false;
-  doc.m_dailyDays = ParseInt(model.Value("days"));
-  const int dailyRunning = doc.m_dailyRunning;
-  doc.m_dailyRunning = 1;
-  doc.m_optSymbol = doc.m_symbol;
-  if (!RunDailyOptimisation(doc)) doc.m_dailyRunning = dailyRunning;
-  return true;
-}
-
-std::string WriteDailyReport(CZorvanDoc& doc) {
-  const std::string path = ResolveDataPath(doc.dataFolder(), kDailyReportFile);
-  if (!WriteReportFile(path, DailyReportPage(doc.optimiser.daily))) {
-    doc.ui().Message("The page " + path + " could not be written.");
-    return {};
-  }
-  doc.ui().OpenDocument(path);
-  return path;
+  return days;
 }
 
 }  // namespace tarvex

@@ -3,13 +3,12 @@
 #include <cctype>
 #include <filesystem>
 
-#include "document/CZorvanDoc.h"
+#include "optimize/ParameterOptimiser.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
-#include "reports/BestParameters.h"
 #include "settings/ParameterSet.h"
 #include "settings/SettingsFile.h"
 
@@ -56,16 +55,12 @@ void AddFileChoice(DialogModel& model, const std::string& group) {
   model.Add(std::move(field));
 }
 
-int ChosenIndex(const DialogModel& model) {
-  return ValidIndex(ParseInt(model.Value("file")));
-}
-
 // Reads a file that is about to be rewritten. Refuses files that the read did not reach the end of:
 // rewriting them would lose the records beyond the read size.
-bool ReadForRewrite(CZorvanDoc& doc, const std::string& path, OptimalFileText& file) {
+bool ReadForRewrite(UserInterface& ui, const std::string& path, OptimalFileText& file) {
   file = ReadOptimalFile(path);
   if (file.complete) return true;
-  doc.ui().Message("The file " + path + " is larger than " + std::to_string(kOptimalReadStop) +
+  ui.Message("The file " + path + " is larger than " + std::to_string(kOptimalReadStop) +
                    " bytes and was not changed, so that no record in it is lost.");
   return false;
 }
@@ -217,10 +212,14 @@ int RemoveOptimalRecords(std::string& text, const std::string& upperSymbol) {
   return removed;
 }
 
-std::string ChooseOptimalFile(CZorvanDoc& doc, int index) {
+std::string ChooseOptimalFile(ParameterOptimiser& opt, int index) {
   const std::string name = OptimalFileName(index);
-  doc.optimiser.fileLabel = name.substr(1);
+  opt.fileLabel = name.substr(1);
   return name;
+}
+
+int ChosenOptimalFile(const DialogModel& model) {
+  return ValidIndex(ParseInt(model.Value("file")));
 }
 
 DialogModel MakeOptimalFileDialog() {
@@ -236,93 +235,75 @@ DialogModel MakeDeleteOptimalDialog() {
   return model;
 }
 
-bool SelectOptimalFile(CZorvanDoc& doc) {
-  DialogModel model = MakeOptimalFileDialog();
-  if (!doc.ui().RunDialog(model)) return false;
-  doc.m_optFileIndex = ChosenIndex(model);
-  ChooseOptimalFile(doc, doc.m_optFileIndex);
-  return true;
-}
-
-void ApplyStoredOptimalParameters(CZorvanDoc& doc) {
-  const std::string symbol = ToUpper(doc.m_symbol);
-  const std::string name = ChooseOptimalFile(doc, doc.m_optFileIndex);
-  const std::string path = doc.dataFolder().File(name);
-  if (symbol.empty() || !FileExists(path)) return;
+bool ApplyStoredOptimalParameters(AnalysisPane& blocks, const std::string& path,
+                                  const std::string& symbol) {
+  const std::string upper = ToUpper(symbol);
+  if (upper.empty() || !FileExists(path)) return false;
   // Applying only reads, so a file beyond the read size is searched in its first part.
   const OptimalFileText file = ReadOptimalFile(path);
   std::array<std::string, kOptimalValues> values;
-  if (!FindOptimalRecord(file.text, symbol, values)) return;
-  doc.m_paramSetName = doc.optimiser.fileLabel;
-  AnalysisPane& q = doc.quotes;
+  if (!FindOptimalRecord(file.text, upper, values)) return false;
   for (int k = 0; k < kOptimalValues; ++k) {
     const std::string& value = values[static_cast<std::size_t>(k)];
-    if (!value.empty()) ParamText(q, kOptimalColumns[static_cast<std::size_t>(k)].field) = value;
+    if (!value.empty())
+      ParamText(blocks, kOptimalColumns[static_cast<std::size_t>(k)].field) = value;
   }
-  ParseAndCheckParameterSet(q);
+  ParseAndCheckParameterSet(blocks);
+  return true;
 }
 
-bool SaveOptimalParameters(CZorvanDoc& doc) {
-  const ParameterOptimiser& opt = doc.optimiser;
+bool SaveOptimalParameters(const SettingsAccess& access, ParameterOptimiser& opt) {
+  UserInterface& ui = access.ui;
   if (opt.results.symbol.empty()) {
-    doc.ui().Message("There is not any optimal parameter to save.");
+    ui.Message("There is not any optimal parameter to save.");
     return false;
   }
   DialogModel model = MakeOptimalFileDialog();
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!ui.RunDialog(model)) return false;
   const std::string symbol = ToUpper(opt.results.symbol);
   if (!StorableSymbol(symbol)) {
-    doc.ui().Message("The symbol " + symbol + " cannot be stored in an optimal parameter file.");
+    ui.Message("The symbol " + symbol + " cannot be stored in an optimal parameter file.");
     return false;
   }
   const std::string path =
-      ResolveDataPath(doc.dataFolder(), ChooseOptimalFile(doc, ChosenIndex(model)));
+      ResolveDataPath(access.folder, ChooseOptimalFile(opt, ChosenOptimalFile(model)));
   OptimalFileText file;
-  if (!ReadForRewrite(doc, path, file)) return false;
+  if (!ReadForRewrite(ui, path, file)) return false;
   // Every earlier record of the symbol goes, so the new one is the only one and is found.
   RemoveOptimalRecords(file.text, symbol);
   CutUnclosedRecord(file.text, symbol);
   AppendRecord(file.text, RecordLine(opt, symbol));
   if (!WriteFileAtomic(path, file.text)) {
-    doc.ui().Message("Optimal parameters of " + symbol + " could not be saved in " + path);
+    ui.Message("Optimal parameters of " + symbol + " could not be saved in " + path);
     return false;
   }
-  doc.ui().Message("Optimal parameters of " + symbol + " were saved in " + path);
+  ui.Message("Optimal parameters of " + symbol + " were saved in " + path);
   return true;
 }
 
-bool DeleteOptimalParameters(CZorvanDoc& doc) {
+bool DeleteOptimalParameters(const SettingsAccess& access, ParameterOptimiser& opt) {
+  UserInterface& ui = access.ui;
   DialogModel model = MakeDeleteOptimalDialog();
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!ui.RunDialog(model)) return false;
   const std::string symbol = ToUpper(model.Value("symbol"));
   if (symbol.empty()) {
-    doc.ui().Message("You didn't enter a stock symbol.");
+    ui.Message("You didn't enter a stock symbol.");
     return false;
   }
-  const std::string path = doc.dataFolder().File(ChooseOptimalFile(doc, ChosenIndex(model)));
+  const std::string path = access.folder.File(ChooseOptimalFile(opt, ChosenOptimalFile(model)));
   OptimalFileText file;
-  if (FileExists(path) && !ReadForRewrite(doc, path, file)) return false;
+  if (FileExists(path) && !ReadForRewrite(ui, path, file)) return false;
   const std::string notFound = "Optimal parameters of " + symbol + " was not found in " + path;
   if (RemoveOptimalRecords(file.text, symbol) == 0) {
-    doc.ui().Message(notFound);
+    ui.Message(notFound);
     return false;
   }
   if (!WriteFileAtomic(path, file.text)) {
-    doc.ui().Message("Optimal parameters of " + symbol + " could not be deleted in " + path);
+    ui.Message("Optimal parameters of " + symbol + " could not be deleted in " + path);
     return false;
   }
-  doc.ui().Message("Optimal parameters of " + symbol + " was deleted in " + path);
+  ui.Message("Optimal parameters of " + symbol + " was deleted in " + path);
   return true;
-}
-
-std::string WriteBestParameters(CZorvanDoc& doc) {
-  const std::string path = ResolveDataPath(doc.dataFolder(), kBestParametersFile);
-  if (!WriteReportFile(path, BestParametersPage(doc.optimiser.results))) {
-    doc.ui().Message("The page " + path + " could not be written.");
-    return {};
-  }
-  doc.ui().OpenDocument(path);
-  return path;
 }
 
 }  // namespace tarvex

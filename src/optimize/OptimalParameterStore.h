@@ -7,10 +7,11 @@
 
 namespace tarvex {
 
-struct OptimalResults;
-
-class CZorvanDoc;
+class AnalysisPane;
 class DialogModel;
+class ParameterOptimiser;
+struct OptimalResults;
+struct SettingsAccess;
 
 // The optimal-parameter store: one plain-text file per bar time frame in the data folder, each
 // holding a header line and one record per symbol. A record starts with the marker "Q-V" and
@@ -67,30 +68,26 @@ int RemoveOptimalRecords(std::string& text, const std::string& upperSymbol);
 
 // Makes `index` the chosen file: sets the optimiser's `fileLabel` ("opd.txt") and returns the
 // file name ("\opd.txt").
-std::string ChooseOptimalFile(CZorvanDoc& doc, int index);
+std::string ChooseOptimalFile(ParameterOptimiser& opt, int index);
 
-// Command "Use optimal parameter in the file": the file whose records analysis runs apply.
-// Returns false on Cancel.
-bool SelectOptimalFile(CZorvanDoc& doc);
+// Overlays the values stored for `symbol` in the optimal-parameter file at `path` on the
+// ParameterSet of the parameter blocks and checks it again. True when the file held a record of
+// the symbol.
+bool ApplyStoredOptimalParameters(AnalysisPane& blocks, const std::string& path,
+                                  const std::string& symbol);
 
-// Overlays the stored values of the symbol under analysis (file `m_optFileIndex`) on the active
-// ParameterSet and checks it again. Called by every analysis run after the parameter files.
-void ApplyStoredOptimalParameters(CZorvanDoc& doc);
+// "Save Optimal Parameters": asks for the file and stores the optimiser's last results of its
+// symbol in it, replacing the symbol's record. Returns true when the file was written.
+bool SaveOptimalParameters(const SettingsAccess& access, ParameterOptimiser& opt);
 
-// Command "Save Optimal Parameters": stores the last optimisation's values of its symbol in the
-// chosen file, replacing the symbol's record. Returns true when the file was written.
-bool SaveOptimalParameters(CZorvanDoc& doc);
+// "Delete Optimal Parameters": asks for the symbol and the file. Returns true when a record was
+// deleted.
+bool DeleteOptimalParameters(const SettingsAccess& access, ParameterOptimiser& opt);
 
-// Command "Delete Optimal Parameters". Returns true when a record was deleted.
-bool DeleteOptimalParameters(CZorvanDoc& doc);
-
-// Command "Display Optimal Parameters": writes "\BestParameters.html" (reports/BestParameters)
-// from the optimiser's results and opens it. Returns its path, or an empty text when it could not
-// be written.
-std::string WriteBestParameters(CZorvanDoc& doc);
-
-// The dialogs (for the command-line front end and tests).
+// The dialogs (for the command-line front end and tests), and the file index a dialog's choice
+// names (any other value: the first file).
 DialogModel MakeOptimalFileDialog();
 DialogModel MakeDeleteOptimalDialog();
+int ChosenOptimalFile(const DialogModel& model);
 
 }  // namespace tarvex

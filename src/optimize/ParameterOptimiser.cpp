@@ -5,8 +5,6 @@
 #include <initializer_list>
 
 #include "core/ParameterFields.h"
-#include "document/CZorvanDoc.h"
-#include "document/DocumentSettings.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSet.h"
@@ -15,8 +13,6 @@
 #include "optimize/ParameterSnapshot.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
-#include "settings/FilePaths.h"
-#include "settings/SettingsFile.h"
 
 namespace tarvex {
 
@@ -131,8 +127,8 @@ struct OptimiserWork {
 
 namespace {
 
-int Bars(const CZorvanDoc& doc) {
-  return UsableBars(doc.quotes.barCount);
+int Bars(const OptimiserInput& in) {
+  return UsableBars(in.quotes.barCount);
 }
 
 // The lanes of the grid's third parameter were computed for the first two parameters of the
@@ -152,22 +148,22 @@ const Line* LaneOf(OptimiserWork& w, const Candidate& c, const AxisLanes& lanes,
 // scan follows (or a scan of the same lines where the fast step keeps them).
 
 // Every MA line of the grid's periods, computed once per grid.
-void PrepareMa(const CZorvanDoc& doc, OptimiserWork& w) {
-  const AnalysisPane& q = doc.quotes;
+void PrepareMa(const OptimiserInput& in, OptimiserWork& w) {
+  const AnalysisPane& q = in.quotes;
   for (int p = 1; p < static_cast<int>(w.maByPeriod.size()); ++p)
-    MovingAverageLine(q.adjClose, Bars(doc), p, SimpleAverages(q),
+    MovingAverageLine(q.adjClose, Bars(in), p, SimpleAverages(q),
                       w.maByPeriod[static_cast<std::size_t>(p)]);
 }
 
-void FastMa(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  AveragesPane& av = doc.indicators.averages;
+void FastMa(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  AveragesPane& av = in.indicators.averages;
   av.ma[0] = w.maByPeriod[static_cast<std::size_t>(c[0])];
   av.ma[1] = w.maByPeriod[static_cast<std::size_t>(c[1])];
 }
 
 // Every confirmation window of the grid gets a lane with its confirmation stochastic, and
 // every smoothing window a lane of the smoothers.
-void PrepareIta(const CZorvanDoc& doc, OptimiserWork& w) {
+void PrepareIta(const OptimiserInput& in, OptimiserWork& w) {
   const Grid& grid = RowOf(IndicatorId::Ita).grid;
   w.itaSmoothWindows[0].Collect(grid, 1);
   w.itaSmoothWindows[1].Collect(grid, 1, &w.itaSmoothWindows[0]);
@@ -175,7 +171,7 @@ void PrepareIta(const CZorvanDoc& doc, OptimiserWork& w) {
   for (std::size_t k = 0; k < kLanes; ++k) {
     const int v = w.itaWindows.values[k];
     Line confirm{};
-    if (v > 0) ClampedStochastic(Bars(doc) - v, v, doc.quotes.adjClose, w.extremes, confirm);
+    if (v > 0) ClampedStochastic(Bars(in) - v, v, in.quotes.adjClose, w.extremes, confirm);
     for (std::size_t b = 0; b < confirm.size(); ++b) w.itaConfirm[b][k] = confirm[b];
   }
 }
@@ -192,9 +188,9 @@ const Line& ItaSmoothOf(OptimiserWork& w, int s, int u) {
 // The T3 depends on the first parameter only; so do its smoothed stochastics, which are computed
 // for every smoothing window (the second) together. The ITA lines of every confirmation window
 // (the third) are filtered together once the first two are known.
-void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  const AnalysisPane& q = doc.quotes;
-  const int n = Bars(doc);
+void FastIta(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  const AnalysisPane& q = in.quotes;
+  const int n = Bars(in);
   const int t = c[0], u = c[1], v = c[2];
   if (t != w.key1) {
     T3Filter(n - t, t, kItaVolumeFactor, q.adjClose, w.itaT3);
@@ -212,19 +208,19 @@ void FastIta(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   // The scan reads the candidate's lane where it is.
   w.scanned = LaneOf(w, c, w.itaWindows, w.itaLines);
   if (w.scanned) return;
-  CompositesPane& co = doc.indicators.composites;
+  CompositesPane& co = in.indicators.composites;
   ClampedStochastic(n - v, v, q.adjClose, w.extremes, co.itaConfirm);
   ItaFilter(n, t, u, v, *w.itaSmoothNow, co.itaConfirm, co.itaFiltered, co.ita);
   w.scanned = &co.ita;
 }
 
-void ScanFastIta(CZorvanDoc& doc, const OptimiserWork& w) {
-  doc.indicators.composites.itaSignals.Reset();
-  doc.indicators.composites.ScanIta(doc.quotes, *w.scanned);
+void ScanFastIta(OptimiserInput& in, const OptimiserWork& w) {
+  in.indicators.composites.itaSignals.Reset();
+  in.indicators.composites.ScanIta(in.quotes, *w.scanned);
 }
 
 // Every %D smoothing of the grid gets a lane.
-void PrepareSo(const CZorvanDoc&, OptimiserWork& w) {
+void PrepareSo(const OptimiserInput&, OptimiserWork& w) {
   w.soSmoothings.Collect(RowOf(IndicatorId::So).grid, 2);
   for (std::size_t k = 0; k < kLanes; ++k) w.soAlphas[k] = EmaAlpha(w.soSmoothings.values[k]);
 }
@@ -232,11 +228,11 @@ void PrepareSo(const CZorvanDoc&, OptimiserWork& w) {
 // The raw stochastic depends on the window only, %K on the window and its smoothing; the %D of
 // every smoothing (the third parameter) is computed together once %K is known. %J is not
 // scanned: the last candidate's recomputation leaves it.
-void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.indicators.oscillators;
-  const int seed = Bars(doc) - c[0] + 1;
+void FastSo(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = in.indicators.oscillators;
+  const int seed = Bars(in) - c[0] + 1;
   if (c[0] != w.key1) {
-    RawStochastic(doc.quotes.adjClose, c[0], seed - 1, w.extremes, w.soRaw, w.soFlat);
+    RawStochastic(in.quotes.adjClose, c[0], seed - 1, w.extremes, w.soRaw, w.soFlat);
     w.key2 = -1;
   }
   if (c[0] != w.key1 || c[1] != w.key2) {
@@ -250,10 +246,10 @@ void FastSo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
   w.scanned = &os.stochD;
 }
 
-void ScanFastSo(CZorvanDoc& doc, const OptimiserWork& w) {
-  OscillatorsPane& os = doc.indicators.oscillators;
+void ScanFastSo(OptimiserInput& in, const OptimiserWork& w) {
+  OscillatorsPane& os = in.indicators.oscillators;
   os.soSignals.Reset();
-  os.ScanStochastic(doc.quotes, *w.scanned);
+  os.ScanStochastic(in.quotes, *w.scanned);
   os.SetStochasticTrend(*w.scanned);
 }
 
@@ -272,39 +268,39 @@ void AverageAgainWhenPeriodKept(OptimiserWork& w, const Candidate& c, Whole whol
   w.key1 = c[0];
 }
 
-void FastRsi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.indicators.oscillators;
+void FastRsi(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = in.indicators.oscillators;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { os.ComputeRsi(doc.quotes); },
-      [&] { SmaOfSeries(Bars(doc) - c[0] - c[1], c[1], os.rsi, os.rsiMa, &w.sums); });
+      w, c, [&] { os.ComputeRsi(in.quotes); },
+      [&] { SmaOfSeries(Bars(in) - c[0] - c[1], c[1], os.rsi, os.rsiMa, &w.sums); });
 }
 
-void FastCci(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  FlowPane& fl = doc.indicators.flow;
-  if (Bars(doc) <= FlowPane::kCciMinBars) return;
+void FastCci(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  FlowPane& fl = in.indicators.flow;
+  if (Bars(in) <= FlowPane::kCciMinBars) return;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { fl.ComputeCci(doc.quotes); },
-      [&] { AverageCci(Bars(doc), c[0], c[1], fl.cci, fl.cciMa, &w.sums); });
+      w, c, [&] { fl.ComputeCci(in.quotes); },
+      [&] { AverageCci(Bars(in), c[0], c[1], fl.cci, fl.cciMa, &w.sums); });
 }
 
 // Every exponential average of the price the PPO grid's periods need, computed once per grid.
-void PreparePpo(const CZorvanDoc& doc, OptimiserWork& w) {
+void PreparePpo(const OptimiserInput& in, OptimiserWork& w) {
   for (std::size_t p = 1; p < w.priceEmaByPeriod.size(); ++p) {
     Line& average = w.priceEmaByPeriod[p];
     average.fill(0.0);
     const int period = static_cast<int>(p);
-    SeededEma(Bars(doc) - 1 - period, period, doc.quotes.adjClose, average);
+    SeededEma(Bars(in) - 1 - period, period, in.quotes.adjClose, average);
   }
 }
 
 // The PPO line depends on the fast and slow periods (the first two parameters), its signal line
 // on all three.
-void FastPpo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  CompositesPane& co = doc.indicators.composites;
-  const int n = Bars(doc);
+void FastPpo(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  CompositesPane& co = in.indicators.composites;
+  const int n = Bars(in);
   const auto cached = static_cast<int>(w.priceEmaByPeriod.size());
   if (c[0] >= cached || c[1] >= cached) {  // a period past the cached averages
-    co.ComputePpo(doc.quotes);
+    co.ComputePpo(in.quotes);
     w.key1 = w.key2 = -1;
     return;
   }
@@ -317,7 +313,7 @@ void FastPpo(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
 }
 
 // Every third gain of the grid gets a lane.
-void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
+void PrepareTxi(const OptimiserInput&, OptimiserWork& w) {
   w.txiGammas.Collect(RowOf(IndicatorId::Txi).grid, 2);
   for (std::size_t k = 0; k < kLanes; ++k)
     w.txiGammaGains[k] = DecodeTxiGains(0, 0, w.txiGammas.values[k]).gamma;
@@ -325,70 +321,70 @@ void PrepareTxi(const CZorvanDoc&, OptimiserWork& w) {
 
 // The input average depends on none of the searched gains: computed once. The filters of every
 // third gain are run together once the first two gains are known.
-void FastTxi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.indicators.oscillators;
+void FastTxi(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = in.indicators.oscillators;
   if (!w.inputReady) {
-    os.ComputeTxi(doc.quotes);
+    os.ComputeTxi(in.quotes);
     w.inputReady = true;
   }
   if (c[0] != w.key1 || c[1] != w.key2)
-    TrackingFilters(TxiFilterStart(doc.quotes), TxiGainsOf(doc.quotes), w.txiGammaGains,
+    TrackingFilters(TxiFilterStart(in.quotes), TxiGainsOf(in.quotes), w.txiGammaGains,
                     w.txiGammas.count, os.txiInput, w.txiLines);
   // The scan reads the candidate's lane where it is.
   w.scanned = LaneOf(w, c, w.txiGammas, w.txiLines);
   if (w.scanned) return;
-  os.FilterTxiInput(doc.quotes);
+  os.FilterTxiInput(in.quotes);
   w.scanned = &os.txi;
 }
 
-void ScanFastTxi(CZorvanDoc& doc, const OptimiserWork& w) {
-  doc.indicators.oscillators.txiSignals.Reset();
-  doc.indicators.oscillators.ScanTxi(doc.quotes, *w.scanned);
+void ScanFastTxi(OptimiserInput& in, const OptimiserWork& w) {
+  in.indicators.oscillators.txiSignals.Reset();
+  in.indicators.oscillators.ScanTxi(in.quotes, *w.scanned);
 }
 
-void FastRoc(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.indicators.oscillators;
+void FastRoc(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = in.indicators.oscillators;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { os.ComputeRoc(doc.quotes); },
-      [&] { AverageRoc(Bars(doc), c[0], c[1], os.roc, os.rocMa, &w.sums); });
+      w, c, [&] { os.ComputeRoc(in.quotes); },
+      [&] { AverageRoc(Bars(in), c[0], c[1], os.roc, os.rocMa, &w.sums); });
 }
 
-void FastMfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  FlowPane& fl = doc.indicators.flow;
+void FastMfi(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  FlowPane& fl = in.indicators.flow;
   AverageAgainWhenPeriodKept(
-      w, c, [&] { fl.ComputeMfi(doc.quotes); },
-      [&] { AverageMfi(Bars(doc), c[0], c[1], fl.mfi, fl.mfiMa, &w.sums); });
+      w, c, [&] { fl.ComputeMfi(in.quotes); },
+      [&] { AverageMfi(Bars(in), c[0], c[1], fl.mfi, fl.mfiMa, &w.sums); });
 }
 
 // The force depends on no parameter and is computed once; its average depends on the first
 // period (and is 0 while the second is below one bar), the signal line on both.
-void FastEfi(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  FlowPane& fl = doc.indicators.flow;
+void FastEfi(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  FlowPane& fl = in.indicators.flow;
   if (!w.inputReady) {
-    fl.ComputeEfiForce(doc.quotes);
+    fl.ComputeEfiForce(in.quotes);
     w.inputReady = true;
   }
-  const bool usable = FlowPane::EfiPeriodsUsable(doc.quotes);
-  if (c[0] != w.key1 || !usable) fl.AverageEfiForce(doc.quotes);
+  const bool usable = FlowPane::EfiPeriodsUsable(in.quotes);
+  if (c[0] != w.key1 || !usable) fl.AverageEfiForce(in.quotes);
   w.key1 = usable ? c[0] : -1;
-  fl.ComputeEfiSignal(doc.quotes);
+  fl.ComputeEfiSignal(in.quotes);
 }
 
 // The %R line depends on the window only; the levels only move the scan.
-void FastWms(CZorvanDoc& doc, OptimiserWork& w, const Candidate& c) {
-  OscillatorsPane& os = doc.indicators.oscillators;
-  if (c[0] != w.key1) os.ComputeWms(doc.quotes);
+void FastWms(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
+  OscillatorsPane& os = in.indicators.oscillators;
+  if (c[0] != w.key1) os.ComputeWms(in.quotes);
   w.key1 = c[0];
 }
 
-using FastLines = void (*)(CZorvanDoc&, OptimiserWork&, const Candidate&);
+using FastLines = void (*)(OptimiserInput&, OptimiserWork&, const Candidate&);
 
 struct FastPath {
   IndicatorId id;
   FastLines lines;
-  void (*prepare)(const CZorvanDoc&, OptimiserWork&);
+  void (*prepare)(const OptimiserInput&, OptimiserWork&);
   // The scan of lines the fast step leaves outside the pane (nullptr: the row's scan).
-  void (*scan)(CZorvanDoc&, const OptimiserWork&) = nullptr;
+  void (*scan)(OptimiserInput&, const OptimiserWork&) = nullptr;
 };
 
 // The indicators whose candidates can reuse lines; the others are recomputed whole.
@@ -437,21 +433,22 @@ const FastPath* FastPathOf(IndicatorId id) {
 ParameterOptimiser::ParameterOptimiser() : work_(std::make_unique<OptimiserWork>()) {}
 ParameterOptimiser::~ParameterOptimiser() = default;
 
-void ParameterOptimiser::Prepare(CZorvanDoc& doc) {
-  PrepareBackTest(doc, work_->context);
+void ParameterOptimiser::Prepare(OptimiserInput& in) {
+  PrepareBackTest(in.quotes, in.choices, work_->context);
   work_->lastWalk.valid = false;  // a new context walks anew
 }
 
-void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4) {
+void ParameterOptimiser::Score(const OptimiserInput& in, IndicatorId id, int p1, int p2, int p3,
+                               int p4) {
   LastWalk& last = work_->lastWalk;
-  const SignalList& signals = SignalsOf(doc.indicators, id);
+  const SignalList& signals = SignalsOf(in.indicators, id);
   if (!last.Same(signals)) {
     WalkTrades(work_->context, signals, work_->ledger);
     last.Keep(signals, work_->ledger);
   }
   const double gain = last.totalGain;
   const int trades = last.tradeCount;
-  const double score = (doc.m_btPerformanceMode == 0 || trades == 0) ? gain : gain / trades;
+  const double score = (in.choices.performanceMode == 0 || trades == 0) ? gain : gain / trades;
   if (scoreTrace) scoreTrace->push_back(score);
   if (score > bestScore) {
     bestScore = score;
@@ -462,43 +459,43 @@ void ParameterOptimiser::Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, 
   }
 }
 
-void ParameterOptimiser::EvaluateCandidate(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3,
+void ParameterOptimiser::EvaluateCandidate(OptimiserInput& in, IndicatorId id, int p1, int p2, int p3,
                                            int p4) {
-  Prepare(doc);
-  Score(doc, id, p1, p2, p3, p4);
+  Prepare(in);
+  Score(in, id, p1, p2, p3, p4);
 }
 
-void WriteCandidate(CZorvanDoc& doc, IndicatorId id, const Candidate& candidate) {
+void WriteCandidate(AnalysisPane& q, IndicatorId id, const Candidate& candidate) {
   const Grid& grid = RowOf(id).grid;
   for (int k = 0; k < grid.axisCount; ++k)
-    SetParamValue(doc.quotes, grid.axes[static_cast<std::size_t>(k)].field,
+    SetParamValue(q, grid.axes[static_cast<std::size_t>(k)].field,
                   candidate[static_cast<std::size_t>(k)]);
 }
 
-void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, CandidateEvaluation how) {
+void ParameterOptimiser::EvaluateGrid(OptimiserInput& in, IndicatorId id, CandidateEvaluation how) {
   OptimiserWork& w = *work_;
   const IndicatorRow& row = RowOf(id);
   const FastPath* fast = how == CandidateEvaluation::Fast ? FastPathOf(id) : nullptr;
   w.Forget();
-  if (fast && fast->prepare) fast->prepare(doc, w);
+  if (fast && fast->prepare) fast->prepare(in, w);
   // The fast scans stop where the walk stops reading; the list is whole again afterwards.
-  const WalkWindow window(SignalsOf(doc.indicators, id),
+  const WalkWindow window(SignalsOf(in.indicators, id),
                           fast ? w.context.window : SignalList::kWholeSeries);
   const auto number = static_cast<std::size_t>(Number(id));
   ForEachCandidate(row.grid, [&](const Candidate& c) {
     const auto start = gridTimes ? SteadyClock::now() : SteadyClock::time_point{};
-    WriteCandidate(doc, id, c);
+    WriteCandidate(in.quotes, id, c);
     if (fast) {
-      fast->lines(doc, w, c);
+      fast->lines(in, w, c);
       if (fast->scan)
-        fast->scan(doc, w);
+        fast->scan(in, w);
       else
-        StepsOf(id).scan(doc.quotes, doc.indicators);
+        StepsOf(id).scan(in.quotes, in.indicators);
     } else {
-      Recompute(doc.quotes, doc.indicators, id);
+      Recompute(in.quotes, in.indicators, id);
     }
     const auto recomputed = gridTimes ? SteadyClock::now() : SteadyClock::time_point{};
-    Score(doc, id, c[0], c[1], c[2], 0);
+    Score(in, id, c[0], c[1], c[2], 0);
     if (gridTimes) {
       gridTimes->recomputeNs[number] += Nanoseconds(recomputed - start);
       gridTimes->backTestNs[number] += Nanoseconds(SteadyClock::now() - recomputed);
@@ -506,22 +503,22 @@ void ParameterOptimiser::EvaluateGrid(CZorvanDoc& doc, IndicatorId id, Candidate
   });
 }
 
-void ParameterOptimiser::OptimiseIndicator(CZorvanDoc& doc, IndicatorId id,
+void ParameterOptimiser::OptimiseIndicator(OptimiserInput& in, IndicatorId id,
                                            CandidateEvaluation how) {
   const IndicatorRow& row = RowOf(id);
   if (row.grid.axisCount == 0) return;  // not an optimised indicator
   bestScore = row.grid.startScore;
-  Prepare(doc);
-  EvaluateGrid(doc, id, how);
+  Prepare(in);
+  EvaluateGrid(in, id, how);
   if (how == CandidateEvaluation::Fast) {
     // Leave the lines and signals exactly as the components compute the last candidate: the
     // BBI vote of a later grid reads these signal lists.
     Candidate last{};
     ForEachCandidate(row.grid, [&](const Candidate& c) { last = c; });
-    WriteCandidate(doc, id, last);
-    Recompute(doc.quotes, doc.indicators, id);
+    WriteCandidate(in.quotes, id, last);
+    Recompute(in.quotes, in.indicators, id);
   }
-  WriteCandidate(doc, id, {bestParams[0], bestParams[1], bestParams[2]});
+  WriteCandidate(in.quotes, id, {bestParams[0], bestParams[1], bestParams[2]});
   optimised[static_cast<std::size_t>(Number(id))] = true;
 }
 
@@ -536,7 +533,9 @@ std::string PublishedText(Param p, double value) {
   return Format("%6u", static_cast<unsigned>(static_cast<int>(value)));
 }
 
-bool PricesUsable(const AnalysisPane& q) {
+}  // namespace
+
+bool OptimisablePrices(const AnalysisPane& q) {
   for (int i = 1; i <= 9; ++i) {
     const double close = q.adjClose[static_cast<std::size_t>(i)];
     if (close <= 0 || close > 1000000) return false;
@@ -544,33 +543,23 @@ bool PricesUsable(const AnalysisPane& q) {
   return true;
 }
 
-}  // namespace
 
-bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
-  ParameterOptimiser& opt = doc.optimiser;
-  AnalysisPane& q = doc.quotes;
-  doc.m_dailyRunning = 0;
-  if (q.adjClose[0] <= 0 && q.adjClose[1] <= 0 && q.adjClose[2] <= 0) return true;
-  if (doc.m_multiAioMode == 1) {
-    const int index = std::clamp(opt.multiIndex, 0, 7);
-    doc.m_btQuoteCount = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
-  }
-  if (!PricesUsable(q)) return true;
+bool OptimiseIndicators(ParameterOptimiser& opt, OptimiserInput& in,
+                        const IndicatorSelection& selected, UserInterface& ui,
+                        CandidateEvaluation how) {
+  AnalysisPane& q = in.quotes;
   const ParameterSnapshot loaded(q);
   bool cancelled = false;
   opt.bestParams.fill(0);
   opt.results.Clear();
   opt.optimised.fill(false);
-  const bool volumeOn = doc.indicators.volumeIndicatorsOn;
-  doc.ui().SetProgressRange(volumeOn ? 20 : 16);
+  const bool volumeOn = in.indicators.volumeIndicatorsOn;
+  ui.SetProgressRange(volumeOn ? 20 : 16);
   for (IndicatorId id : kRunOrder) {
-    if ((cancelled = doc.ui().Cancelled())) break;
+    if ((cancelled = ui.Cancelled())) break;
     if (RowOf(id).volumeBased && !volumeOn) continue;
-    // The selection flags stand in the summary order.
-    const bool selected = doc.m_multiAioMode == 1 ||
-                          doc.m_optimiseFlags[static_cast<std::size_t>(SummaryPosition(id))] == 1;
-    if (selected) opt.OptimiseIndicator(doc, id, how);
-    doc.ui().StepProgress();
+    if (selected[static_cast<std::size_t>(Number(id))]) opt.OptimiseIndicator(in, id, how);
+    ui.StepProgress();
   }
   // A cancelled run ends as a run without a selected indicator does: with the parameters it
   // found.
@@ -578,45 +567,14 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
     loaded.Restore(q);
     opt.optimised.fill(false);
   }
-  doc.RecogniseCandles();
-  // The chart types, which draw panels only, keep what the analysis computed.
-  IndicatorRunOptions options;
-  options.chartTypes = false;
-  ComputeIndicators(doc.quotes, options, doc.indicators);
-  doc.backTest.indicator = doc.m_btIndicator;
-  RunBackTest(doc, doc.backTest, BackTestMode::All);
-  PublishOptimalParameters(doc);
-  if (!doc.InBatchRun()) doc.ui().UpdateAllViews();
-  doc.m_optimisationDone = 1;
-  if (cancelled)
-    doc.ui().ShowStatus("The optimisation was cancelled; the parameters are as they were.");
   return !cancelled;
 }
 
-bool AllIndicatorOptimisationCommand(CZorvanDoc& doc) {
-  doc.m_optSymbol = doc.m_symbol;
-  const bool ok = SelectOptimisedIndicators(doc);
-  if (ok) OptimiseSelectedIndicators(doc);
-  return ok;
-}
-
-bool OptimiseSelectedIndicators(CZorvanDoc& doc) {
-  doc.m_optSymbol = doc.m_symbol;
-  doc.indicators.reuseBbiVote = true;
-  const std::string setName = doc.m_paramSetName;
-  doc.m_paramSetName = "AIO";
-  const bool finished = RunAllIndicatorOptimisation(doc);
-  // A cancelled run leaves the parameters as they were, and so their label.
-  if (!finished) doc.m_paramSetName = setName;
-  doc.indicators.reuseBbiVote = false;
-  return finished;
-}
-
-void PublishOptimalParameters(CZorvanDoc& doc) {
-  ParameterOptimiser& opt = doc.optimiser;
-  AnalysisPane& q = doc.quotes;
+void PublishOptimalParameters(ParameterOptimiser& opt, AnalysisPane& q,
+                              const BackTestSummary& btSummary, const BackTestHeader& header,
+                              const std::string& symbol) {
   for (int r = 0; r < OptimalResults::kRows; ++r) {
-    const auto& summary = doc.m_btSummary[static_cast<std::size_t>(r)];
+    const auto& summary = btSummary[static_cast<std::size_t>(r)];
     OptimalResults::Row& row = opt.results.rows[static_cast<std::size_t>(r)];
     row.indicator = summary[0];
     row.totalGain = summary[1];
@@ -640,10 +598,10 @@ void PublishOptimalParameters(CZorvanDoc& doc) {
       publish(k, grid.axes[static_cast<std::size_t>(k)].field);
     if (grid.alsoPublishes) publish(grid.axisCount, *grid.alsoPublishes);
   }
-  opt.results.symbol = doc.m_optSymbol;
-  opt.results.quotes = doc.btHeader.quotes;
-  opt.results.prices = doc.btHeader.price;
-  opt.results.side = doc.btHeader.side;
+  opt.results.symbol = symbol;
+  opt.results.quotes = header.quotes;
+  opt.results.prices = header.price;
+  opt.results.side = header.side;
 }
 
 }  // namespace tarvex

@@ -5,11 +5,23 @@
 #include <vector>
 
 #include "core/IndicatorTable.h"
+#include "optimize/BackTest.h"
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
+class UserInterface;
+struct IndicatorSet;
 struct OptimiserWork;
+
+// What a grid search works on: the series with the parameter blocks it writes its candidates
+// into, the indicator set whose lines and signals it recomputes, and the back-test choices that
+// score the candidates (their quote count is cut to the series as the back-test cuts it).
+struct OptimiserInput {
+  AnalysisPane& quotes;
+  IndicatorSet& indicators;
+  BackTestChoices choices;
+};
 
 // How the candidates of a grid are recomputed. Both give the same signals, figures and
 // winner: Straightforward recomputes each candidate with the components' own steps; Fast
@@ -71,12 +83,12 @@ class ParameterOptimiser {
 
   // Back-tests the current signals of one indicator (quiet) and keeps the candidate when its
   // score is strictly better than the best so far.
-  void EvaluateCandidate(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4);
+  void EvaluateCandidate(OptimiserInput& in, IndicatorId id, int p1, int p2, int p3, int p4);
 
   // Searches one indicator's grid and leaves the best candidate in the parameter arrays; the
   // indicator's lines and signals are left as the last candidate computed them. An indicator
   // without a grid is left alone.
-  void OptimiseIndicator(CZorvanDoc& doc, IndicatorId id,
+  void OptimiseIndicator(OptimiserInput& in, IndicatorId id,
                          CandidateEvaluation how = CandidateEvaluation::Fast);
 
   // When set, every candidate's score is appended in loop order (tests compare the two ways of
@@ -94,34 +106,37 @@ class ParameterOptimiser {
   GridTimes* gridTimes = nullptr;
 
  private:
-  void EvaluateGrid(CZorvanDoc& doc, IndicatorId id, CandidateEvaluation how);
+  void EvaluateGrid(OptimiserInput& in, IndicatorId id, CandidateEvaluation how);
   // Prepares the back-test context the walks of the following candidates share.
-  void Prepare(CZorvanDoc& doc);
-  void Score(CZorvanDoc& doc, IndicatorId id, int p1, int p2, int p3, int p4);
+  void Prepare(OptimiserInput& in);
+  void Score(const OptimiserInput& in, IndicatorId id, int p1, int p2, int p3, int p4);
 
   std::unique_ptr<OptimiserWork> work_;
 };
 
-// The all-indicator optimisation over the selected indicators (every indicator in a Multi-AIO
-// run), then the recomputation with the optimal parameters, the back-test of all indicators
-// and the optimal-parameter table. Ends silently on missing or absurd prices. A cancel stops
-// it before the next indicator's grid; it then ends as a run without a selected indicator (the
-// parameters as it found them) and answers false.
-bool RunAllIndicatorOptimisation(CZorvanDoc& doc,
-                                 CandidateEvaluation how = CandidateEvaluation::Fast);
+// Prices an all-indicator optimisation can work on: the closes of bars 1 to 9 are positive and
+// below a million.
+bool OptimisablePrices(const AnalysisPane& q);
 
-// Command "All Indicator Optimization": asks for the indicators and, on OK, optimises them
-// (OptimiseSelectedIndicators). Returns false on Cancel.
-bool AllIndicatorOptimisationCommand(CZorvanDoc& doc);
-// What the command does once the indicators are chosen (`m_optimiseFlags`): remembers the
-// symbol and runs the optimisation under the parameter-source label "AIO", with the BBI vote
-// reused between candidates. False when it was cancelled (the label is then left as it was).
-bool OptimiseSelectedIndicators(CZorvanDoc& doc);
+// Which indicators an all-indicator optimisation searches, by indicator number.
+using IndicatorSelection = std::array<bool, kBackTestedIndicators>;
 
-// Formats the optimised parameters into the parameter texts and fills the result table.
-void PublishOptimalParameters(CZorvanDoc& doc);
+// The all-indicator optimisation: searches the grids of the selected indicators in the run order
+// (the volume-based ones only while the set's volume indicators are on), one progress step per
+// indicator, and leaves the best candidates in the parameter arrays. A cancel stops it before
+// the next indicator's grid and puts the parameters back as it found them; it then answers
+// false.
+bool OptimiseIndicators(ParameterOptimiser& opt, OptimiserInput& in,
+                        const IndicatorSelection& selected, UserInterface& ui,
+                        CandidateEvaluation how = CandidateEvaluation::Fast);
+
+// Formats the optimised parameters into the parameter texts and fills the optimiser's result
+// table from the back-test's summary and header and the optimised symbol.
+void PublishOptimalParameters(ParameterOptimiser& opt, AnalysisPane& q,
+                              const BackTestSummary& summary, const BackTestHeader& header,
+                              const std::string& symbol);
 
 // Writes candidate values into the parameter arrays (the fields of the indicator's grid).
-void WriteCandidate(CZorvanDoc& doc, IndicatorId id, const Candidate& candidate);
+void WriteCandidate(AnalysisPane& q, IndicatorId id, const Candidate& candidate);
 
 }  // namespace tarvex

@@ -66,7 +66,7 @@ TEST_F(IndicatorTableTest, EachGridWritesItsOwnFieldsAndItsCandidatesMoveItsSign
     for (std::size_t e = 0; e < ends.size(); ++e) {
       const Candidate& c = ends[e];
       const auto before = ParameterValues(doc.quotes);
-      WriteCandidate(doc, row.id, c);
+      WriteCandidate(doc.quotes, row.id, c);
       const auto after = ParameterValues(doc.quotes);
       for (int f = 0; f < kParameterSetFields; ++f) {
         const auto field = static_cast<Param>(f);

@@ -6,6 +6,7 @@
 
 #include "commands/CommandContext.h"
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "settings/SettingsFile.h"
 #include "support/QuoteFixtures.h"

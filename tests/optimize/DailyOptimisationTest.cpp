@@ -6,6 +6,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSignals.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/BackTest.h"
 #include "optimize/DailyOptimisation.h"
 #include "optimize/OptimiseFixture.h"
@@ -50,7 +51,8 @@ std::array<double, 4> OptimumOfDay(const CZorvanDoc& full, int day) {
   q.barCount = 200;
   AnalyseLoadedSeries(doc);
   doc.m_btQuoteCount = full.m_btQuoteCount;
-  doc.optimiser.OptimiseIndicator(doc, IndicatorId::Txi, CandidateEvaluation::Straightforward);
+  OptimiserInput in = OptimiserInputOf(doc);
+  doc.optimiser.OptimiseIndicator(in, IndicatorId::Txi, CandidateEvaluation::Straightforward);
   return {static_cast<double>(IntParam(q, Param::TxiAlpha)),
           static_cast<double>(IntParam(q, Param::TxiBeta)), RealParam(q, Param::TxiGamma),
           RealParam(q, Param::TxiInputPeriod)};

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"

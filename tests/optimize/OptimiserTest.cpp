@@ -8,6 +8,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSignals.h"
+#include "document/OptimisationRuns.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSteps.h"
 #include "optimize/BackTest.h"
@@ -20,6 +21,7 @@ namespace tarvex {
 namespace {
 
 using test::LoadRealHistory;
+using test::RecordingUserInterface;
 using test::TempDataFolder;
 using test::TestDocument;
 
@@ -67,7 +69,7 @@ Outcome RunAio(const AioCase& c, CandidateEvaluation how) {
   out.summary = doc.m_btSummary;
   out.results = doc.optimiser.results;
   for (int indicator = 0; indicator < 16; ++indicator) {
-    const SignalList& list = BackTestSignalList(doc, indicator);
+    const SignalList& list = BackTestSignalList(doc.indicators, indicator);
     for (int k = 0; k < list.buyCount; ++k) out.signalBars.push_back(list.buyBar[k]);
     out.signalBars.push_back(-1);
     for (int k = 0; k < list.sellCount; ++k) out.signalBars.push_back(list.sellBar[k]);
@@ -233,14 +235,15 @@ TEST(ParameterOptimiser, ScoresEqualWalksOfTheirOwn) {
   doc.m_btQuoteCount = 120;
   std::vector<double> scores;
   doc.optimiser.scoreTrace = &scores;
-  doc.optimiser.OptimiseIndicator(doc, IndicatorId::Wms, CandidateEvaluation::Fast);
+  OptimiserInput in = OptimiserInputOf(doc);
+  doc.optimiser.OptimiseIndicator(in, IndicatorId::Wms, CandidateEvaluation::Fast);
   std::vector<double> own;
   ForEachCandidate(RowOf(IndicatorId::Wms).grid, [&](const Candidate& c) {
-    WriteCandidate(doc, IndicatorId::Wms, c);
+    WriteCandidate(doc.quotes, IndicatorId::Wms, c);
     Recompute(doc.quotes, doc.indicators, IndicatorId::Wms);
     ParameterOptimiser fresh;
     fresh.scoreTrace = &own;
-    fresh.EvaluateCandidate(doc, IndicatorId::Wms, c[0], c[1], c[2], 0);
+    fresh.EvaluateCandidate(in, IndicatorId::Wms, c[0], c[1], c[2], 0);
   });
   ASSERT_EQ(scores.size(), 336u);
   EXPECT_EQ(scores, own);
@@ -280,7 +283,8 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
     SCOPED_TRACE(RowOf(c.indicator).name);
     std::vector<double> scores;
     doc.optimiser.scoreTrace = &scores;
-    doc.optimiser.OptimiseIndicator(doc, c.indicator);
+    OptimiserInput in = OptimiserInputOf(doc);
+    doc.optimiser.OptimiseIndicator(in, c.indicator);
     doc.optimiser.scoreTrace = nullptr;
     ASSERT_EQ(scores.size(), c.candidates);
     // The best score is the first maximum of the candidates in loop order.
@@ -297,6 +301,41 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   EXPECT_EQ(IntParam(doc.quotes, Param::WmsUpper), -100 - IntParam(doc.quotes, Param::WmsLower));
 }
 
+// The optimiser needs nothing of the document: a series and an indicator set of the caller's
+// own, searched with the document's back-test choices, end with the parameters the document's
+// run finds, and the document is left alone.
+TEST(ParameterOptimiser, SearchesASeriesAndIndicatorSetOfTheCallersOwn) {
+  TempDataFolder folder;
+  TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  ASSERT_EQ(LoadRealHistory(doc, "600519.SS.csv"), 400);
+  doc.m_btQuoteCount = 60;
+  doc.m_optimiseFlags.fill(0);
+  IndicatorSelection selected{};
+  for (IndicatorId id : {IndicatorId::Ma, IndicatorId::Rsi}) {
+    doc.m_optimiseFlags[static_cast<std::size_t>(SummaryPosition(id))] = 1;
+    selected[static_cast<std::size_t>(Number(id))] = true;
+  }
+  // The same series and lines, held apart from the document (here by a second one).
+  TestDocument own;
+  ASSERT_EQ(LoadRealHistory(*own.doc, "600519.SS.csv"), 400);
+  AnalysisPane& quotes = own.doc->quotes;
+  RecordingUserInterface ui;
+  ParameterOptimiser opt;
+  OptimiserInput in{quotes, own.doc->indicators, BackTestChoicesOf(doc)};
+  const auto loaded = doc.quotes.intParams;
+  ASSERT_TRUE(OptimiseIndicators(opt, in, selected, ui));
+  EXPECT_EQ(doc.quotes.intParams, loaded);
+  EXPECT_NE(quotes.intParams, loaded);  // the search moved the caller's own
+
+  ASSERT_TRUE(RunAllIndicatorOptimisation(doc));
+  EXPECT_EQ(quotes.intParams, doc.quotes.intParams);
+  EXPECT_EQ(quotes.realParams, doc.quotes.realParams);
+  EXPECT_EQ(opt.bestParams, doc.optimiser.bestParams);
+  EXPECT_EQ(opt.optimised, doc.optimiser.optimised);
+  EXPECT_EQ(ui.progressSteps, t.ui.progressSteps);
+}
+
 TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   TempDataFolder folder;
   TestDocument t;
@@ -306,10 +345,11 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   opt.bestScore = -1000;
   doc.indicators.averages.maCross.Reset();
   doc.indicators.averages.maCross.AddBuy(10, 0.0);
-  opt.EvaluateCandidate(doc, IndicatorId::Ma, 3, 7, 0, 0);
+  OptimiserInput in = OptimiserInputOf(doc);
+  opt.EvaluateCandidate(in, IndicatorId::Ma, 3, 7, 0, 0);
   const double first = opt.bestScore;
   EXPECT_GT(first, -1000);
-  opt.EvaluateCandidate(doc, IndicatorId::Ma, 4, 9, 0, 0);  // same signals, same score
+  opt.EvaluateCandidate(in, IndicatorId::Ma, 4, 9, 0, 0);  // same signals, same score
   EXPECT_EQ(opt.bestParams[0], 3);
   EXPECT_EQ(opt.bestParams[1], 7);
 
@@ -323,7 +363,8 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
   opt.bestScore = -1000;
   std::vector<double> scores;
   opt.scoreTrace = &scores;
-  opt.EvaluateCandidate(doc, IndicatorId::Ma, 5, 6, 0, 0);
+  in.choices = BackTestChoicesOf(doc);
+  opt.EvaluateCandidate(in, IndicatorId::Ma, 5, 6, 0, 0);
   opt.scoreTrace = nullptr;
   ASSERT_EQ(scores.size(), 1u);
   EXPECT_EQ(scores[0], 0.0);

@@ -1,8 +1,9 @@
-#include "optimize/MultiAio.h"
+#include "commands/MultiAio.h"
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
 #include "document/DocumentSignals.h"
+#include "document/OptimisationRuns.h"
 #include "optimize/ParameterOptimiser.h"
 #include "platform/UserInterface.h"
 #include "reports/TaSummaryPage.h"

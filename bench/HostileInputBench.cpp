@@ -60,10 +60,9 @@ void BM_QuoteFileOfLinesWithoutCommas(benchmark::State& state) {
   std::string text = "Date,Open,High,Low,Close,Volume\n";
   while (text.size() < 280000) text += "x\n";
   text += ",";
-  b.doc->m_entryLabel = "EURUSD";
   for (auto _ : state) {
     SetDownloadText(b.doc->quotes, text);
-    ReadQuoteFile(*b.doc);
+    ReadQuoteFile(b.doc->quotes, "EURUSD", b.doc->ui());
     benchmark::DoNotOptimize(b.doc->quotes.barCount);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -4,6 +4,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
@@ -144,7 +145,7 @@ void CListHolder::LoadList(CZorvanDoc& doc, int n) {
     doc.listQuotes.FetchList(doc, m_slotRows);
   } else {
     std::string dayFile;
-    if (ReadNewestDayFile(doc, dayFile)) {
+    if (ReadNewestDayFile(QuoteRequestOf(doc), QuoteServicesOf(doc), dayFile)) {
       EodLineFields fields;
       for (ListRow& row : m_slotRows)
         if (!row[0].empty() && TakeListLine(dayFile, row[0], fields))

@@ -194,7 +194,7 @@ void CQuoteDownloader::Load(CZorvanDoc& doc) {
   const std::string& period = OptionText(doc, kTimeFrameField);
   if (period != "Daily" && period != "Weekly") {
     DownloadIntraday(doc);
-    doc.intradayReader.ParseIntraday(doc);
+    CIntradayReader::ParseIntraday(doc.quotes, doc.m_entryLabel);
     return;
   }
   if (doc.m_online == 1 && doc.m_liveQuoteMode == 1) FetchDelayedSnapshot(doc);
@@ -542,7 +542,8 @@ void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
   std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
   if (!doc.http().DownloadToFile(url, path)) return;
   ReadFileIntoBuffer(path, doc.quotes);
-  ReadQuoteFile(doc, true);
+  if (ReadQuoteFile(doc.quotes, doc.m_entryLabel, doc.ui(), true))
+    doc.eodReader.m_historyLoaded = 1;
   ComputeDailyAxisMarks(doc.quotes);
 }
 

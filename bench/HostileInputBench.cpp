@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "optimize/OptimalParameterStore.h"
 #include "quotes/CListQuoteLoader.h"
 #include "quotes/CQuoteDownloader.h"
@@ -77,7 +78,7 @@ void BM_HistoryOfBlankLines(benchmark::State& state) {
   text += ",\n";
   for (auto _ : state) {
     SetDownloadText(b.doc->quotes, text);
-    b.doc->downloader.ParseHistory(*b.doc);
+    b.doc->downloader.ParseHistory(QuoteRequestOf(*b.doc), b.doc->quotes);
     benchmark::DoNotOptimize(b.doc->quotes.barCount);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

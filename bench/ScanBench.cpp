@@ -16,6 +16,7 @@
 #include "WholeProcess.h"
 #include "commands/Scan.h"
 #include "commands/ScanTable.h"
+#include "document/QuoteLoading.h"
 #include "quotes/HistoryFileLoader.h"
 #include "settings/SettingsFile.h"
 #include "support/GeneratedMarket.h"

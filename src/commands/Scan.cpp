@@ -12,6 +12,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"

@@ -3,7 +3,6 @@
 #include "document/QuoteLoading.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
-#include "quotes/HistoryFileLoader.h"
 #include "settings/BbiWeights.h"
 #include "settings/ParameterSet.h"
 
@@ -34,7 +33,7 @@ struct QuoteSource {
 
 constexpr QuoteSource kQuoteSources[] = {
     {kEndOfDaySource, "end-of-day files", LoadEndOfDay},
-    {kWebDownloadSource, "web download", [](CZorvanDoc& doc) { doc.downloader.Load(doc); }},
+    {kWebDownloadSource, "web download", LoadWebQuotes},
     {kHistoricalFileSource, "historical quote file", LoadHistoricalFile},
     {kIntradaySource, "intraday file", LoadIntradayFile},
     {kCurrencySource, "currency file", LoadCurrencyFile},

@@ -9,6 +9,7 @@
 
 #include "BenchSupport.h"
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "optimize/OptimalParameterStore.h"
 #include "quotes/CListQuoteLoader.h"
 #include "quotes/CQuoteDownloader.h"
@@ -60,10 +61,9 @@ void BM_QuoteFileOfLinesWithoutCommas(benchmark::State& state) {
   std::string text = "Date,Open,High,Low,Close,Volume\n";
   while (text.size() < 280000) text += "x\n";
   text += ",";
-  b.doc->m_entryLabel = "EURUSD";
   for (auto _ : state) {
     SetDownloadText(b.doc->quotes, text);
-    ReadQuoteFile(*b.doc);
+    ReadQuoteFile(b.doc->quotes, "EURUSD", b.doc->ui());
     benchmark::DoNotOptimize(b.doc->quotes.barCount);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
@@ -78,7 +78,7 @@ void BM_HistoryOfBlankLines(benchmark::State& state) {
   text += ",\n";
   for (auto _ : state) {
     SetDownloadText(b.doc->quotes, text);
-    b.doc->downloader.ParseHistory(*b.doc);
+    b.doc->downloader.ParseHistory(QuoteRequestOf(*b.doc), b.doc->quotes);
     benchmark::DoNotOptimize(b.doc->quotes.barCount);
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));

@@ -16,6 +16,8 @@
 #include "WholeProcess.h"
 #include "commands/Scan.h"
 #include "document/DocumentSignals.h"
+#include "document/QuoteLoading.h"
+#include "signals/ScanTable.h"
 #include "quotes/HistoryFileLoader.h"
 #include "reports/ScanPage.h"
 #include "settings/SettingsFile.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/CEodReader.h"
 #include "support/FuzzSupport.h"
 #include "support/Harness.h"
@@ -37,11 +38,11 @@ CZorvanDoc& Load(FuzzInput& input) {
   const std::vector<std::string> days = input.Parts(kDayFiles);
   for (std::size_t k = 0; k < days.size(); ++k)
     if (!days[k].empty()) world.WriteFile(DayKey(static_cast<int>(k)) + ".txt", days[k]);
-  doc.eodReader.Load(doc);
+  LoadEndOfDay(doc);
 
   // The quote list offline takes every code's line from the newest file.
   std::string newest;
-  if (ReadNewestDayFile(doc, newest)) {
+  if (ReadNewestDayFile(QuoteRequestOf(doc), QuoteServicesOf(doc), newest)) {
     ListRow row;
     EodLineFields fields;
     for (const char* code : kLabels)

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/CIntradayReader.h"
 #include "support/FuzzSupport.h"
 #include "support/Harness.h"
@@ -25,13 +26,13 @@ CZorvanDoc& Load(FuzzInput& input) {
   const std::string text = input.Rest();
   if (choice < kLabelCount) {
     world.WriteFile("txt/" + doc.m_entryLabel + ".txt", text);
-    doc.intradayReader.Load(doc);
+    LoadIntradayFile(doc);
   } else {
     AnalysisPane& q = doc.quotes;
     std::fill(q.downloadBuffer.begin(), q.downloadBuffer.end(), '\0');
     std::copy_n(text.data(), std::min(text.size(), q.downloadBuffer.size() - 1),
                 q.downloadBuffer.begin());
-    doc.intradayReader.ParseIntraday(doc);
+    CIntradayReader::ParseIntraday(q, doc.m_entryLabel);
   }
   return doc;
 }

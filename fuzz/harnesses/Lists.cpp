@@ -5,6 +5,7 @@
 
 #include "commands/BatchRun.h"
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "platform/TextEncoding.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"
@@ -91,7 +92,7 @@ CZorvanDoc& Load(FuzzInput& input, std::size_t& variant) {
                   kFuzzToday.day);
     world.WriteFile(key, parts[1]);
     world.WriteFile("List/List1Track.csv", parts[2]);
-    doc.lists.LoadList(doc, 1);
+    LoadList(doc, 1);
     return doc;
   }
   const std::string bytes = input.Rest();
@@ -146,7 +147,7 @@ TARVEX_FUZZ_HARNESS(lists_analysis, ListSeeds) {
   world.WriteFile("Currency/000001.SS.csv", CurrencyFileText(CarriedHistory(kSecondHistory), 120));
   if (variant != kOfflineLoad) {
     WriteOfflineOptions(doc);
-    doc.lists.LoadList(doc, 1);
+    LoadList(doc, 1);
   }
   RunBatchAnalysis(doc, 9, DisplayedListSlots(doc));
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/HistoryFileLoader.h"
 #include "support/Harness.h"
 #include "support/OwnHistories.h"

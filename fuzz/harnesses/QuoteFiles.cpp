@@ -3,6 +3,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "platform/Files.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/QuoteFileReader.h"
@@ -39,14 +40,14 @@ CZorvanDoc& Load(FuzzInput& input) {
     world.WriteFile("Currency/EURUSD.csv", parts[1]);
     // A history outside the currency folder, which no label may reach.
     world.WriteFile("secret.csv", CurrencyFileText(CarriedHistory(kSeedHistory), 10));
-    doc.currencyLoader.Load(doc);
+    LoadCurrencyFile(doc);
     if (!IsSafeFileComponent(doc.m_entryLabel)) FUZZ_CHECK(doc.quotes.barCount == 0);
   } else if (variant == kCurrencyFile) {
     world.WriteFile("Currency/EURUSD.csv", input.Rest());
-    doc.currencyLoader.Load(doc);
+    LoadCurrencyFile(doc);
   } else {
     PutInBuffer(doc.quotes, input.Rest());
-    ReadQuoteFile(doc, variant == kIndianBySource);
+    ReadQuoteFile(doc.quotes, doc.m_entryLabel, doc.ui(), variant == kIndianBySource);
     ComputeDailyAxisMarks(doc.quotes);
   }
   return doc;

@@ -123,7 +123,7 @@ TARVEX_FUZZ_HARNESS(text_in_reports, TextSeeds) {
   const std::string file = CurrencyFileText(CarriedHistory(kSeedHistory), 120);
   std::copy_n(file.data(), std::min(file.size(), q.downloadBuffer.size() - 1),
               q.downloadBuffer.begin());
-  ReadQuoteFile(doc);
+  ReadQuoteFile(q, doc.m_entryLabel, doc.ui());
   // The text as a typed symbol, a list label and the newest bar's date of a quote file.
   doc.m_symbol = doc.m_entryLabel = marked;
   q.dates[0] = marked;

@@ -6,6 +6,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "quotes/CListHolder.h"
 #include "quotes/CListQuoteLoader.h"
 #include "settings/COptionsDlg.h"
@@ -151,10 +152,10 @@ TARVEX_FUZZ_HARNESS(web_answers, WebAnswerSeeds) {
     const auto entries = CListHolder::ParseEntries(kListText);
     std::string label;
     for (int i = 0; i < kListSlots; ++i) CListHolder::SplitEntry(entries[i], label, rows[i][0]);
-    doc.listQuotes.FetchList(doc, rows);
+    doc.listQuotes.FetchList(QuoteRequestOf(doc), QuoteServicesOf(doc), rows);
     return;
   }
-  doc.downloader.Load(doc);
+  LoadWebQuotes(doc);
   CheckSeries(doc.quotes);
 }
 
@@ -164,7 +165,7 @@ TARVEX_FUZZ_HARNESS(web_answers_analysis, WebAnswerSeeds) {
   const Setup setup = Prepare(input);
   CZorvanDoc& doc = World::Get().doc();
   if (IsListVariant(setup.variant)) {
-    doc.lists.LoadList(doc, 1);
+    LoadList(doc, 1);
     return;
   }
   RunAnalysis(doc);

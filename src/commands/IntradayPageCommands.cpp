@@ -3,6 +3,7 @@
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "platform/Files.h"
 #include "quotes/CListHolder.h"
 #include "reports/IntradayPage.h"
@@ -42,7 +43,7 @@ void WriteAndShow(CommandContext& c, const std::string& page) {
 void ShowMicroCharts(CommandContext& c) {
   CZorvanDoc& doc = c.doc();
   c.EnsureBrowserView();
-  if (FirstThreeSlotsEmpty(doc)) doc.lists.LoadList(doc, doc.lists.m_listNumber);
+  if (FirstThreeSlotsEmpty(doc)) LoadList(doc, doc.lists.m_listNumber);
   if (FirstThreeSlotsEmpty(doc)) return;
   WriteAndShow(c, MicroChartsPage(ChartHost(doc), ListedSymbols(doc)));
 }

@@ -1,6 +1,7 @@
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "platform/UserInterface.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"
@@ -41,14 +42,14 @@ void LoadListCounted(CZorvanDoc& doc, int n) {
   int symbols = 0;
   for (int i = 0; i < kListSlots; ++i) symbols += lists.m_entries[i].empty() ? 0 : 1;
   if (symbols > 0) doc.ui().SetProgressRange(symbols);
-  lists.LoadList(doc, n);
+  const ListQuoteLoad load = LoadList(doc, n);
   if (symbols == 0 || lists.m_listNumber != n) return;
   int quoted = 0;
   for (const ListRow& row : lists.m_slotRows)
     if (!row[0].empty() && !row[kListLastPriceColumn].empty()) ++quoted;
   for (int k = 0; k < quoted; ++k) doc.ui().StepProgress();
   // The count leads; what the load had to say about the others follows it.
-  const std::string& note = lists.m_loadNote;
+  const std::string& note = load.note;
   doc.ui().ShowStatus("List " + std::to_string(n) + ": quotes for " + std::to_string(quoted) +
                       " of " + std::to_string(symbols) + " symbols." +
                       (note.empty() ? std::string() : " " + note));
@@ -68,7 +69,7 @@ void AddListCommands(std::vector<Command>& t) {
              AnalyseNextListSymbol);
   AddCommand(
       t, 32799, "edit-symbol-list", "Create or edit a symbol list",
-      [](CommandContext& c) { c.doc().lists.EditLists(c.doc()); }, true);
+      [](CommandContext& c) { c.doc().lists.EditLists(c.doc().ui(), c.doc().dataFolder()); }, true);
   for (int n = 1; n <= kListCount; ++n) {
     const int id = n <= 10 ? 32801 + n : 32802 + n;
     AddCommand(t, id, "list-" + std::to_string(n), "List " + std::to_string(n),

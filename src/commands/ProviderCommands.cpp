@@ -3,6 +3,7 @@
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "quotes/DateRules.h"
@@ -62,7 +63,7 @@ void UpdateHistories(CommandContext& c) {
   if (!model.Value(kSince).empty())
     ParseRowDate(model.Value(kSince), SlashOrder::kMonthFirst, request.since);
   request.today = DayNumberOf(doc.clock().Now());
-  ProviderAccess access(doc);
+  ProviderAccess access = ProviderAccessOf(doc);
   const FetchSummary summary = FetchHistories(doc.dataFolder(), access, request, doc.ui());
   std::string line = summary.Line();
   for (const std::string& problem : access.Problems()) line += " " + problem + ".";

@@ -3,6 +3,7 @@
 #include "commands/CommandTables.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 
 namespace tarvex {
 
@@ -17,7 +18,7 @@ void AddSaverCommands(std::vector<Command>& t, ListSlotSource currentListSlots) 
       [slots = std::move(currentListSlots)](CommandContext& c) {
         CZorvanDoc& doc = c.doc();
         const std::vector<SaveSlot> listSlots = slots(doc);
-        doc.saver.SaveListQuotes(doc, listSlots);
+        SaveListQuotes(doc, listSlots);
       },
       true);
 }

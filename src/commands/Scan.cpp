@@ -14,6 +14,7 @@
 #include "document/DocumentSettings.h"
 #include "document/DocumentSignals.h"
 #include "document/OptimisationRuns.h"
+#include "document/QuoteLoading.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "optimize/ParameterOptimiser.h"

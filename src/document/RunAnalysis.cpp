@@ -1,8 +1,9 @@
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
 #include "document/OptimisationRuns.h"
+#include "document/QuoteLoading.h"
+#include "optimize/OptimalParameterStore.h"
 #include "platform/UserInterface.h"
-#include "quotes/HistoryFileLoader.h"
 #include "settings/BbiWeights.h"
 #include "settings/ParameterSet.h"
 
@@ -32,11 +33,11 @@ struct QuoteSource {
 };
 
 constexpr QuoteSource kQuoteSources[] = {
-    {kEndOfDaySource, "end-of-day files", [](CZorvanDoc& doc) { doc.eodReader.Load(doc); }},
-    {kWebDownloadSource, "web download", [](CZorvanDoc& doc) { doc.downloader.Load(doc); }},
+    {kEndOfDaySource, "end-of-day files", LoadEndOfDay},
+    {kWebDownloadSource, "web download", LoadWebQuotes},
     {kHistoricalFileSource, "historical quote file", LoadHistoricalFile},
-    {kIntradaySource, "intraday file", [](CZorvanDoc& doc) { doc.intradayReader.Load(doc); }},
-    {kCurrencySource, "currency file", [](CZorvanDoc& doc) { doc.currencyLoader.Load(doc); }},
+    {kIntradaySource, "intraday file", LoadIntradayFile},
+    {kCurrencySource, "currency file", LoadCurrencyFile},
 };
 
 const QuoteSource* FindQuoteSource(int code) {

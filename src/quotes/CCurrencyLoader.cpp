@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "document/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "platform/Files.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/QuoteFileReader.h"
@@ -46,24 +46,27 @@ bool ReadNewestPart(const std::string& file, std::vector<char>& buffer) {
 
 }  // namespace
 
-void CCurrencyLoader::Load(CZorvanDoc& doc) {
-  const std::string folder = CurrencyFolder(doc.dataFolder());
+QuoteLoad CCurrencyLoader::Load(const QuoteRequest& request, const QuoteServices& services,
+                                AnalysisPane& q) {
+  const std::string folder = CurrencyFolder(services.dataFolder);
   // The label becomes a file name; one that could leave the folder is treated as a file that
   // does not exist.
-  const std::string file = JoinDataPath(folder, doc.m_entryLabel + ".csv");
-  doc.m_quotesAskedFrom = file;
-  if (!IsSafeFileComponent(doc.m_entryLabel) || !FileExists(file)) {
-    doc.MessageUnlessBatch("历史股价文件不存在.");
-    return;
+  const std::string& label = request.entryLabel;
+  const std::string file = JoinDataPath(folder, label + ".csv");
+  QuoteLoad load;
+  load.askedFrom = file;
+  if (!IsSafeFileComponent(label) || !FileExists(file)) {
+    MessageUnlessBatch(request, services.ui, "历史股价文件不存在.");
+    return load;
   }
-  AnalysisPane& q = doc.quotes;
   std::memset(q.downloadBuffer.data(), 0, q.downloadBuffer.size());
   if (!ReadNewestPart(file, q.downloadBuffer)) {
-    doc.MessageUnlessBatch("历史股价文件不存在.");
-    return;
+    MessageUnlessBatch(request, services.ui, "历史股价文件不存在.");
+    return load;
   }
-  ReadQuoteFile(doc);
+  load.historyLoaded = ReadQuoteFile(q, label, services.ui);
   ComputeDailyAxisMarks(q);
+  return load;
 }
 
 }  // namespace tarvex

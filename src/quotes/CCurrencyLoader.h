@@ -1,13 +1,15 @@
 #pragma once
 
+#include "quotes/QuoteRequest.h"
+
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
 
 // Quote source 9: one history file per label in the data folder's "Currency" folder.
 class CCurrencyLoader {
  public:
-  void Load(CZorvanDoc& doc);
+  QuoteLoad Load(const QuoteRequest& request, const QuoteServices& services, AnalysisPane& quotes);
 };
 
 }  // namespace tarvex

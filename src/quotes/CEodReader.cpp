@@ -4,15 +4,13 @@
 #include <cctype>
 #include <vector>
 
-#include "document/CZorvanDoc.h"
-#include "document/DocumentSettings.h"
+#include "core/AnalysisPane.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
 #include "quotes/QuoteText.h"
-#include "settings/FilePaths.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -57,37 +55,38 @@ struct WalkDay {
   }
 };
 
-WalkDay Today(const CZorvanDoc& doc) {
-  const LocalDateTime now = doc.clock().Now();
+WalkDay Today(const Clock& clock) {
+  const LocalDateTime now = clock.Now();
   // The year is kept as its last two digits (the same as "year - 2000" for this century,
   // and still right for a date in 2000 or before).
   const int year = ((now.year % 100) + 100) % 100;
   return WalkDay{now.day, now.month, year};
 }
 
-// The specified path slot `m_eodPathChoice`: false (after the message) when it gives neither
+// The specified path slot `eodPathChoice`: false (after the message) when it gives neither
 // a prefix nor a suffix.
-bool ReadSpecifiedSlot(CZorvanDoc& doc, std::string& prefix, std::string& suffix) {
-  LoadFilePath(doc, doc.m_eodPathChoice, prefix, suffix);
+bool ReadSpecifiedSlot(const QuoteRequest& request, const QuoteServices& services,
+                       std::string& prefix, std::string& suffix) {
+  services.filePath(request.eodPathChoice, prefix, suffix);
   if (!prefix.empty() || !suffix.empty()) return true;
-  doc.MessageUnlessBatch(kChoosePath);
+  MessageUnlessBatch(request, services.ui, kChoosePath);
   return false;
 }
 
 // Sets the reader's key and specified path for one day of the walk.
-void NameDayFile(CEodReader& reader, const CZorvanDoc& doc, const WalkDay& day,
+void NameDayFile(CEodReader& reader, const QuoteRequest& request, const WalkDay& day,
                  const std::string& prefix, const std::string& suffix) {
-  if (doc.m_eodPathChoice != "0")
+  if (request.eodPathChoice != "0")
     reader.m_specifiedPath = prefix + day.YearText() + day.MonthText() + day.DayText() + suffix;
   // The historical-folder choices 1 and 2 name no folder of their own for day files; they are
   // read as folder 0, so the key follows the walk in every choice.
   reader.m_fileKey = day.FileKey();
 }
 
-std::string DayFilePath(const CEodReader& reader, const CZorvanDoc& doc) {
-  if (doc.m_eodPathChoice != "0") return reader.m_specifiedPath;
+std::string DayFilePath(const CEodReader& reader, const QuoteRequest& request,
+                        const DataFolder& data) {
+  if (request.eodPathChoice != "0") return reader.m_specifiedPath;
   // Without a drive C the day files lie directly in the data folder.
-  const DataFolder& data = doc.dataFolder();
   MakeDirectory(data.Path());
   return data.File("\\" + reader.m_fileKey + ".txt");
 }
@@ -124,9 +123,9 @@ bool SplitSymbolLine(std::string_view text, std::size_t start, std::vector<std::
 
 }  // namespace
 
-EodLimits ChooseEodLimits(const CZorvanDoc& doc) {
-  if (doc.m_batchRun == 1) return {88, 60};
-  if (doc.m_barsMode == -1) return {128, 88};
+EodLimits ChooseEodLimits(const QuoteRequest& request) {
+  if (request.batchRun) return {88, 60};
+  if (request.barsMode == -1) return {128, 88};
   return {348, 240};
 }
 
@@ -146,23 +145,22 @@ std::size_t FindSymbolLine(std::string_view text, const std::string& label) {
   return std::string_view::npos;
 }
 
-void CEodReader::ReadDayFile(CZorvanDoc& doc) {
+void CEodReader::ReadDayFile(const QuoteRequest& request, const QuoteServices& services,
+                             AnalysisPane& q) {
   m_fileFound = 0;
-  const std::string path = DayFilePath(*this, doc);
+  const std::string path = DayFilePath(*this, request, services.dataFolder);
   if (path.empty() || !FileExists(path)) return;
-  AnalysisPane& q = doc.quotes;
   if (ReadFileChunked(path, q.downloadBuffer.data(), q.downloadBuffer.size(), kDayFileChunk,
                       kDayFileStopAfter) < 0)
     return;
   m_fileFound = 1;
 }
 
-void CEodReader::TakeSymbolLine(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
+void CEodReader::TakeSymbolLine(AnalysisPane& q, const std::string& entryLabel) {
   const int n = q.barCount;
-  if (doc.m_entryLabel.size() < 2 || n < 0 || n >= kMaxBars) return;
+  if (entryLabel.size() < 2 || n < 0 || n >= kMaxBars) return;
   const std::string_view text = BufferText(q);
-  const std::size_t start = FindSymbolLine(text, doc.m_entryLabel);
+  const std::size_t start = FindSymbolLine(text, entryLabel);
   if (start == std::string_view::npos) return;
   std::vector<std::string_view> fields;
   if (!SplitSymbolLine(text, start, fields)) return;
@@ -178,30 +176,32 @@ void CEodReader::TakeSymbolLine(CZorvanDoc& doc) {
   m_historyLoaded = 1;
 }
 
-void CEodReader::Load(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
+QuoteLoad CEodReader::Load(const QuoteRequest& request, const QuoteServices& services,
+                           AnalysisPane& q) {
   m_historyLoaded = 0;
   q.barCount = 0;
-  const EodLimits limits = ChooseEodLimits(doc);
-  WalkDay day = Today(doc);
+  const EodLimits limits = ChooseEodLimits(request);
+  WalkDay day = Today(services.clock);
   std::string prefix, suffix;
   int filesRead = 0;
-  const bool pathUsable = doc.m_eodPathChoice == "0" || ReadSpecifiedSlot(doc, prefix, suffix);
-  if (doc.m_eodPathChoice == "0")
-    doc.m_quotesAskedFrom = "in " + doc.dataFolder().Path();
+  const bool inDataFolder = request.eodPathChoice == "0";
+  const bool pathUsable = inDataFolder || ReadSpecifiedSlot(request, services, prefix, suffix);
+  QuoteLoad load;
+  if (inDataFolder)
+    load.askedFrom = "in " + services.dataFolder.Path();
   else if (pathUsable)
-    doc.m_quotesAskedFrom = prefix + "yymmdd" + suffix;
+    load.askedFrom = prefix + "yymmdd" + suffix;
   else
-    doc.m_quotesAskedFrom = "asked nowhere: the chosen file path is empty";
+    load.askedFrom = "asked nowhere: the chosen file path is empty";
   for (int k = 0; pathUsable && k < limits.daysToLook; ++k) {
     if (k > 0) day.StepBack();
-    NameDayFile(*this, doc, day, prefix, suffix);
+    NameDayFile(*this, request, day, prefix, suffix);
     // A day without a file leaves no text; a file read ends its text with a zero byte, so the
     // buffer is not cleared whole for each of the up to 348 days.
     q.downloadBuffer[0] = '\0';
-    ReadDayFile(doc);
+    ReadDayFile(request, services, q);
     if (m_fileFound == 1) {
-      TakeSymbolLine(doc);
+      TakeSymbolLine(q, request.entryLabel);
       ++filesRead;
     }
     if (filesRead > limits.barsWanted) break;
@@ -209,19 +209,22 @@ void CEodReader::Load(CZorvanDoc& doc) {
   if (filesRead > 0)
     ComputeDailyAxisMarks(q);
   else
-    doc.MessageUnlessBatch(kNoDayFiles);
+    MessageUnlessBatch(request, services.ui, kNoDayFiles);
+  return load;
 }
 
-bool ReadNewestDayFile(CZorvanDoc& doc, std::string& text) {
+bool ReadNewestDayFile(const QuoteRequest& request, const QuoteServices& services,
+                       std::string& text) {
   text.clear();
   CEodReader reader;
-  WalkDay day = Today(doc);
+  WalkDay day = Today(services.clock);
   std::string prefix, suffix;
-  if (doc.m_eodPathChoice != "0" && !ReadSpecifiedSlot(doc, prefix, suffix)) return false;
+  if (request.eodPathChoice != "0" && !ReadSpecifiedSlot(request, services, prefix, suffix))
+    return false;
   for (int k = 0; k < kListDaysToLook; ++k) {
     if (k > 0) day.StepBack();
-    NameDayFile(reader, doc, day, prefix, suffix);
-    const std::string path = DayFilePath(reader, doc);
+    NameDayFile(reader, request, day, prefix, suffix);
+    const std::string path = DayFilePath(reader, request, services.dataFolder);
     if (path.empty() || !FileExists(path)) continue;
     // As much as the chunked read of a day file takes: whole chunks until the stop size.
     constexpr std::size_t kChunks = (kDayFileStopAfter + kDayFileChunk - 1) / kDayFileChunk;

@@ -4,11 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "document/CZorvanDoc.h"
-#include "document/DocumentSettings.h"
+#include "core/AnalysisPane.h"
 #include "platform/Files.h"
 #include "quotes/QuoteText.h"
-#include "settings/FilePaths.h"
 
 namespace tarvex {
 
@@ -97,48 +95,48 @@ void ComputeIntradayAxisMarks(AnalysisPane& q, const std::string& label) {
 
 }  // namespace
 
-std::string IntradayFilePath(CZorvanDoc& doc) {
-  if (doc.m_intradayPathChoice == "0") {
-    const DataFolder& data = doc.dataFolder();
+std::string IntradayFilePath(const QuoteRequest& request, const QuoteServices& services) {
+  if (request.intradayPathChoice == "0") {
+    const DataFolder& data = services.dataFolder;
     MakeDirectory(data.Path());
-    return data.File("\\txt\\" + doc.m_entryLabel + ".txt");
+    return data.File("\\txt\\" + request.entryLabel + ".txt");
   }
   std::string prefix, suffix;
   // A specified path needs both texts of the intraday slot around the label.
-  if (!LoadFilePath(doc, "Intra", prefix, suffix)) return {};
-  return prefix + doc.m_entryLabel + suffix;
+  if (!services.filePath("Intra", prefix, suffix)) return {};
+  return prefix + request.entryLabel + suffix;
 }
 
-void CIntradayReader::Load(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
+QuoteLoad CIntradayReader::Load(const QuoteRequest& request, const QuoteServices& services,
+                                AnalysisPane& q) {
   std::memset(q.downloadBuffer.data(), 0, q.downloadBuffer.size());
   m_readResult = 1;
-  ReadIntradayFile(doc);
-  if (m_readResult != -1) ParseIntraday(doc);
+  QuoteLoad load;
+  ReadIntradayFile(request, services, q, load);
+  if (m_readResult != -1) ParseIntraday(q, request.entryLabel);
+  return load;
 }
 
-void CIntradayReader::ReadIntradayFile(CZorvanDoc& doc) {
-  const std::string path = IntradayFilePath(doc);
-  doc.m_quotesAskedFrom =
-      path.empty() ? "asked nowhere: the specified intraday path is incomplete" : path;
+void CIntradayReader::ReadIntradayFile(const QuoteRequest& request, const QuoteServices& services,
+                                       AnalysisPane& q, QuoteLoad& load) {
+  const std::string path = IntradayFilePath(request, services);
+  load.askedFrom = path.empty() ? "asked nowhere: the specified intraday path is incomplete" : path;
   // The label becomes part of the file name; one that could leave the folder is treated as a
   // file that does not exist.
-  if (!IsSafeFileComponent(doc.m_entryLabel) || path.empty() || !FileExists(path)) {
-    doc.MessageUnlessBatch(path + "股价文件不存在!");
+  if (!IsSafeFileComponent(request.entryLabel) || path.empty() || !FileExists(path)) {
+    MessageUnlessBatch(request, services.ui, path + "股价文件不存在!");
     m_readResult = -1;
     return;
   }
-  AnalysisPane& q = doc.quotes;
   if (ReadFileChunked(path, q.downloadBuffer.data(), q.downloadBuffer.size(), kReadChunk,
                       kReadStopAfter) < 0) {
-    doc.MessageUnlessBatch(path + "股价文件不存在!");
+    MessageUnlessBatch(request, services.ui, path + "股价文件不存在!");
     m_readResult = -1;
   }
 }
 
-void CIntradayReader::ParseIntraday(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
-  const bool oneMinute = IsOneMinuteLabel(doc.m_entryLabel);
+void CIntradayReader::ParseIntraday(AnalysisPane& q, const std::string& entryLabel) {
+  const bool oneMinute = IsOneMinuteLabel(entryLabel);
   std::vector<IntradayLine> taken;
   for (std::string_view line : DataLines(BufferText(q))) {
     IntradayLine parsed;
@@ -169,7 +167,7 @@ void CIntradayReader::ParseIntraday(CZorvanDoc& doc) {
   // Never count more bars than were stored: more than 380 lines, or lines passed over,
   // leave fewer bars than lines.
   if (q.barCount > n) q.barCount = n;
-  ComputeIntradayAxisMarks(q, doc.m_entryLabel);
+  ComputeIntradayAxisMarks(q, entryLabel);
 }
 
 }  // namespace tarvex

@@ -2,15 +2,12 @@
 
 #include <cctype>
 
-#include "document/CZorvanDoc.h"
-#include "document/DocumentSettings.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "quotes/CEodReader.h"
 #include "quotes/CListQuoteLoader.h"
-#include "settings/COptionsDlg.h"
 #include "settings/SettingsFile.h"
 
 namespace tarvex {
@@ -125,34 +122,36 @@ void CListHolder::ReadListFile(const DataFolder& folder, int n) {
   m_entries = ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit));
 }
 
-void CListHolder::LoadList(CZorvanDoc& doc, int n) {
-  if (n < 1 || n > kListCount) return;
-  LoadOptions(doc);
+ListQuoteLoad CListHolder::LoadList(const QuoteRequest& request, const QuoteServices& services,
+                                    CListQuoteLoader& listQuotes, const ListPositionTracking& track,
+                                    int n) {
+  ListQuoteLoad load;
+  if (n < 1 || n > kListCount) return load;
   m_listNumber = n;
-  m_loadNote.clear();
   ClearSlots();
-  ReadListFile(doc.dataFolder(), n);
+  ReadListFile(services.dataFolder, n);
   if (m_entries[0].empty() && m_entries[1].empty() && m_entries[2].empty()) {
-    doc.ui().Message(kNoListMessage);
-    return;
+    services.ui.Message(kNoListMessage);
+    return load;
   }
   // Entries beyond the 40th stay in `m_entries` but get no slot.
   for (int i = 0; i < kListSlots; ++i) SplitEntry(m_entries[i], m_slotLabels[i], m_slotRows[i][0]);
 
-  const bool online = doc.m_online == 1;
+  const bool online = request.online == 1;
   if (online) {
-    doc.listQuotes.FetchList(doc, m_slotRows);
+    load = listQuotes.FetchList(request, services, m_slotRows);
   } else {
     std::string dayFile;
-    if (ReadNewestDayFile(doc, dayFile)) {
+    if (ReadNewestDayFile(request, services, dayFile)) {
       EodLineFields fields;
       for (ListRow& row : m_slotRows)
         if (!row[0].empty() && TakeListLine(dayFile, row[0], fields))
           WriteListRawColumns(fields, row);
     }
   }
-  doc.TrackListPositions(m_slotRows, n);
+  track(m_slotRows, n);
   FillDisplayRows(online);
+  return load;
 }
 
 void CListHolder::FillDisplayRows(bool online) {
@@ -230,7 +229,7 @@ bool CListHolder::WriteListNames(const DataFolder& folder) const {
   return WriteGbkFile(folder, kListNamesFile, text);
 }
 
-bool CListHolder::EditLists(CZorvanDoc& doc) {
+bool CListHolder::EditLists(UserInterface& ui, const DataFolder& folder) {
   DialogModel choose("选择一个表  ");
   DialogField list;
   list.name = "list";
@@ -242,11 +241,10 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   for (int k = 1; k <= kListCount; ++k) list.choices.push_back("List " + std::to_string(k));
   list.value = std::to_string(m_listNumber >= 1 && m_listNumber <= kListCount ? m_listNumber : 1);
   choose.Add(list);
-  if (!doc.ui().RunDialog(choose)) return false;
+  if (!ui.RunDialog(choose)) return false;
   const int n = ParseInt(choose.Value("list"));
   if (n < 1 || n > kListCount) return false;
 
-  const DataFolder& folder = doc.dataFolder();
   LoadListNames(folder);
   DialogModel edit("输入或修改股票代码表  ");
   DialogField& codes =
@@ -254,7 +252,7 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   codes.value = JoinEntries(ParseEntries(ReadGbkFile(folder, ListFileName(n), kListReadLimit)));
   codes.multiLine = true;
   edit.AddText("name", "表名:  ", "Edit List").value = m_listNames[n - 1];
-  if (!doc.ui().RunDialog(edit)) return false;
+  if (!ui.RunDialog(edit)) return false;
 
   // The marker separates the names, so a name cannot hold it.
   std::string name = edit.Value("name");
@@ -263,7 +261,7 @@ bool CListHolder::EditLists(CZorvanDoc& doc) {
   m_listNames[n - 1] = name;
   const bool written = WriteListFile(folder, n, edit.Value("codes")) && WriteListNames(folder);
   ShowListNames();
-  if (!written) doc.ui().Message("The list could not be written.");
+  if (!written) ui.Message("The list could not be written.");
   return written;
 }
 

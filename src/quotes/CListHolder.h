@@ -1,14 +1,21 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
+#include "quotes/CListQuoteLoader.h"
 #include "quotes/ListRows.h"
+#include "quotes/QuoteRequest.h"
 
 namespace tarvex {
 
-class CZorvanDoc;
 class DataFolder;
+class UserInterface;
+
+// Takes the holdings of list n's position tracking file into the list's rows; false when the
+// file could not be read or created (the caller says so).
+using ListPositionTracking = std::function<bool(ListRows& rows, int n)>;
 
 inline constexpr int kListCount = 20;       // "List 1" to "List 20"
 inline constexpr int kMaxListEntries = 99;  // entries a list file may hold
@@ -31,9 +38,12 @@ class CListHolder {
   // marker to its first blank is ignored); empty entries dropped, at most 99 kept.
   static std::array<std::string, 100> ParseEntries(std::string_view text);
 
-  // Loads list n into the slots and fetches its quotes: live snapshots when online, the newest
-  // end-of-day file otherwise; then the position tracking file; then the display rows.
-  void LoadList(CZorvanDoc& doc, int n);
+  // Loads list n into the slots and fetches its quotes: live snapshots through `listQuotes`
+  // when the request is online, the newest end-of-day file otherwise; then the position
+  // tracking file through `track`; then the display rows. Returns what the live-quote load had
+  // to say, and the entry code it chose (the list command's closing line ends with the note).
+  ListQuoteLoad LoadList(const QuoteRequest& request, const QuoteServices& services,
+                         CListQuoteLoader& listQuotes, const ListPositionTracking& track, int n);
   // Reads the entries of list n into `m_entries` (a missing file gives no entries).
   void ReadListFile(const DataFolder& folder, int n);
   // Empties entries, labels, raw and display rows.
@@ -47,7 +57,7 @@ class CListHolder {
   void ShowListNames();
   // The list-editing command: choose a list, edit its codes and name; on OK the list file and
   // "ListName.csv" are rewritten. Returns true when they were written.
-  bool EditLists(CZorvanDoc& doc);
+  bool EditLists(UserInterface& ui, const DataFolder& folder);
   // Writes list n as the marker, a blank and `codes`; false when it could not be written.
   static bool WriteListFile(const DataFolder& folder, int n, const std::string& codes);
   bool WriteListNames(const DataFolder& folder) const;
@@ -55,10 +65,6 @@ class CListHolder {
   // The list last loaded (1 to 20); the "Quotes" and refresh commands and the tracking file
   // use it. A new document starts on list 1.
   int m_listNumber = 1;
-  // What the last load of live quotes had to say (symbols without a quote, where it asked, how
-  // to choose providers); empty when all went well. The list command's closing line ends with
-  // it.
-  std::string m_loadNote;
   std::array<std::string, 100> m_entries;
   std::array<std::string, 100> m_slotLabels;
   ListRows m_slotRows;

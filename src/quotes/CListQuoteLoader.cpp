@@ -6,15 +6,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/CZorvanDoc.h"
-#include "document/DocumentSettings.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "platform/UserInterface.h"
 #include "quotes/CQuoteDownloader.h"
 #include "quotes/ProviderLoaders.h"
-#include "settings/COptionsDlg.h"
 #include "settings/CUrlSettings.h"
 #include "settings/QuoteHosts.h"
 #include "settings/SettingsFile.h"
@@ -167,17 +164,17 @@ void FillFromBlock(std::string_view block, ListRow& row) {
 
 // A list whose live quotes all stayed away says so, and how to reach today's markets: the quote
 // service of the hosts file answers only its own symbols.
-void SayNothingCameBack(CZorvanDoc& doc, const ListRows& rows, const std::string& where) {
+void SayNothingCameBack(const QuoteRequest& request, const QuoteServices& services,
+                        const ListRows& rows, const std::string& where, std::string& note) {
   bool codes = false;
   for (const ListRow& row : rows) {
     if (row[0].empty()) continue;
     if (!row[5].empty()) return;
     codes = true;
   }
-  if (!codes || doc.InBatchRun()) return;
-  doc.lists.m_loadNote =
-      "No live quotes came back for the list (" + where + "). " + kChooseProvidersHint;
-  doc.ui().ShowStatus(doc.lists.m_loadNote);
+  if (!codes || request.batchRun) return;
+  note = "No live quotes came back for the list (" + where + "). " + kChooseProvidersHint;
+  services.ui.ShowStatus(note);
 }
 
 }  // namespace
@@ -189,61 +186,72 @@ std::string CListQuoteLoader::CodesText(const ListRows& rows) {
   return codes;
 }
 
-bool CListQuoteLoader::BuildRequest(CZorvanDoc& doc, const ListRows& rows, std::string& path) {
+bool CListQuoteLoader::BuildRequest(const QuoteRequest& request, const QuoteServices& services,
+                                    const ListRows& rows, std::string& path,
+                                    std::string& entryCode) {
   const std::string codes = CodesText(rows);
-  doc.m_entryCode = "YHOO";
+  entryCode = "YHOO";
   for (const ListRow& row : rows) {
     const std::size_t dot = row[0].find('.', 1);
     if (dot != std::string::npos) {
-      doc.m_entryCode = row[0];
+      entryCode = row[0];
       break;
     }
   }
-  const int market = CQuoteDownloader::ClassifyMarket(doc.m_entryCode);
+  const int market = CQuoteDownloader::ClassifyMarket(entryCode);
   if (market != CQuoteDownloader::kShanghaiShenzhen) return false;
 
-  const std::string& source = doc.options.texts[COptionsDlg::kLatestSource];
+  auto host = [&](QuoteHostRole role) {
+    return QuoteHostFor(services.dataFolder, request.quoteHostOverride, role);
+  };
+  const std::string& source = request.liveSource;
   const std::string delayed = "/d/quotes.csv?s=" + codes + "&f=sl1d1t1c1ohgv&e=.csv";
   if (source == "Real-Time ECN") {
-    m_host = QuoteHostFor(doc, QuoteHostRole::kMainQuote);
+    m_host = host(QuoteHostRole::kMainQuote);
     path = "/d/quotes.csv?s=" + codes + "&f=st5l9c6p4b1a3&e=.csv";
   } else if (source == "Data Source 1") {
-    m_host = QuoteHostFor(doc, QuoteHostRole::kRegionalQuote);
+    m_host = host(QuoteHostRole::kRegionalQuote);
     path = "/q?s=" + codes + "&d=s";
   } else if (source == "Data Source 2") {
-    m_host = QuoteHostFor(doc, QuoteHostRole::kRegionalQuote);
+    m_host = host(QuoteHostRole::kRegionalQuote);
     path = delayed;
   } else if (source == "Data Source 3") {
-    m_host = QuoteHostFor(doc, market == 0 ? QuoteHostRole::kUkQuote : QuoteHostRole::kMainQuote);
+    m_host = host(market == 0 ? QuoteHostRole::kUkQuote : QuoteHostRole::kMainQuote);
     path = delayed;
   } else {
     // The specified live-quote URL of the download settings, read once per document.
-    if (doc.m_webUrlLoaded != "1") LoadUrls(doc);
+    services.readUrlsOnce();
+    const CUrlSettings& urls = services.urls();
     std::string prefix;
-    if (!CQuoteDownloader::SplitUrl(doc.urlSettings.m_liveUrl, m_host, prefix)) return false;
-    path = prefix + codes + doc.urlSettings.m_liveSuffix;
+    if (!CQuoteDownloader::SplitUrl(urls.m_liveUrl, m_host, prefix)) return false;
+    path = prefix + codes + urls.m_liveSuffix;
   }
   return true;
 }
 
-void CListQuoteLoader::FetchList(CZorvanDoc& doc, ListRows& rows) {
-  if (FetchListFromProviders(doc, rows)) return;
+ListQuoteLoad CListQuoteLoader::FetchList(const QuoteRequest& request,
+                                          const QuoteServices& services, ListRows& rows) {
+  ListQuoteLoad load;
+  if (FetchListFromProviders(request, services, rows, load.note)) return load;
   std::string path;
-  if (!BuildRequest(doc, rows, path)) {
-    SayNothingCameBack(doc, rows,
-                       "asked nowhere: only lists with symbols ending .SS or .SZ are asked");
-    return;
+  const bool asked = BuildRequest(request, services, rows, path, load.entryCode.emplace());
+  if (!asked) {
+    SayNothingCameBack(request, services, rows,
+                       "asked nowhere: only lists with symbols ending .SS or .SZ are asked",
+                       load.note);
+    return load;
   }
-  const std::string answer = doc.http().Get(HttpRequest{m_host, path, CQuoteDownloader::kFormHeader,
-                                                        CQuoteDownloader::kHistoryReadLimit});
-  const std::string& source = doc.options.texts[COptionsDlg::kLatestSource];
+  const std::string answer = services.http.Get(HttpRequest{
+      m_host, path, CQuoteDownloader::kFormHeader, CQuoteDownloader::kHistoryReadLimit});
+  const std::string& source = request.liveSource;
   if (source == "Real-Time ECN")
     ParseEcn(answer, rows);
   else if (source == "Data Source 1")
     ReadQuotePage(answer, rows);
   else
     ParseCsv(answer, rows);
-  SayNothingCameBack(doc, rows, "from " + m_host);
+  SayNothingCameBack(request, services, rows, "from " + m_host, load.note);
+  return load;
 }
 
 void CListQuoteLoader::ParseCsv(std::string_view text, ListRows& rows) {

@@ -5,18 +5,19 @@
 #include <cstdlib>
 #include <vector>
 
-#include "document/CZorvanDoc.h"
-#include "document/DocumentSettings.h"
+#include "core/AnalysisPane.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
 #include "platform/TextEncoding.h"
 #include "quotes/AxisMarks.h"
+#include "quotes/CIntradayReader.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryReader.h"
 #include "quotes/ProviderLoaders.h"
 #include "quotes/QuoteFileReader.h"
+#include "settings/CUrlSettings.h"
 #include "settings/QuoteHosts.h"
 #include "settings/SettingsFile.h"
 
@@ -24,22 +25,12 @@ namespace tarvex {
 
 namespace {
 
-// Fields of the Options texts that choose the sources and the period.
-constexpr std::size_t kHistorySourceField = 7;
-constexpr std::size_t kLiveSourceField = 8;
-constexpr std::size_t kIntradaySourceField = 9;
-constexpr std::size_t kTimeFrameField = 12;
-
 constexpr const char* kIntradayFile = "\\test.html";
 constexpr std::size_t kFileChunk = 48000;
 // A field is taken only when 1 to 29 characters long; a longer one is ignored, never cut.
 constexpr std::size_t kMaxFieldLength = 29;
 // Header lines skipped at most before the first line that starts with a number.
 constexpr int kMaxHeaderLines = 47;
-
-const std::string& OptionText(const CZorvanDoc& doc, std::size_t field) {
-  return doc.options.texts[field];
-}
 
 // The text in a buffer: up to its first zero byte.
 std::string_view BufferView(const std::vector<char>& buffer) {
@@ -106,16 +97,21 @@ void ReadFileIntoBuffer(const std::string& path, AnalysisPane& quotes) {
                   CQuoteDownloader::kFileReadLimit);
 }
 
-std::string Get(CZorvanDoc& doc, const std::string& host, const std::string& path,
+std::string Get(const QuoteServices& services, const std::string& host, const std::string& path,
                 std::size_t limit) {
-  return doc.http().Get(HttpRequest{host, path, CQuoteDownloader::kFormHeader, limit});
+  return services.http.Get(HttpRequest{host, path, CQuoteDownloader::kFormHeader, limit});
+}
+
+std::string HostFor(const QuoteRequest& request, const QuoteServices& services,
+                    QuoteHostRole role) {
+  return QuoteHostFor(services.dataFolder, request.quoteHostOverride, role);
 }
 
 // Names the host of a downloaded URL as where the run asked; the query (it may carry the
 // chart-data account) stays out of what the user is shown.
-void AskedFromUrl(CZorvanDoc& doc, const std::string& url) {
+std::string AskedFromUrl(const std::string& url) {
   std::string host, prefix;
-  doc.m_quotesAskedFrom = "from " + (CQuoteDownloader::SplitUrl(url, host, prefix) ? host : url);
+  return "from " + (CQuoteDownloader::SplitUrl(url, host, prefix) ? host : url);
 }
 
 }  // namespace
@@ -147,12 +143,12 @@ bool CQuoteDownloader::IsHttpsUrl(const std::string& url) {
   return EqualsIgnoringCase(std::string_view(url).substr(0, 8), "https://");
 }
 
-bool CQuoteDownloader::SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url, std::string& host,
-                                         std::string& prefix) {
+bool CQuoteDownloader::SplitSpecifiedUrl(const QuoteServices& services, const std::string& url,
+                                         std::string& host, std::string& prefix) {
   if (url.find("//") == std::string::npos) {
     host.clear();
     prefix.clear();
-    EditUrls(doc);  // reads "\Web-URL.txt" again before it shows the dialog
+    services.editUrls();  // reads "\Web-URL.txt" again before it shows the dialog
     return false;
   }
   return SplitUrl(url, host, prefix);
@@ -175,41 +171,43 @@ void CQuoteDownloader::ClearForLoad() {
   m_snapMerged = 0;
 }
 
-void CQuoteDownloader::Load(CZorvanDoc& doc) {
+QuoteLoad CQuoteDownloader::Load(const QuoteRequest& request, const QuoteServices& services,
+                                 AnalysisPane& q) {
   ClearForLoad();
-  m_market = ClassifyMarket(doc.m_entryCode);
-  if (LoadWebHistoryFromProviders(doc)) return;
+  m_market = ClassifyMarket(request.entryCode);
+  QuoteLoad load;
+  if (LoadWebHistoryFromProviders(request, services, *this, q, load)) return load;
   if (m_market != kShanghaiShenzhen) {
-    doc.m_quotesAskedFrom = "asked nowhere: only symbols ending .SS or .SZ are downloaded";
-    return;
+    load.askedFrom = "asked nowhere: only symbols ending .SS or .SZ are downloaded";
+    return load;
   }
 
   // The specified URLs are those the analysis run loaded once for this document.
-  const CUrlSettings& urls = doc.urlSettings;
-  if (OptionText(doc, kHistorySourceField) == "Specified Data Source" &&
-      urls.m_historyUrl.find("nse-india", 1) != std::string::npos) {
-    LoadIndianPage(doc);
-    return;
+  if (request.historySource == "Specified Data Source" &&
+      services.urls().m_historyUrl.find("nse-india", 1) != std::string::npos) {
+    LoadIndianPage(request, services, q, load);
+    return load;
   }
-  const std::string& period = OptionText(doc, kTimeFrameField);
+  const std::string& period = request.timeFrame;
   if (period != "Daily" && period != "Weekly") {
-    DownloadIntraday(doc);
-    doc.intradayReader.ParseIntraday(doc);
-    return;
+    DownloadIntraday(request, services, q, load);
+    CIntradayReader::ParseIntraday(q, request.entryLabel);
+    return load;
   }
-  if (doc.m_online == 1 && doc.m_liveQuoteMode == 1) FetchDelayedSnapshot(doc);
-  if (doc.m_online == 1 && doc.m_liveQuoteMode == 2) FetchEcnSnapshot(doc);
+  if (request.online == 1 && request.liveQuoteMode == 1) FetchDelayedSnapshot(request, services, q);
+  if (request.online == 1 && request.liveQuoteMode == 2) FetchEcnSnapshot(request, services, q);
 
   const bool daily = period == "Daily";
-  ComputeRequestDates(doc.clock().Now(), daily);
-  const std::string& source = OptionText(doc, kHistorySourceField);
+  ComputeRequestDates(services.clock.Now(), daily);
+  const std::string& source = request.historySource;
   if (source != "Data Source 1" && source != "Data Source 2") {
-    LoadSpecifiedHistory(doc);
-    return;
+    LoadSpecifiedHistory(request, services, q, load);
+    return load;
   }
-  if (!RequestHistory(doc, daily)) return;
-  ParseHistory(doc);
-  ComputeDailyAxisMarks(doc.quotes);
+  if (!RequestHistory(request, services, q, daily, load)) return load;
+  load.historyLoaded = ParseHistory(request, q);
+  ComputeDailyAxisMarks(q);
+  return load;
 }
 
 void CQuoteDownloader::ComputeRequestDates(const LocalDateTime& now, bool daily) {
@@ -241,57 +239,63 @@ std::string CQuoteDownloader::HistoryPath(const std::string& label, bool daily) 
          "&ignore=.csv";
 }
 
-bool CQuoteDownloader::RequestHistory(CZorvanDoc& doc, bool daily) {
-  const bool first = OptionText(doc, kHistorySourceField) == "Data Source 1";
-  const std::string host = QuoteHostFor(doc, first ? QuoteHostRole::kTable : QuoteHostRole::kChart);
-  const std::string path = HistoryPath(doc.m_entryLabel, daily);
-  doc.m_quotesAskedFrom = "from " + host;
-  StoreText(doc.quotes.downloadBuffer, Get(doc, host, path, kHistoryReadLimit));
+bool CQuoteDownloader::RequestHistory(const QuoteRequest& request, const QuoteServices& services,
+                                      AnalysisPane& q, bool daily, QuoteLoad& load) {
+  const bool first = request.historySource == "Data Source 1";
+  const std::string host =
+      HostFor(request, services, first ? QuoteHostRole::kTable : QuoteHostRole::kChart);
+  const std::string path = HistoryPath(request.entryLabel, daily);
+  load.askedFrom = "from " + host;
+  StoreText(q.downloadBuffer, Get(services, host, path, kHistoryReadLimit));
   return true;
 }
 
-void CQuoteDownloader::LoadSpecifiedHistory(CZorvanDoc& doc) {
-  const CUrlSettings& urls = doc.urlSettings;
+void CQuoteDownloader::LoadSpecifiedHistory(const QuoteRequest& request,
+                                            const QuoteServices& services, AnalysisPane& q,
+                                            QuoteLoad& load) {
   std::string host, prefix;
-  if (!SplitSpecifiedUrl(doc, urls.m_historyUrl, host, prefix)) {
-    doc.m_quotesAskedFrom = "asked nowhere: the specified history URL names no host";
+  if (!SplitSpecifiedUrl(services, services.urls().m_historyUrl, host, prefix)) {
+    load.askedFrom = "asked nowhere: the specified history URL names no host";
     return;
   }
-  doc.m_quotesAskedFrom = "from " + host;
-  HttpRequest request{host, prefix + EncodeQueryValue(doc.m_entryLabel) + urls.m_historySuffix,
-                      kFormHeader, kSpecifiedHistoryReadLimit};
-  request.secure = IsHttpsUrl(urls.m_historyUrl);
-  request.trustedCa = LoadQuoteHosts(doc.dataFolder()).trustedCa;
-  const HttpAnswer answer = doc.http().Fetch(request);
+  const CUrlSettings& urls = services.urls();
+  load.askedFrom = "from " + host;
+  HttpRequest get{host, prefix + EncodeQueryValue(request.entryLabel) + urls.m_historySuffix,
+                  kFormHeader, kSpecifiedHistoryReadLimit};
+  get.secure = IsHttpsUrl(urls.m_historyUrl);
+  get.trustedCa = LoadQuoteHosts(services.dataFolder).trustedCa;
+  const HttpAnswer answer = services.http.Fetch(get);
   if (!answer.failure.empty())
-    doc.MessageUnlessBatch("The history could not be downloaded from " + host + ": " +
-                           answer.failure + ".");
+    MessageUnlessBatch(
+        request, services.ui,
+        "The history could not be downloaded from " + host + ": " + answer.failure + ".");
   // An answer in one of the layouts of users' own files is read as those are, whichever end
   // holds its newest rows; any other answer goes to the history parser as the services' do.
   HistoryLayout layout = HistoryLayout::kUnknown;
-  const std::vector<HistoryRows> symbols = ReadHistoryBytes(answer.body, doc.m_entryLabel, &layout);
+  const std::vector<HistoryRows> symbols =
+      ReadHistoryBytes(answer.body, request.entryLabel, &layout);
   if (layout != HistoryLayout::kUnknown) {
-    StoreHistoryRows(doc, symbols.empty() ? std::vector<HistoryRow>() : symbols[0].rows, true);
+    load.historyLoaded = StoreHistoryRows(
+        request, q, symbols.empty() ? std::vector<HistoryRow>() : symbols[0].rows, true);
     return;
   }
-  StoreText(doc.quotes.downloadBuffer, std::string_view(answer.body).substr(0, kHistoryReadLimit));
-  ParseHistory(doc);
-  ComputeDailyAxisMarks(doc.quotes);
+  StoreText(q.downloadBuffer, std::string_view(answer.body).substr(0, kHistoryReadLimit));
+  load.historyLoaded = ParseHistory(request, q);
+  ComputeDailyAxisMarks(q);
 }
 
-void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
+bool CQuoteDownloader::ParseHistory(const QuoteRequest& request, AnalysisPane& q) {
   const std::string_view text = BufferView(q.downloadBuffer);
   std::size_t pos = 0;
   if (!BeginsWithNumberOfAtLeastOne(text)) {
     bool found = false;
     for (int k = 0; k < kMaxHeaderLines && !found; ++k) {
       const std::size_t feed = text.find('\n', pos);
-      if (feed == std::string_view::npos) return;
+      if (feed == std::string_view::npos) return false;
       pos = feed + 1;
       found = BeginsWithNumberOfAtLeastOne(text.substr(pos));
     }
-    if (!found) return;
+    if (!found) return false;
   }
 
   std::string date;  // a date field that is not taken keeps the previous line's date
@@ -327,14 +331,14 @@ void CQuoteDownloader::ParseHistory(CZorvanDoc& doc) {
         q.adjClose[n] = Number(f[6]);
     }
 
-    n = FinishHistoryBar(doc, n, true);
+    n = FinishHistoryBar(request, q, n, true);
   }
-  FinishHistory(doc, n);
+  return FinishHistory(q, n);
 }
 
-int CQuoteDownloader::FinishHistoryBar(CZorvanDoc& doc, int n, bool liveFront) {
-  AnalysisPane& q = doc.quotes;
-  const int current = n == 0 && liveFront ? PutSnapshotAndForecastInFront(doc) : n;
+int CQuoteDownloader::FinishHistoryBar(const QuoteRequest& request, AnalysisPane& q, int n,
+                                       bool liveFront) {
+  const int current = n == 0 && liveFront ? PutSnapshotAndForecastInFront(request, q) : n;
   if (!m_keepDeliveredPrices) {
     const double ratio = q.close[current] > 0 ? q.adjClose[current] / q.close[current] : 1.0;
     if (ratio != 1.0 && q.adjClose[current] > 0) {
@@ -356,14 +360,13 @@ int CQuoteDownloader::FinishHistoryBar(CZorvanDoc& doc, int n, bool liveFront) {
   return current + 1;
 }
 
-void CQuoteDownloader::FinishHistory(CZorvanDoc& doc, int bars) {
-  doc.quotes.barCount = bars;
-  if (bars > 5) doc.eodReader.m_historyLoaded = 1;
+bool CQuoteDownloader::FinishHistory(AnalysisPane& q, int bars) {
+  q.barCount = bars;
+  return bars > 5;
 }
 
-void CQuoteDownloader::StoreHistoryRows(CZorvanDoc& doc, const std::vector<HistoryRow>& rows,
-                                        bool liveFront) {
-  AnalysisPane& q = doc.quotes;
+bool CQuoteDownloader::StoreHistoryRows(const QuoteRequest& request, AnalysisPane& q,
+                                        const std::vector<HistoryRow>& rows, bool liveFront) {
   int n = 0;
   for (std::size_t k = rows.size(); k-- > 0 && n < kMaxHistoryBars;) {
     const HistoryRow& row = rows[k];
@@ -374,28 +377,28 @@ void CQuoteDownloader::StoreHistoryRows(CZorvanDoc& doc, const std::vector<Histo
     q.close[n] = row.close;
     q.adjClose[n] = row.adjClose;
     q.volume[n] = row.volume;
-    n = FinishHistoryBar(doc, n, liveFront);
+    n = FinishHistoryBar(request, q, n, liveFront);
   }
-  FinishHistory(doc, n);
+  const bool loaded = FinishHistory(q, n);
   ComputeDailyAxisMarks(q);
+  return loaded;
 }
 
-int CQuoteDownloader::PutSnapshotAndForecastInFront(CZorvanDoc& doc) {
+int CQuoteDownloader::PutSnapshotAndForecastInFront(const QuoteRequest& request, AnalysisPane& q) {
   int current = 0;
-  const bool newDay = LeadingWhole(m_snapDate) != LeadingWhole(doc.quotes.dates[0]);
-  if (m_snapMerged == 1 || (doc.m_liveQuoteMode == 1 && m_snapPrice > 0 && newDay)) {
-    MergeSnapshot(doc);
+  const bool newDay = LeadingWhole(m_snapDate) != LeadingWhole(q.dates[0]);
+  if (m_snapMerged == 1 || (request.liveQuoteMode == 1 && m_snapPrice > 0 && newDay)) {
+    MergeSnapshot(q);
     ++current;
   }
-  if (doc.m_forecastOn == 1) {
-    AddForecastBar(doc);
+  if (request.forecastOn == 1) {
+    AddForecastBar(q, request.forecastPercent);
     ++current;
   }
   return current;
 }
 
-void CQuoteDownloader::MergeSnapshot(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
+void CQuoteDownloader::MergeSnapshot(AnalysisPane& q) {
   CopyBar(q, 0, 1);
   q.dates[0] = m_snapDate;
   q.open[0] = m_snapOpen;
@@ -406,37 +409,37 @@ void CQuoteDownloader::MergeSnapshot(CZorvanDoc& doc) {
   m_snapMerged = 1;
 }
 
-void CQuoteDownloader::AddForecastBar(CZorvanDoc& doc) {
-  AnalysisPane& q = doc.quotes;
+void CQuoteDownloader::AddForecastBar(AnalysisPane& q, double forecastPercent) {
   CopyBar(q, 1, 2);
   CopyBar(q, 0, 1);
   m_snapLabel = "  next";
-  const double price = (doc.m_forecastPercent / 100.0 + 1.0) * q.adjClose[1];
+  const double price = (forecastPercent / 100.0 + 1.0) * q.adjClose[1];
   m_snapPrice = m_snapOpen = m_snapHigh = m_snapLow = price;
   m_snapExtra[0] = m_snapExtra[1] = m_snapExtra[2] = 0.0;
-  m_snapChange = Format("%-5.5g", doc.m_forecastPercent) + "%";
+  m_snapChange = Format("%-5.5g", forecastPercent) + "%";
   q.dates[0] = m_snapLabel;
   q.open[0] = q.high[0] = q.low[0] = q.adjClose[0] = q.close[0] = price;
   q.volume[0] = q.volume[2];
   m_snapMerged = 1;
 }
 
-void CQuoteDownloader::FetchDelayedSnapshot(CZorvanDoc& doc) {
-  const std::string& source = OptionText(doc, kLiveSourceField);
-  const std::string code = EncodeQueryValue(doc.m_entryCode);
+void CQuoteDownloader::FetchDelayedSnapshot(const QuoteRequest& request,
+                                            const QuoteServices& services, AnalysisPane& q) {
+  const std::string& source = request.liveSource;
+  const std::string code = EncodeQueryValue(request.entryCode);
   std::string host, path = "/d/quotes.csv?s=" + code + "+" + code + "&f=sl1d1t1c1ohgv&e=.csv";
   if (source == "Data Source 1" || source == "Real-Time ECN") {
-    host = QuoteHostFor(doc, QuoteHostRole::kRegionalQuote);
+    host = HostFor(request, services, QuoteHostRole::kRegionalQuote);
   } else if (source == "Data Source 2" || source == "Data Source 3") {
-    host = QuoteHostFor(doc, m_market == 0 ? QuoteHostRole::kUkQuote : QuoteHostRole::kMainQuote);
+    host = HostFor(request, services,
+                   m_market == 0 ? QuoteHostRole::kUkQuote : QuoteHostRole::kMainQuote);
   } else {
-    const CUrlSettings& urls = doc.urlSettings;
     std::string prefix;
-    if (!SplitSpecifiedUrl(doc, urls.m_liveUrl, host, prefix)) return;
-    path = prefix + code + urls.m_liveSuffix;
+    if (!SplitSpecifiedUrl(services, services.urls().m_liveUrl, host, prefix)) return;
+    path = prefix + code + services.urls().m_liveSuffix;
   }
-  StoreText(doc.quotes.textBuffer, Get(doc, host, path, kSnapshotReadLimit));
-  ParseDelayedSnapshot(BufferView(doc.quotes.textBuffer));
+  StoreText(q.textBuffer, Get(services, host, path, kSnapshotReadLimit));
+  ParseDelayedSnapshot(BufferView(q.textBuffer));
 }
 
 void CQuoteDownloader::ParseDelayedSnapshot(std::string_view text) {
@@ -463,12 +466,13 @@ void CQuoteDownloader::ParseDelayedSnapshot(std::string_view text) {
     if (*price <= 0) *price = m_snapPrice;
 }
 
-void CQuoteDownloader::FetchEcnSnapshot(CZorvanDoc& doc) {
-  const std::string code = EncodeQueryValue(doc.m_entryCode);
+void CQuoteDownloader::FetchEcnSnapshot(const QuoteRequest& request, const QuoteServices& services,
+                                        AnalysisPane& q) {
+  const std::string code = EncodeQueryValue(request.entryCode);
   const std::string path = "/d/quotes.csv?s=" + code + "+" + code + "&f=st5l9c6p4b1a3&e=.csv";
-  StoreText(doc.quotes.textBuffer,
-            Get(doc, QuoteHostFor(doc, QuoteHostRole::kMainQuote), path, kSnapshotReadLimit));
-  ParseEcnSnapshot(BufferView(doc.quotes.textBuffer), doc.m_entryCode);
+  StoreText(q.textBuffer, Get(services, HostFor(request, services, QuoteHostRole::kMainQuote), path,
+                              kSnapshotReadLimit));
+  ParseEcnSnapshot(BufferView(q.textBuffer), request.entryCode);
 }
 
 void CQuoteDownloader::ParseEcnSnapshot(std::string_view text, const std::string& code) {
@@ -488,10 +492,11 @@ void CQuoteDownloader::ParseEcnSnapshot(std::string_view text, const std::string
   }
 }
 
-std::string CQuoteDownloader::NextIntradayUrl(CZorvanDoc& doc) {
+std::string CQuoteDownloader::NextIntradayUrl(const QuoteRequest& request,
+                                              const QuoteServices& services) {
   static constexpr const char* kPaths[] = {"/18467",         "/1109048763116", "/1109048770117",
                                            "/1109048772109", "/1109048776100", "/1109048778119"};
-  const std::string& period = OptionText(doc, kTimeFrameField);
+  const std::string& period = request.timeFrame;
   std::string interval = "30";
   if (period.find("min") != std::string::npos) {
     interval.clear();
@@ -504,46 +509,48 @@ std::string CQuoteDownloader::NextIntradayUrl(CZorvanDoc& doc) {
     }
   }
   const int variant = m_intradayVariant >= 1 && m_intradayVariant <= 6 ? m_intradayVariant : 6;
-  const QuoteHostSettings settings = LoadQuoteHosts(doc.dataFolder());
-  const std::string host =
-      QuoteHostFor(doc, variant == 1 ? QuoteHostRole::kChartData1 : QuoteHostRole::kChartData2);
+  const QuoteHostSettings settings = LoadQuoteHosts(services.dataFolder);
+  const std::string host = HostFor(
+      request, services, variant == 1 ? QuoteHostRole::kChartData1 : QuoteHostRole::kChartData2);
   std::string url = "http://" + host + kPaths[variant - 1] +
                     "?User=" + EncodeQueryValue(settings.chartDataUser) +
                     "&Pswd=" + EncodeQueryValue(settings.chartDataPassword) +
-                    "&DataType=DATA&Symbol=" + EncodeQueryValue(doc.m_entryLabel) +
+                    "&DataType=DATA&Symbol=" + EncodeQueryValue(request.entryLabel) +
                     "&Interval=" + EncodeQueryValue(interval) + (variant == 1 ? ":255" : "");
   if (++m_intradayVariant >= 7) m_intradayVariant = 1;
   return url;
 }
 
-void CQuoteDownloader::DownloadIntraday(CZorvanDoc& doc) {
+void CQuoteDownloader::DownloadIntraday(const QuoteRequest& request, const QuoteServices& services,
+                                        AnalysisPane& q, QuoteLoad& load) {
   std::string url;
-  if (OptionText(doc, kIntradaySourceField) == "Data Source 1") {
-    url = NextIntradayUrl(doc);
+  if (request.intradaySource == "Data Source 1") {
+    url = NextIntradayUrl(request, services);
   } else {
-    const CUrlSettings& urls = doc.urlSettings;
-    url = urls.m_intradayUrl + EncodeQueryValue(doc.m_entryLabel) + urls.m_intradaySuffix;
+    const CUrlSettings& urls = services.urls();
+    url = urls.m_intradayUrl + EncodeQueryValue(request.entryLabel) + urls.m_intradaySuffix;
   }
-  AskedFromUrl(doc, url);
-  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
+  load.askedFrom = AskedFromUrl(url);
+  const std::string path = ResolveDataPath(services.dataFolder, kIntradayFile);
   // A failed download leaves the buffer empty rather than parsing an older file's text.
-  std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
-  if (doc.http().DownloadToFile(url, path)) ReadFileIntoBuffer(path, doc.quotes);
+  std::fill(q.downloadBuffer.begin(), q.downloadBuffer.end(), '\0');
+  if (services.http.DownloadToFile(url, path)) ReadFileIntoBuffer(path, q);
 }
 
-void CQuoteDownloader::LoadIndianPage(CZorvanDoc& doc) {
-  const CUrlSettings& urls = doc.urlSettings;
-  std::string symbol = doc.m_entryLabel;
+void CQuoteDownloader::LoadIndianPage(const QuoteRequest& request, const QuoteServices& services,
+                                      AnalysisPane& q, QuoteLoad& load) {
+  const CUrlSettings& urls = services.urls();
+  std::string symbol = request.entryLabel;
   for (const char* exchange : {".BO", ".NS"})
     for (std::size_t at; (at = symbol.find(exchange)) != std::string::npos;) symbol.erase(at, 3);
   const std::string url = urls.m_historyUrl + EncodeQueryValue(symbol) + urls.m_historySuffix;
-  AskedFromUrl(doc, url);
-  const std::string path = ResolveDataPath(doc.dataFolder(), kIntradayFile);
-  std::fill(doc.quotes.downloadBuffer.begin(), doc.quotes.downloadBuffer.end(), '\0');
-  if (!doc.http().DownloadToFile(url, path)) return;
-  ReadFileIntoBuffer(path, doc.quotes);
-  ReadQuoteFile(doc, true);
-  ComputeDailyAxisMarks(doc.quotes);
+  load.askedFrom = AskedFromUrl(url);
+  const std::string path = ResolveDataPath(services.dataFolder, kIntradayFile);
+  std::fill(q.downloadBuffer.begin(), q.downloadBuffer.end(), '\0');
+  if (!services.http.DownloadToFile(url, path)) return;
+  ReadFileIntoBuffer(path, q);
+  load.historyLoaded = ReadQuoteFile(q, request.entryLabel, services.ui, true);
+  ComputeDailyAxisMarks(q);
 }
 
 }  // namespace tarvex

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "core/HistoryRows.h"
+#include "quotes/QuoteRequest.h"
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
 struct LocalDateTime;
 
 // Quote source 2: daily and weekly histories, live snapshots and intraday chart data from the
@@ -37,11 +38,11 @@ class CQuoteDownloader {
   static bool IsHttpsUrl(const std::string& url);
   // SplitUrl for one of the user's specified URLs: a URL without "//" is no URL at all, so the
   // URL file is read again and the URL dialog shown instead (no host results).
-  static bool SplitSpecifiedUrl(CZorvanDoc& doc, const std::string& url, std::string& host,
-                                std::string& prefix);
+  static bool SplitSpecifiedUrl(const QuoteServices& services, const std::string& url,
+                                std::string& host, std::string& prefix);
 
   // The loader of quote source 2, called by the analysis run.
-  void Load(CZorvanDoc& doc);
+  QuoteLoad Load(const QuoteRequest& request, const QuoteServices& services, AnalysisPane& quotes);
   // Forgets the live snapshot of the previous run, all of it.
   void ResetSnapshot();
 
@@ -51,29 +52,38 @@ class CQuoteDownloader {
   void ComputeRequestDates(const LocalDateTime& now, bool daily);
   // "/table.csv?s=..." for the entry label (encoded) and the request dates.
   std::string HistoryPath(const std::string& label, bool daily) const;
-  // Requests the history of data source 1 or 2 into the download buffer; false when no request
-  // could be made.
-  bool RequestHistory(CZorvanDoc& doc, bool daily);
+  // Requests the history of data source 1 or 2 into the download buffer and names the host in
+  // `load`; false when no request could be made.
+  bool RequestHistory(const QuoteRequest& request, const QuoteServices& services,
+                      AnalysisPane& quotes, bool daily, QuoteLoad& load);
   // The history of the user's specified URL (plain HTTP or verified HTTPS): read in the layouts
   // of users' own files when it is in one, else by the history parser. A failed request is
   // said in a message (none in batch runs).
-  void LoadSpecifiedHistory(CZorvanDoc& doc);
-  // Parses the history text of the download buffer into the series, newest first.
-  void ParseHistory(CZorvanDoc& doc);
+  void LoadSpecifiedHistory(const QuoteRequest& request, const QuoteServices& services,
+                            AnalysisPane& quotes, QuoteLoad& load);
+  // Parses the history text of the download buffer into the series, newest first; the
+  // request's live-quote and forecast choices decide the bars in front. True when more than
+  // five bars were stored (a history was loaded).
+  bool ParseHistory(const QuoteRequest& request, AnalysisPane& quotes);
   // Puts the rows of a history (oldest first) into the series as the history parser puts its
   // lines: the newest kMaxHistoryBars, each adjusted by adjusted close / close and repaired;
   // with `liveFront` the snapshot and forecast bars go in front of the newest. Then the daily
-  // axis marks. Every date is stored as the end-of-day readers store theirs (08-Jun-04).
-  void StoreHistoryRows(CZorvanDoc& doc, const std::vector<HistoryRow>& rows, bool liveFront);
-  void FetchDelayedSnapshot(CZorvanDoc& doc);
+  // axis marks. Every date is stored as the end-of-day readers store theirs (08-Jun-04). True
+  // when more than five bars were stored.
+  bool StoreHistoryRows(const QuoteRequest& request, AnalysisPane& quotes,
+                        const std::vector<HistoryRow>& rows, bool liveFront);
+  void FetchDelayedSnapshot(const QuoteRequest& request, const QuoteServices& services,
+                            AnalysisPane& quotes);
   void ParseDelayedSnapshot(std::string_view text);
-  void FetchEcnSnapshot(CZorvanDoc& doc);
+  void FetchEcnSnapshot(const QuoteRequest& request, const QuoteServices& services,
+                        AnalysisPane& quotes);
   void ParseEcnSnapshot(std::string_view text, const std::string& code);
   // The chart-data URL of the next intraday download; every call moves on to the next of the
   // six endpoint variants.
-  std::string NextIntradayUrl(CZorvanDoc& doc);
+  std::string NextIntradayUrl(const QuoteRequest& request, const QuoteServices& services);
   // Downloads the intraday text into the data folder's "test.html" and the download buffer.
-  void DownloadIntraday(CZorvanDoc& doc);
+  void DownloadIntraday(const QuoteRequest& request, const QuoteServices& services,
+                        AnalysisPane& quotes, QuoteLoad& load);
 
   int m_startMonth = 0, m_startDay = 0, m_startYear = 0;
   int m_endMonth = 0, m_endDay = 0, m_endYear = 0;
@@ -98,16 +108,18 @@ class CQuoteDownloader {
 
  private:
   void ClearForLoad();
-  void LoadIndianPage(CZorvanDoc& doc);
+  void LoadIndianPage(const QuoteRequest& request, const QuoteServices& services,
+                      AnalysisPane& quotes, QuoteLoad& load);
   // Bar n of a history has its prices: put the live bars in front of the newest (with
   // `liveFront`), adjust and repair it; returns the index of the next bar.
-  int FinishHistoryBar(CZorvanDoc& doc, int n, bool liveFront);
-  void FinishHistory(CZorvanDoc& doc, int bars);
+  int FinishHistoryBar(const QuoteRequest& request, AnalysisPane& quotes, int n, bool liveFront);
+  // Counts the bars; true when more than five: a history was loaded.
+  static bool FinishHistory(AnalysisPane& quotes, int bars);
   // The newest history line: snapshot merge and forecast bar in front of it; returns the
   // index the line occupies afterwards.
-  int PutSnapshotAndForecastInFront(CZorvanDoc& doc);
-  void MergeSnapshot(CZorvanDoc& doc);
-  void AddForecastBar(CZorvanDoc& doc);
+  int PutSnapshotAndForecastInFront(const QuoteRequest& request, AnalysisPane& quotes);
+  void MergeSnapshot(AnalysisPane& quotes);
+  void AddForecastBar(AnalysisPane& quotes, double forecastPercent);
 };
 
 }  // namespace tarvex

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "document/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "platform/DialogModel.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::string_view kMarkerText = CQuoteSaver::kMarker;
 constexpr std::size_t kSaveFields = 5;
-constexpr std::size_t kMaxSlots = 40;
 
 constexpr const char* kHeaders[] = {
     "Date,Open,High,Low,Close,Volume", "Date,Open,High,Low,Close,Volume,Adj.Close",
@@ -129,8 +128,8 @@ bool CQuoteSaver::WriteSaveSettings(const DataFolder& folder) const {
   return WriteFileAtomic(ResolveDataPath(folder, kFileName), text);
 }
 
-bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
-  LoadSaveSettings(doc.dataFolder());
+bool CQuoteSaver::PrepareSave(UserInterface& ui, const DataFolder& folder) {
+  LoadSaveSettings(folder);
   DialogModel model(kDialogTitle);
   DialogField layout;
   layout.name = "layout";
@@ -153,7 +152,7 @@ bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
   header.kind = FieldKind::Check;
   header.value = m_headerLine == 1 ? "1" : "0";
   model.Add(std::move(header));
-  if (!doc.ui().RunDialog(model)) return false;
+  if (!ui.RunDialog(model)) return false;
 
   m_layout = ValidLayout(ParseInt(model.Value("layout")));
   m_dateFormat = model.Value("date-format");
@@ -161,9 +160,9 @@ bool CQuoteSaver::PrepareSave(CZorvanDoc& doc) {
   m_extension = model.Value("extension");
   m_headerLine = model.Value("header-line") == "1" ? 1 : 0;
   if (SaveSettingsText().size() > kReadLimit)
-    doc.ui().Message("The save settings are too long to be read back and were not saved.");
-  else if (!WriteSaveSettings(doc.dataFolder()))
-    doc.ui().Message("The save settings could not be saved.");
+    ui.Message("The save settings are too long to be read back and were not saved.");
+  else if (!WriteSaveSettings(folder))
+    ui.Message("The save settings could not be saved.");
   return true;
 }
 
@@ -199,58 +198,27 @@ std::string CQuoteSaver::QuoteFileText(const AnalysisPane& q) const {
   return out;
 }
 
-bool CQuoteSaver::SaveQuotes(CZorvanDoc& doc) {
+CQuoteSaver::SaveOutcome CQuoteSaver::SaveQuotes(const std::string& entryLabel,
+                                                 const AnalysisPane& quotes,
+                                                 UserInterface& ui) const {
   if (!DirectoryExists(m_folder)) {
-    // The next run of the batch then loads nothing.
-    doc.m_quoteSource = 200;
-    doc.ui().Message("There isn't " + m_folder + " on the computer.");
-    return false;
+    ui.Message("There isn't " + m_folder + " on the computer.");
+    return SaveOutcome::kNoFolder;
   }
   // The folder is the user's own setting and may be any path; the label comes from a list or
   // the symbol box and must stay one file name inside it.
-  if (!IsSafeFileComponent(doc.m_entryLabel)) {
-    doc.ui().Message("The symbol " + doc.m_entryLabel + " cannot be used as a file name.");
-    return false;
+  if (!IsSafeFileComponent(entryLabel)) {
+    ui.Message("The symbol " + entryLabel + " cannot be used as a file name.");
+    return SaveOutcome::kFailed;
   }
   std::string folder = m_folder;
   if (folder.back() != '/') folder += '/';
-  const std::string target = folder + doc.m_entryLabel + "." + m_extension;
-  if (!WriteFileAtomic(target, QuoteFileText(doc.quotes))) {
-    doc.ui().Message("The quotes could not be saved in " + target + ".");
-    return false;
+  const std::string target = folder + entryLabel + "." + m_extension;
+  if (!WriteFileAtomic(target, QuoteFileText(quotes))) {
+    ui.Message("The quotes could not be saved in " + target + ".");
+    return SaveOutcome::kFailed;
   }
-  return true;
-}
-
-void CQuoteSaver::SaveListQuotes(CZorvanDoc& doc, std::span<const SaveSlot> slots) {
-  doc.m_quoteSource = kWebDownloadSource;
-  doc.m_displayMode = -1;
-  m_saving = 1;
-  PrepareSave(doc);
-  // Layout 1 writes the delivered close beside the adjusted close, so the download keeps the
-  // prices as delivered.
-  doc.downloader.m_keepDeliveredPrices = m_layout == 1 ? 1 : 0;
-  std::size_t k = 0;
-  for (; k < slots.size() && k < kMaxSlots && !doc.ui().Cancelled(); ++k) {
-    doc.m_entryLabel = slots[k].label;
-    doc.m_entryCode = slots[k].code;
-    doc.m_symbol = slots[k].label;
-    if (slots[k].label.empty()) continue;
-    RunAnalysis(doc);
-    // A download cut short by a cancel must not replace the symbol's file with what little
-    // arrived.
-    if (doc.ui().Cancelled()) break;
-    SaveQuotes(doc);
-  }
-  m_saving = 0;
-  doc.downloader.m_keepDeliveredPrices = 0;
-  if (doc.ui().Cancelled()) {
-    doc.ui().ShowStatus("Saving was cancelled after " + std::to_string(k) + " of " +
-                        std::to_string(std::min(slots.size(), kMaxSlots)) +
-                        " list slots; the files saved so far are complete in folder " + m_folder);
-    return;
-  }
-  doc.ui().Message("Stock quotes were saved in folder " + m_folder);
+  return SaveOutcome::kSaved;
 }
 
 }  // namespace tarvex

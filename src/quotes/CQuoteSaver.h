@@ -1,13 +1,12 @@
 #pragma once
 #include <array>
-#include <span>
 #include <string>
 
 namespace tarvex {
 
 class AnalysisPane;
-class CZorvanDoc;
 class DataFolder;
+class UserInterface;
 
 // The label and code of one list slot, as the list save walks them.
 struct SaveSlot {
@@ -47,19 +46,18 @@ class CQuoteSaver {
   bool WriteSaveSettings(const DataFolder& folder) const;
   // Reads the settings, shows the format dialog with them and writes them back on OK. True on
   // OK.
-  bool PrepareSave(CZorvanDoc& doc);
+  bool PrepareSave(UserInterface& ui, const DataFolder& folder);
 
   // The text of the save file for a series, with the current layout, date format and header
   // choice.
   std::string QuoteFileText(const AnalysisPane& quotes) const;
-  // Writes the document's series to folder + entry label + "." + extension. When the folder is
-  // missing the next run's quote source becomes 200 and the user is told; a label that cannot
-  // be one file name is refused. True when the file was written.
-  bool SaveQuotes(CZorvanDoc& doc);
-
-  // Saves the historical quotes of every non-empty slot: web download, analysis run stopped
-  // after loading, save; then tells the user the folder.
-  void SaveListQuotes(CZorvanDoc& doc, std::span<const SaveSlot> slots);
+  // What a save came to.
+  enum class SaveOutcome { kSaved, kNoFolder, kFailed };
+  // Writes `quotes` to folder + entry label + "." + extension. A missing folder (after which a
+  // list save loads nothing more) and a label that cannot be one file name are said to `ui`, as
+  // is a failed write.
+  SaveOutcome SaveQuotes(const std::string& entryLabel, const AnalysisPane& quotes,
+                         UserInterface& ui) const;
 
   int m_saving = 0;
   int m_layout = 0;

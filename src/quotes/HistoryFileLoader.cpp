@@ -4,16 +4,15 @@
 #include <filesystem>
 #include <system_error>
 
-#include "document/CZorvanDoc.h"
-#include "document/DocumentSettings.h"
+#include "core/AnalysisPane.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
+#include "quotes/CQuoteDownloader.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryReader.h"
 #include "quotes/HistoryStore.h"
 #include "quotes/PriceAdjustment.h"
-#include "settings/FilePaths.h"
 
 namespace tarvex {
 
@@ -84,7 +83,7 @@ std::vector<std::string> ReadNotes(const HistoryRows& group, HistoryLayout layou
 
 // The events file beside the history: the bars are adjusted for its splits and dividends as the
 // Options choose.
-void AdjustForTheEvents(const CZorvanDoc& doc, const std::string& path,
+void AdjustForTheEvents(PriceAdjustment adjustment, const std::string& path,
                         std::vector<HistoryRow>& rows, std::vector<std::string>& notes) {
   std::vector<HistoryEvent> events;
   const std::string eventsPath = EventsFileBeside(path);
@@ -96,7 +95,7 @@ void AdjustForTheEvents(const CZorvanDoc& doc, const std::string& path,
                     "); the prices are not adjusted for its events");
     events.clear();
   }
-  for (std::string& note : AdjustAndNote(rows, events, doc.m_priceAdjustment))
+  for (std::string& note : AdjustAndNote(rows, events, adjustment))
     notes.push_back(std::move(note));
 }
 
@@ -123,13 +122,14 @@ std::vector<std::string> HistoryFolderLabels(const std::string& folder) {
   return labels;
 }
 
-std::vector<std::string> HistoricalFolderSymbols(CZorvanDoc& doc) {
+std::vector<std::string> HistoricalFolderSymbols(const QuoteRequest& request,
+                                                 const QuoteServices& services) {
   std::vector<std::string> labels;
-  if (const char* folder = FolderOfChoice(doc.m_histPathChoice)) {
-    labels = HistoryFolderLabels(doc.dataFolder().File(folder));
+  if (const char* folder = FolderOfChoice(request.histPathChoice)) {
+    labels = HistoryFolderLabels(services.dataFolder.File(folder));
   } else {
     std::string prefix, suffix;
-    if (LoadFilePath(doc, "HIST", prefix, suffix)) labels = SpecifiedPathLabels(prefix, suffix);
+    if (services.filePath("HIST", prefix, suffix)) labels = SpecifiedPathLabels(prefix, suffix);
   }
   std::erase_if(labels, [](const std::string& label) { return !IsSafeFileComponent(label); });
   std::sort(labels.begin(), labels.end());
@@ -137,40 +137,45 @@ std::vector<std::string> HistoricalFolderSymbols(CZorvanDoc& doc) {
   return labels;
 }
 
-std::string HistoricalFilePath(CZorvanDoc& doc) {
-  const std::string& label = doc.m_entryLabel;
+std::string HistoricalFilePath(const QuoteRequest& request, const QuoteServices& services) {
+  const std::string& label = request.entryLabel;
   if (!IsSafeFileComponent(label)) return {};
-  if (const char* folder = FolderOfChoice(doc.m_histPathChoice))
-    return FindHistoryFile(doc.dataFolder().File(folder), label);
+  if (const char* folder = FolderOfChoice(request.histPathChoice))
+    return FindHistoryFile(services.dataFolder.File(folder), label);
   std::string prefix, suffix;
-  if (!LoadFilePath(doc, "HIST", prefix, suffix)) return {};
+  if (!services.filePath("HIST", prefix, suffix)) return {};
   return prefix + label + suffix;
 }
 
-void LoadHistoricalFile(CZorvanDoc& doc) {
-  const std::string path = HistoricalFilePath(doc);
-  doc.m_quotesAskedFrom = path.empty() ? "asked nowhere: no file of the symbol was found" : path;
+QuoteLoad LoadHistoricalFile(const QuoteRequest& request, const QuoteServices& services,
+                             CQuoteDownloader& downloader, AnalysisPane& q) {
+  const std::string path = HistoricalFilePath(request, services);
+  QuoteLoad load;
+  load.askedFrom = path.empty() ? "asked nowhere: no file of the symbol was found" : path;
   if (path.empty() || !FileExists(path)) {
-    doc.MessageUnlessBatch(kMissingFile);
-    return;
+    MessageUnlessBatch(request, services.ui, kMissingFile);
+    return load;
   }
   const HistoryFileRead read =
-      ReadHistoryFile(path, doc.m_entryLabel, CQuoteDownloader::kMaxHistoryBars);
+      ReadHistoryFile(path, request.entryLabel, CQuoteDownloader::kMaxHistoryBars);
   if (!read.failure.empty()) {
-    doc.ui().Message("The historical quote file " + path + " " + read.failure + ".");
-    return;
+    services.ui.Message("The historical quote file " + path + " " + read.failure + ".");
+    return load;
   }
   if (read.layout == HistoryLayout::kUnknown) {
-    doc.ui().Message("The historical quote file " + path +
-                     " is in none of the layouts read: " + HistoryLayoutsRead() + ".");
-    return;
+    services.ui.Message("The historical quote file " + path +
+                        " is in none of the layouts read: " + HistoryLayoutsRead() + ".");
+    return load;
   }
-  if (read.symbols.empty()) return;  // no bar of the symbol: an empty series, as for any source
+  // No bar of the symbol: an empty series, as for any source.
+  if (read.symbols.empty()) return load;
   HistoryRows group = read.symbols[0];
   std::vector<std::string> notes = ReadNotes(group, read.layout);
-  AdjustForTheEvents(doc, path, group.rows, notes);
-  doc.downloader.StoreHistoryRows(doc, group.rows, false);
-  if (!notes.empty() && !doc.InBatchRun()) doc.ui().ShowStatus(path + ": " + Joined(notes) + ".");
+  AdjustForTheEvents(request.priceAdjustment, path, group.rows, notes);
+  load.historyLoaded = downloader.StoreHistoryRows(request, q, group.rows, false);
+  if (!notes.empty() && !request.batchRun)
+    services.ui.ShowStatus(path + ": " + Joined(notes) + ".");
+  return load;
 }
 
 }  // namespace tarvex

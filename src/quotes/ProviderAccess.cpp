@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "document/CZorvanDoc.h"
 #include "platform/Files.h"
 #include "platform/UserInterface.h"
-#include "settings/QuoteHosts.h"
 
 namespace tarvex {
 
@@ -76,10 +74,6 @@ ProviderAccess::ProviderAccess(const DataFolder& folder, HttpClient& http, const
                                RateLimiter& limiter)
     : ProviderAccess(LoadProviderSettings(folder), LoadProviderKeys(folder.Path()), http, ui,
                      runUrls, trustedCa, limiter) {}
-
-ProviderAccess::ProviderAccess(CZorvanDoc& doc)
-    : ProviderAccess(doc.dataFolder(), doc.http(), doc.ui(), doc.m_providerUrls,
-                     LoadQuoteHosts(doc.dataFolder()).trustedCa) {}
 
 ProviderAccess::ProviderAccess(ProviderSettings settings, LoadedKeys keys, HttpClient& http,
                                const UserInterface& ui, const ProviderUrls& runUrls,

@@ -16,7 +16,6 @@
 
 namespace tarvex {
 
-class CZorvanDoc;
 class DataFolder;
 class HttpClient;
 class UserInterface;
@@ -38,8 +37,6 @@ class ProviderAccess {
   ProviderAccess(const DataFolder& folder, HttpClient& http, const UserInterface& ui,
                  const ProviderUrls& runUrls, const std::string& trustedCa,
                  RateLimiter& limiter = ProgramRateLimiter());
-  // The same for a document: its data folder, HTTP client, user, run URLs and trusted CAs.
-  explicit ProviderAccess(CZorvanDoc& doc);
 
   // Whether the user has chosen providers ("\Providers.txt" holds a record). Until then the
   // analysis and the lists keep asking the quote service of "\QuoteHosts.txt".

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "platform/Clock.h"
 #include "platform/Text.h"
 #include "platform/UserInterface.h"
@@ -12,7 +12,7 @@
 #include "quotes/HistoryImport.h"
 #include "quotes/PriceAdjustment.h"
 #include "quotes/ProviderAccess.h"
-#include "settings/COptionsDlg.h"
+#include "settings/QuoteHosts.h"
 
 namespace tarvex {
 
@@ -31,11 +31,11 @@ bool Among(const std::string& text, std::initializer_list<const char*> names) {
 }
 
 // The Options' sources that named the quote service's own hosts (not the user's URLs).
-bool HistoryFromService(const CZorvanDoc& doc) {
-  return Among(doc.options.texts[COptionsDlg::kHistSource], {"Data Source 1", "Data Source 2"});
+bool HistoryFromService(const QuoteRequest& request) {
+  return Among(request.historySource, {"Data Source 1", "Data Source 2"});
 }
-bool LiveFromService(const CZorvanDoc& doc) {
-  return Among(doc.options.texts[COptionsDlg::kLatestSource],
+bool LiveFromService(const QuoteRequest& request) {
+  return Among(request.liveSource,
                {"Data Source 1", "Data Source 2", "Data Source 3", "Real-Time ECN"});
 }
 
@@ -79,7 +79,7 @@ void ToAdjustedPrices(std::vector<HistoryRow>& rows) {
 // The live quote of the symbol goes in front of the history as the snapshot of the quote
 // service did, but only when it is of a newer day than the newest bar: a provider whose history
 // already holds today's bar must not give it twice, and an older quote is no newer bar.
-void PutLiveQuoteInFront(CZorvanDoc& doc, ProviderAccess& access, const std::string& symbol,
+void PutLiveQuoteInFront(CQuoteDownloader& d, ProviderAccess& access, const std::string& symbol,
                          int newest, bool weekly, std::vector<std::string>& notes) {
   const std::string one[] = {symbol};
   const QuoteBatch batch = LiveQuotesOf(access, one);
@@ -91,7 +91,6 @@ void PutLiveQuoteInFront(CZorvanDoc& doc, ProviderAccess& access, const std::str
   const bool newer =
       weekly ? quote.date > 0 && WeekOf(quote.date) > WeekOf(newest) : quote.date > newest;
   if (!newer) return;
-  CQuoteDownloader& d = doc.downloader;
   d.m_snapPrice = quote.last;
   d.m_snapOpen = quote.open.value_or(quote.last);
   d.m_snapHigh = quote.high.value_or(quote.last);
@@ -105,14 +104,14 @@ void PutLiveQuoteInFront(CZorvanDoc& doc, ProviderAccess& access, const std::str
 
 // The bars the series takes: the newest of the history, adjusted as the Options choose, as
 // weekly bars for the weekly period.
-std::vector<HistoryRow> SeriesRows(CZorvanDoc& doc, ProviderHistory& history, bool weekly,
-                                   std::vector<std::string>& notes) {
+std::vector<HistoryRow> SeriesRows(PriceAdjustment adjustment, ProviderHistory& history,
+                                   bool weekly, std::vector<std::string>& notes) {
   std::vector<HistoryRow> rows = std::move(history.bars.rows);
   const std::size_t keep = CQuoteDownloader::kMaxHistoryBars;
   // Daily bars are cut before they are adjusted, as a stored history is read: the same rows
   // give the same series whichever way they came.
   if (!weekly && rows.size() > keep) rows.erase(rows.begin(), rows.end() - keep);
-  for (std::string& note : AdjustAndNote(rows, history.events, doc.m_priceAdjustment))
+  for (std::string& note : AdjustAndNote(rows, history.events, adjustment))
     notes.push_back(std::move(note));
   if (!weekly) return rows;
   ToAdjustedPrices(rows);
@@ -121,44 +120,52 @@ std::vector<HistoryRow> SeriesRows(CZorvanDoc& doc, ProviderHistory& history, bo
   return rows;
 }
 
-void LoadHistory(CZorvanDoc& doc, ProviderAccess& access, bool weekly) {
-  const std::string symbol = ImportSymbol(doc.m_entryCode);
-  const int today = DayNumberOf(doc.clock().Now());
+void LoadHistory(const QuoteRequest& request, const QuoteServices& services,
+                 CQuoteDownloader& downloader, AnalysisPane& q, ProviderAccess& access, bool weekly,
+                 QuoteLoad& load) {
+  const std::string symbol = ImportSymbol(request.entryCode);
+  const int today = DayNumberOf(services.clock.Now());
   const int from = MonthsBefore(today, weekly ? kWeeklyMonths : kDailyMonths);
   const std::vector<const ProviderRow*> rows = HistoryProvidersFor(access, symbol, {});
   ChainHistory chain = HistoryFromProviders(access.Session(), rows, symbol, from, today, false);
   std::vector<std::string> notes = access.Problems();
   if (!chain.outcome.ok()) {
-    doc.m_quotesAskedFrom = "through the quote providers: " + chain.outcome.failure.Message();
-    if (!notes.empty() && !doc.InBatchRun()) doc.ui().ShowStatus(Joined(notes) + ".");
+    load.askedFrom = "through the quote providers: " + chain.outcome.failure.Message();
+    if (!notes.empty() && !request.batchRun) services.ui.ShowStatus(Joined(notes) + ".");
     return;
   }
-  doc.m_quotesAskedFrom = std::string("from ") + chain.from->title;
+  load.askedFrom = std::string("from ") + chain.from->title;
   ProviderHistory& history = chain.outcome.value;
   notes.insert(notes.end(), history.notes.begin(), history.notes.end());
   if (history.basis != PriceBasis::kRaw)
     notes.push_back(std::string(chain.from->title) +
                     " gives prices adjusted for splits and dividends; they are analysed as given");
-  std::vector<HistoryRow> bars = SeriesRows(doc, history, weekly, notes);
-  const bool live = doc.m_online == 1 && doc.m_liveQuoteMode != 0 && LiveFromService(doc);
+  std::vector<HistoryRow> bars = SeriesRows(request.priceAdjustment, history, weekly, notes);
+  const bool live = request.online == 1 && request.liveQuoteMode != 0 && LiveFromService(request);
   if (live && !bars.empty())
-    PutLiveQuoteInFront(doc, access, symbol, bars.back().date, weekly, notes);
-  doc.downloader.StoreHistoryRows(doc, bars, true);
-  if (!notes.empty() && !doc.InBatchRun())
-    doc.ui().ShowStatus(symbol + " " + doc.m_quotesAskedFrom + ": " + Joined(notes) + ".");
+    PutLiveQuoteInFront(downloader, access, symbol, bars.back().date, weekly, notes);
+  load.historyLoaded = downloader.StoreHistoryRows(request, q, bars, true);
+  if (!notes.empty() && !request.batchRun)
+    services.ui.ShowStatus(symbol + " " + load.askedFrom + ": " + Joined(notes) + ".");
 }
 
 }  // namespace
 
-bool LoadWebHistoryFromProviders(CZorvanDoc& doc) {
-  if (!LoadProviderSettings(doc.dataFolder()).present) {
-    doc.m_quotesHint = kChooseProvidersHint;
+ProviderAccess ProviderAccessFor(const QuoteRequest& request, const QuoteServices& services) {
+  return ProviderAccess(services.dataFolder, services.http, services.ui, request.providerUrls,
+                        LoadQuoteHosts(services.dataFolder).trustedCa);
+}
+
+bool LoadWebHistoryFromProviders(const QuoteRequest& request, const QuoteServices& services,
+                                 CQuoteDownloader& downloader, AnalysisPane& q, QuoteLoad& load) {
+  if (!LoadProviderSettings(services.dataFolder).present) {
+    load.hint = kChooseProvidersHint;
     return false;
   }
-  const std::string& period = doc.options.texts[COptionsDlg::kTimeFrame];
-  if (!HistoryFromService(doc) || (period != "Daily" && period != "Weekly")) return false;
-  ProviderAccess access(doc);
-  LoadHistory(doc, access, period == "Weekly");
+  const std::string& period = request.timeFrame;
+  if (!HistoryFromService(request) || (period != "Daily" && period != "Weekly")) return false;
+  ProviderAccess access = ProviderAccessFor(request, services);
+  LoadHistory(request, services, downloader, q, access, period == "Weekly", load);
   return true;
 }
 
@@ -184,9 +191,10 @@ void WriteQuoteColumns(const LiveQuote& quote, ListRow& row) {
   if (quote.high) row[kRawHigh] = Number(*quote.high);
 }
 
-bool FetchListFromProviders(CZorvanDoc& doc, ListRows& rows) {
-  if (!LoadProviderSettings(doc.dataFolder()).present || !LiveFromService(doc)) return false;
-  ProviderAccess access(doc);
+bool FetchListFromProviders(const QuoteRequest& request, const QuoteServices& services,
+                            ListRows& rows, std::string& note) {
+  if (!LoadProviderSettings(services.dataFolder).present || !LiveFromService(request)) return false;
+  ProviderAccess access = ProviderAccessFor(request, services);
   std::vector<std::string> symbols;
   for (const ListRow& row : rows)
     if (!row[0].empty()) symbols.push_back(ImportSymbol(row[0]));
@@ -204,8 +212,8 @@ bool FetchListFromProviders(CZorvanDoc& doc, ListRows& rows) {
                  std::to_string(batch.missing.size()) + " of " + std::to_string(symbols.size()) +
                      " symbols without a live quote");
   if (notes.empty()) return true;
-  doc.lists.m_loadNote = Joined(notes) + ".";
-  if (!doc.InBatchRun()) doc.ui().ShowStatus(doc.lists.m_loadNote);
+  note = Joined(notes) + ".";
+  if (!request.batchRun) services.ui.ShowStatus(note);
   return true;
 }
 

@@ -12,31 +12,40 @@
 #include "core/HistoryRows.h"
 #include "providers/ProviderTypes.h"
 #include "quotes/ListRows.h"
+#include "quotes/QuoteRequest.h"
 
 namespace tarvex {
 
-class CZorvanDoc;
+class AnalysisPane;
+class CQuoteDownloader;
 
 // What a run that got nothing from the quote service tells the user.
 inline constexpr const char* kChooseProvidersHint =
     "Quotes of today's markets come from the quote providers once they are chosen: "
     "设置 > Quote providers... (tarvex-cli --set history=yahoo quote-providers).";
 
+// The providers as a request reaches them: the data folder's settings and keys, the request's
+// base URLs, and the services' HTTP client and Cancel.
+ProviderAccess ProviderAccessFor(const QuoteRequest& request, const QuoteServices& services);
+
 // The web download of quote source 2 through the providers: the daily (or weekly) history of
-// the document's entry code (in capitals, a terminal's sh600000 as 600000.SS) from its history
+// the request's entry code (in capitals, a terminal's sh600000 as 600000.SS) from its history
 // providers, the newest bars adjusted for the
 // history's splits and dividends as the Options choose (as quote source 6 reads a stored
-// history), with the live quote in front as a bar of its own when it is of a newer day than the
-// newest bar (of a newer week for weekly bars). False, with nothing done, when the download does
-// not go through the providers; then the hint is set for a run that gets nothing when providers
-// are not chosen.
-bool LoadWebHistoryFromProviders(CZorvanDoc& doc);
+// history), with the live quote in front as a bar of its own (the downloader's snapshot) when it
+// is of a newer day than the newest bar (of a newer week for weekly bars). False, with nothing
+// done, when the download does not go through the providers; then the hint is set in `load` for
+// a run that gets nothing when providers are not chosen.
+bool LoadWebHistoryFromProviders(const QuoteRequest& request, const QuoteServices& services,
+                                 CQuoteDownloader& downloader, AnalysisPane& quotes,
+                                 QuoteLoad& load);
 
 // The live quotes of a list's rows through the providers, into the raw columns the snapshot
 // parsers fill (date, time, last, change, percent change, previous close, volume, open, low,
-// high); the rows without a quote are named in the status line. False, with nothing done, when
-// the lists' live quotes do not go through the providers.
-bool FetchListFromProviders(CZorvanDoc& doc, ListRows& rows);
+// high); the rows without a quote are named in `note` and in the status line. False, with
+// nothing done, when the lists' live quotes do not go through the providers.
+bool FetchListFromProviders(const QuoteRequest& request, const QuoteServices& services,
+                            ListRows& rows, std::string& note);
 
 // Writes a quote into the raw columns of a list row.
 void WriteQuoteColumns(const LiveQuote& quote, ListRow& row);

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "document/CZorvanDoc.h"
+#include "core/AnalysisPane.h"
 #include "platform/UserInterface.h"
 #include "quotes/DateRules.h"
 #include "quotes/QuoteText.h"
@@ -85,8 +85,7 @@ void ReadIndianRecord(std::string_view line, bool marketColumn, Record& r) {
   if (RestAfterComma(line, d + 7, rest)) r.volume = rest;
 }
 
-Layout ChooseLayout(const CZorvanDoc& doc, bool fromIndianSource) {
-  const std::string& label = doc.m_entryLabel;
+Layout ChooseLayout(const std::string& label, bool fromIndianSource) {
   if (fromIndianSource || label.find(".BO") != std::string::npos ||
       label.find(".NS") != std::string::npos)
     return Layout::Indian;
@@ -148,22 +147,22 @@ int StoreNewestFirst(AnalysisPane& q, const std::vector<Record>& records) {
 
 }  // namespace
 
-void ReadQuoteFile(CZorvanDoc& doc, bool fromIndianSource) {
-  AnalysisPane& q = doc.quotes;
+bool ReadQuoteFile(AnalysisPane& q, const std::string& entryLabel, UserInterface& ui,
+                   bool fromIndianSource) {
   q.barCount = 0;
-  const Layout layout = ChooseLayout(doc, fromIndianSource);
+  const Layout layout = ChooseLayout(entryLabel, fromIndianSource);
   std::vector<Record> records;
   if (!ReadRecords(BufferText(q), layout, records)) {
-    doc.ui().Message("The data format is not correct.");
-    return;
+    ui.Message("The data format is not correct.");
+    return false;
   }
-  if (records.size() < 3) return;  // fewer than three records: nothing is stored
+  if (records.size() < 3) return false;  // fewer than three records: nothing is stored
   const int n = StoreNewestFirst(q, records);
   // The oldest kept bar stays in the arrays but is not counted.
   q.barCount = n > 0 ? n - 1 : 0;
-  if (n > 5) doc.eodReader.m_historyLoaded = 1;
   if (layout == Layout::Plain)
     for (int i = 0; i < n; ++i) NormaliseFixed(q.dates[i]);
+  return n > 5;
 }
 
 }  // namespace tarvex

@@ -272,7 +272,7 @@ TEST(AppModelDialog, ManyChoicesFormAGridAndLongTextsABoxOfLines) {
   std::vector<DialogModel> asked;
   t.ui.onDialog = [&](DialogModel& model) { asked.push_back(model); };
   t.doc->lists.m_listNumber = 7;
-  t.doc->lists.EditLists(*t.doc);
+  t.doc->lists.EditLists(t.doc->ui(), t.doc->dataFolder());
   ASSERT_EQ(asked.size(), 2u);
 
   DialogModel& picker = asked[0];

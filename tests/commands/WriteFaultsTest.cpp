@@ -12,6 +12,7 @@
 #include "document/CZorvanDoc.h"
 #include "document/OptimisationRuns.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "optimize/BackTest.h"
 #include "optimize/OptimalParameterStore.h"
 #include "platform/DialogModel.h"
@@ -118,7 +119,7 @@ const std::vector<Writer>& Writers() {
       {"save settings", "saveQ.txt", false,
        [](test::TestDocument& t, test::TempDataFolder&) {
          Answer(t, [](DialogModel& m) { m.SetValue("extension", "csv"); });
-         t.doc->saver.PrepareSave(*t.doc);
+         t.doc->saver.PrepareSave(t.doc->ui(), t.doc->dataFolder());
        }},
       {"list", "List3.csv", false,
        [](test::TestDocument& t, test::TempDataFolder&) {
@@ -128,7 +129,7 @@ const std::vector<Writer>& Writers() {
            else
              m.SetValue("codes", "600519.SS 000001.SS");
          });
-         t.doc->lists.EditLists(*t.doc);
+         t.doc->lists.EditLists(t.doc->ui(), t.doc->dataFolder());
        }},
       {"list names", "ListName.csv", false,
        [](test::TestDocument& t, test::TempDataFolder&) {
@@ -136,12 +137,12 @@ const std::vector<Writer>& Writers() {
          Answer(t, [](DialogModel& m) {
            if (m.Find("name")) m.SetValue("name", "Banks");
          });
-         t.doc->lists.EditLists(*t.doc);
+         t.doc->lists.EditLists(t.doc->ui(), t.doc->dataFolder());
        }},
       {"tracking file", "List/List1Track.csv", true,
        [](test::TestDocument& t, test::TempDataFolder& folder) {
          folder.Write("List1.csv", "zx7No, 600519.SS IBM");
-         t.doc->lists.LoadList(*t.doc, 1);
+         LoadList(*t.doc, 1);
        }},
       {"optimal parameters", "opd.txt", false,
        [](test::TestDocument& t, test::TempDataFolder&) {
@@ -156,7 +157,7 @@ const std::vector<Writer>& Writers() {
          t.doc->saver.m_extension = "csv";
          t.doc->m_entryLabel = "600519.SS";
          ThreeBars(*t.doc);
-         t.doc->saver.SaveQuotes(*t.doc);
+         SaveQuotes(*t.doc);
        }},
   };
   return writers;
@@ -242,7 +243,7 @@ TEST(WriteFaults, SettingsTooLongToReadBackAreNotSaved) {
       {"saveQ.txt",
        [](test::TestDocument& t) {
          Answer(t, [](DialogModel& m) { m.SetValue("folder", "/" + std::string(2000, 'x')); });
-         t.doc->saver.PrepareSave(*t.doc);
+         t.doc->saver.PrepareSave(t.doc->ui(), t.doc->dataFolder());
        }},
   };
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/AxisMarks.h"
 #include "support/TestSupport.h"
 
@@ -37,7 +38,7 @@ struct CurrencyRun {
   void Load(const std::string& label) {
     doc.m_entryLabel = label;
     doc.quotes.ClearSeries();
-    doc.currencyLoader.Load(doc);
+    LoadCurrencyFile(doc);
   }
 };
 

@@ -11,6 +11,7 @@
 #include "SampleData.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/CQuoteDownloader.h"
 #include "settings/QuoteHosts.h"
@@ -97,7 +98,7 @@ class DownloaderTest : public ::testing::Test {
   AnalysisPane& Load() {
     doc_->quotes.ClearSeries();
     doc_->downloader.ResetSnapshot();
-    doc_->downloader.Load(*doc_);
+    LoadWebQuotes(*doc_);
     return doc_->quotes;
   }
 

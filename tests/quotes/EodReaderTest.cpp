@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/CEodReader.h"
 #include "settings/SettingsFile.h"
 #include "support/QuoteFixtures.h"
@@ -23,7 +24,7 @@ struct EodRun {
   }
   void Load() {
     doc.quotes.ClearSeries();
-    doc.eodReader.Load(doc);
+    LoadEndOfDay(doc);
   }
   const AnalysisPane& q() const { return doc.quotes; }
 };
@@ -235,7 +236,7 @@ TEST(EodDayFileOfAList, NewestFileAndRawColumns) {
                    "600519.SS , 2006 02 27 ,50.1,52.3,49.8,51.0,123 456\r\n"
                    "X600000.SS,20060227,9,9,9,9,9\n");
   std::string text;
-  ASSERT_TRUE(ReadNewestDayFile(run.doc, text));
+  ASSERT_TRUE(ReadNewestDayFile(QuoteRequestOf(run.doc), QuoteServicesOf(run.doc), text));
   EodLineFields fields;
   ASSERT_TRUE(TakeListLine(text, "600519.SS", fields));
   EXPECT_FALSE(TakeListLine(text, "600000.SS", fields));  // only in an older file
@@ -256,9 +257,9 @@ TEST(EodDayFileOfAList, NoFileWithin398Days) {
   // From 3 March 2006, 398 walk days reach back to 9 February 2005.
   run.folder.Write("20050208.txt", "600519.SS,1,1,1,1,1,1\n");
   std::string text;
-  EXPECT_FALSE(ReadNewestDayFile(run.doc, text));
+  EXPECT_FALSE(ReadNewestDayFile(QuoteRequestOf(run.doc), QuoteServicesOf(run.doc), text));
   run.folder.Write("20050209.txt", "600519.SS,1,1,1,1,1,1\n");
-  EXPECT_TRUE(ReadNewestDayFile(run.doc, text));
+  EXPECT_TRUE(ReadNewestDayFile(QuoteRequestOf(run.doc), QuoteServicesOf(run.doc), text));
   EXPECT_TRUE(run.t.ui.messages.empty());
 }
 

@@ -6,6 +6,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSignals.h"
+#include "document/QuoteLoading.h"
 #include "quotes/AxisMarks.h"
 #include "quotes/DateRules.h"
 #include "quotes/HistoryFileLoader.h"
@@ -81,7 +82,7 @@ TEST(HistoricalFile, PlainRowsGiveTheSeriesTheDownloadGivesForTheSameRows) {
   AnalysisPane& want = downloaded.doc->quotes;
   want.ClearSeries();
   std::copy(web.begin(), web.end(), want.downloadBuffer.begin());
-  downloaded.doc->downloader.ParseHistory(*downloaded.doc);
+  downloaded.doc->downloader.ParseHistory(QuoteRequestOf(*downloaded.doc), downloaded.doc->quotes);
   ComputeDailyAxisMarks(want);
 
   test::TempDataFolder folder;

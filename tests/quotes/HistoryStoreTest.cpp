@@ -11,6 +11,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSignals.h"
+#include "document/QuoteLoading.h"
 #include "platform/Clock.h"
 #include "platform/HttpClient.h"
 #include "platform/Text.h"
@@ -165,7 +166,7 @@ TEST(HistoryOrder, AdjustedPricesBeyondAnyNumberAreNoBar) {
                         "2024-07-03,10,11,9,10.5,100,10.5\n"
                         "2024-07-02,1,2,0.5,1e-300,10,1e300\n"
                         "2024-07-01,10,11,9,10.5,100,10.5\n");
-  t.doc->downloader.ParseHistory(*t.doc);
+  t.doc->downloader.ParseHistory(QuoteRequestOf(*t.doc), t.doc->quotes);
   ASSERT_EQ(q.barCount, 2);
   EXPECT_EQ(q.dates[1], "01-Jul-2024");
   for (int bar = 0; bar < 2; ++bar) EXPECT_TRUE(std::isfinite(q.open[bar]));

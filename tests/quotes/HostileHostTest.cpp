@@ -10,6 +10,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"
@@ -48,7 +49,7 @@ class HostileHostTest : public ::testing::Test {
     doc_->m_liveQuoteMode = 1;  // a delayed snapshot first, then the history
     doc_->quotes.ClearSeries();
     const auto start = std::chrono::steady_clock::now();
-    doc_->downloader.Load(*doc_);
+    LoadWebQuotes(*doc_);
     return std::chrono::steady_clock::now() - start;
   }
 
@@ -60,7 +61,7 @@ class HostileHostTest : public ::testing::Test {
     rows[0][0] = "600519.SS";
     rows[1][0] = "000001.SS";
     rows[2][0] = "000001.SZ";
-    doc_->listQuotes.FetchList(*doc_, rows);
+    doc_->listQuotes.FetchList(QuoteRequestOf(*doc_), QuoteServicesOf(*doc_), rows);
     return rows;
   }
 

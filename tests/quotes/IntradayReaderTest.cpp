@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/CIntradayReader.h"
 #include "quotes/QuoteTestHelpers.h"
 #include "settings/SettingsFile.h"
@@ -32,7 +33,7 @@ struct IntradayRun {
   }
   void Load() {
     doc.quotes.ClearSeries();
-    doc.intradayReader.Load(doc);
+    LoadIntradayFile(doc);
   }
   const AnalysisPane& q() const { return doc.quotes; }
 };
@@ -164,12 +165,11 @@ TEST(IntradayReader, AxisMarksWhereTheStampPartChanges) {
   };
   for (const auto& c : cases) {
     test::TestDocument t;
-    t.doc->m_entryLabel = c.label;
     std::string text = kHeader;
     for (int k = 3; k >= 0; --k) text += Format("%s\t1\t1\t1\t1\t1\n", c.stamps[k]);
     t.doc->quotes.ClearSeries();
     test::SetDownloadText(t.doc->quotes, text);
-    t.doc->intradayReader.ParseIntraday(*t.doc);
+    CIntradayReader::ParseIntraday(t.doc->quotes, c.label);
     EXPECT_EQ(t.doc->quotes.axisMarkBar[0], c.firstMark) << c.label;
     EXPECT_EQ(t.doc->quotes.axisMarkText[0], c.text) << c.label;
   }

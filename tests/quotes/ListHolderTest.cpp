@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "platform/TextEncoding.h"
 #include "quotes/CListHolder.h"
 #include "settings/COptionsDlg.h"
@@ -153,9 +154,9 @@ class ListLoadTest : public ::testing::Test {
 };
 
 TEST_F(ListLoadTest, AnEmptyListShowsItsMessageAndLoadsNothing) {
-  doc().lists.LoadList(doc(), 4);  // no file at all
+  LoadList(doc(), 4);  // no file at all
   CListHolder::WriteListFile(folder_.data(), 5, "   ");
-  doc().lists.LoadList(doc(), 5);
+  LoadList(doc(), 5);
   EXPECT_EQ(td_.ui.messages, (std::vector<std::string>{"请在个股行情表中输入股票代码",
                                                        "请在个股行情表中输入股票代码"}));
   EXPECT_TRUE(doc().lists.m_slotRows[0][0].empty());
@@ -169,7 +170,7 @@ TEST_F(ListLoadTest, OfflineListTakesTheNewestDayFileAndOnlyFortySlots) {
   std::string codes = "600011.SS Bank(000001.SS) Broken(600000.SS";
   for (int k = 3; k < 45; ++k) codes += " X" + std::to_string(k) + ".SS";
   ASSERT_TRUE(CListHolder::WriteListFile(folder_.data(), 7, codes));
-  doc().lists.LoadList(doc(), 7);
+  LoadList(doc(), 7);
   EXPECT_TRUE(td_.ui.messages.empty());
 
   const CListHolder& l = doc().lists;
@@ -241,7 +242,7 @@ TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
       m.SetValue("name", "我的表");
     }
   };
-  ASSERT_TRUE(doc().lists.EditLists(doc()));
+  ASSERT_TRUE(doc().lists.EditLists(doc().ui(), doc().dataFolder()));
   EXPECT_EQ(shown, (std::vector<std::string>{"IBM YHOO", ""}));
   EXPECT_EQ(td_.ui.dialogTitles,
             (std::vector<std::string>{"选择一个表  ", "输入或修改股票代码表  "}));
@@ -269,13 +270,13 @@ TEST_F(ListLoadTest, EditingAListRewritesItsFileAndAllTwentyNames) {
 
 TEST_F(ListLoadTest, CancellingEitherDialogWritesNothing) {
   td_.ui.dialogAnswer = false;
-  EXPECT_FALSE(doc().lists.EditLists(doc()));
+  EXPECT_FALSE(doc().lists.EditLists(doc().ui(), doc().dataFolder()));
   EXPECT_EQ(td_.ui.dialogTitles.size(), 1u);
   td_.ui.dialogAnswer = true;
   td_.ui.onDialog = [this](DialogModel& m) {
     if (!m.Find("list")) td_.ui.dialogAnswer = false;
   };
-  EXPECT_FALSE(doc().lists.EditLists(doc()));
+  EXPECT_FALSE(doc().lists.EditLists(doc().ui(), doc().dataFolder()));
   EXPECT_EQ(folder_.Read("List1.csv").find("zx7No"), std::string::npos);
   EXPECT_EQ(folder_.Read("ListName.csv").find("zx7No"), std::string::npos);
 }

@@ -10,6 +10,7 @@
 #include "QuoteService.h"
 #include "SampleData.h"
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/CListHolder.h"
 #include "quotes/CListQuoteLoader.h"
@@ -88,7 +89,7 @@ class ListQuoteLoaderTest : public ::testing::Test {
   const CListHolder& LoadOnline(const std::string& source) {
     WriteOptions(folder_, "Online", source);
     CListHolder::WriteListFile(folder_.data(), 1, "600011.SS Index(000001.SS) NOPE.SS 399001.SZ");
-    doc_->lists.LoadList(*doc_, 1);
+    LoadList(*doc_, 1);
     return doc_->lists;
   }
 
@@ -123,21 +124,26 @@ TEST_F(ListQuoteLoaderTest, RequestPathsByDataSource) {
     doc_->options.texts[COptionsDlg::kLatestSource] = c.source;
     std::string path;
     CListQuoteLoader loader;
-    ASSERT_TRUE(loader.BuildRequest(*doc_, rows, path)) << c.source;
+    std::string entryCode;
+    ASSERT_TRUE(
+        loader.BuildRequest(QuoteRequestOf(*doc_), QuoteServicesOf(*doc_), rows, path, entryCode))
+        << c.source;
     EXPECT_EQ(path, c.path) << c.source;
     EXPECT_EQ(loader.m_host,
               c.source == std::string("Specified Data Source") ? "quotes.example" : server_.host());
-    EXPECT_EQ(doc_->m_entryCode, "A.SS");
+    EXPECT_EQ(entryCode, "A.SS");
   }
   // A list entry stays inside its query value.
   EXPECT_EQ(CListQuoteLoader::CodesText(RowsOf({"A.SS&f=x", "B C"})), "+A.SS%26f%3Dx+B%20C");
   // Without a Shanghai/Shenzhen code nothing is requested.
-  std::string path;
+  std::string path, entryCode;
   CListQuoteLoader loader;
-  EXPECT_FALSE(loader.BuildRequest(*doc_, RowsOf({"IBM", "0001.HK"}), path));
-  EXPECT_EQ(doc_->m_entryCode, "0001.HK");
-  EXPECT_FALSE(loader.BuildRequest(*doc_, RowsOf({"IBM"}), path));
-  EXPECT_EQ(doc_->m_entryCode, "YHOO");
+  const QuoteRequest request = QuoteRequestOf(*doc_);
+  const QuoteServices services = QuoteServicesOf(*doc_);
+  EXPECT_FALSE(loader.BuildRequest(request, services, RowsOf({"IBM", "0001.HK"}), path, entryCode));
+  EXPECT_EQ(entryCode, "0001.HK");
+  EXPECT_FALSE(loader.BuildRequest(request, services, RowsOf({"IBM"}), path, entryCode));
+  EXPECT_EQ(entryCode, "YHOO");
 }
 
 TEST_F(ListQuoteLoaderTest, DelayedSnapshotsOfAListOnline) {

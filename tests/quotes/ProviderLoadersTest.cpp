@@ -8,6 +8,7 @@
 #include "commands/CommandContext.h"
 #include "commands/CommandSet.h"
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -160,7 +161,7 @@ TEST_F(ThroughProviders, AListsLiveQuotesComeFromTheLiveQuoteProviders) {
   for (const char* name : {"yahoo", "tencent"}) preferences.baseUrls[name] = served.url();
   Choose(preferences);
   CListHolder::WriteListFile(folder_.data(), 1, "600036.SS Apple(AAPL) ZZZZ");
-  Doc().lists.LoadList(Doc(), 1);
+  LoadList(Doc(), 1);
   const ListRows& rows = Doc().lists.m_slotRows;
   const std::vector<quoted::DailyBar>& cmb = served.data().at("600036.SS");
   EXPECT_EQ(rows[0][5], "33.71");

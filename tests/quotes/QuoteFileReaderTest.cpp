@@ -27,11 +27,11 @@ std::string PlainFile(int lines) {
 struct Read {
   test::TestDocument t;
   AnalysisPane& q = t.doc->quotes;
+  bool historyLoaded = false;
   explicit Read(const std::string& text, const std::string& label = "EURUSD") {
-    t.doc->m_entryLabel = label;
     q.ClearSeries();
     test::SetDownloadText(q, text);
-    ReadQuoteFile(*t.doc);
+    historyLoaded = ReadQuoteFile(q, label, t.doc->ui());
   }
 };
 
@@ -164,17 +164,16 @@ TEST(ReadQuoteFile, IndianExchangeLayoutByLabel) {
 
   // The download component names the specified Indian source explicitly.
   test::TestDocument t;
-  t.doc->m_entryLabel = "INFY";
   test::SetDownloadText(t.doc->quotes, text);
-  ReadQuoteFile(*t.doc, true);
+  ReadQuoteFile(t.doc->quotes, "INFY", t.doc->ui(), true);
   EXPECT_EQ(t.doc->quotes.barCount, 3);
 }
 
 TEST(ReadQuoteFile, MoreThanFiveBarsMarkTheHistoryLoaded) {
   Read few(PlainFile(5));
-  EXPECT_EQ(few.t.doc->eodReader.m_historyLoaded, 0);
+  EXPECT_FALSE(few.historyLoaded);
   Read many(PlainFile(6));
-  EXPECT_EQ(many.t.doc->eodReader.m_historyLoaded, 1);
+  EXPECT_TRUE(many.historyLoaded);
 }
 
 TEST(ReadQuoteFile, BadInputNeverCrashesAndStoresOnlyWhatIsSound) {

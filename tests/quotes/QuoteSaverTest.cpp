@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/CQuoteSaver.h"
 #include "support/TestSupport.h"
 
@@ -129,7 +130,7 @@ TEST(QuoteSaverSettings, DialogWritesTheFileAndItReadsBack) {
     m.SetValue("folder", target);
     m.SetValue("extension", "csv");
   };
-  ASSERT_TRUE(t.doc->saver.PrepareSave(*t.doc));
+  ASSERT_TRUE(t.doc->saver.PrepareSave(t.doc->ui(), t.doc->dataFolder()));
   EXPECT_EQ(folder.Read("saveQ.txt"), "qBn46PuV,2qBn46PuV,1qBn46PuV,YYMMDD(040608)qBn46PuV," +
                                           target + "qBn46PuV,csvqBn46PuV,");
   CQuoteSaver again;
@@ -147,7 +148,7 @@ TEST(QuoteSaverSettings, DialogWritesTheFileAndItReadsBack) {
     m.SetValue("extension", "txt");
   };
   t.ui.dialogAnswer = false;
-  EXPECT_FALSE(t.doc->saver.PrepareSave(*t.doc));
+  EXPECT_FALSE(t.doc->saver.PrepareSave(t.doc->ui(), t.doc->dataFolder()));
   EXPECT_NE(folder.Read("saveQ.txt").find("csvqBn46PuV,"), std::string::npos);
 }
 
@@ -195,7 +196,7 @@ TEST(QuoteSaverSave, FolderWithOrWithoutSlashGivesTheSameFile) {
     fs::create_directories(f.folder.File("saved"));
     f.doc.saver.m_folder = f.folder.File("saved") + tail;
     f.doc.m_entryLabel = "000001.SS";
-    ASSERT_TRUE(f.doc.saver.SaveQuotes(f.doc)) << tail;
+    ASSERT_TRUE(SaveQuotes(f.doc)) << tail;
     EXPECT_EQ(f.folder.Read("saved/000001.SS.txt"), f.doc.saver.QuoteFileText(f.doc.quotes));
     EXPECT_TRUE(f.t.ui.messages.empty());
     EXPECT_EQ(f.doc.m_quoteSource, 2);
@@ -207,7 +208,7 @@ TEST(QuoteSaverSave, ExistingFileIsReplaced) {
   f.folder.Write("saved/X.txt", std::string(5000, 'z'));
   f.doc.saver.m_folder = f.folder.File("saved");
   f.doc.m_entryLabel = "X";
-  ASSERT_TRUE(f.doc.saver.SaveQuotes(f.doc));
+  ASSERT_TRUE(SaveQuotes(f.doc));
   EXPECT_EQ(f.folder.Read("saved/X.txt"), f.doc.saver.QuoteFileText(f.doc.quotes));
 }
 
@@ -215,7 +216,7 @@ TEST(QuoteSaverSave, MissingFolderSetsSource200AndWritesNothing) {
   SaveFixture f;
   f.doc.saver.m_folder = f.folder.File("nowhere");
   f.doc.m_entryLabel = "000001.SS";
-  EXPECT_FALSE(f.doc.saver.SaveQuotes(f.doc));
+  EXPECT_FALSE(SaveQuotes(f.doc));
   EXPECT_EQ(f.doc.m_quoteSource, 200);
   EXPECT_EQ(f.t.ui.messages, std::vector<std::string>{"There isn't " + f.folder.File("nowhere") +
                                                       " on the computer."});
@@ -228,7 +229,7 @@ TEST(QuoteSaverSave, LabelsThatAreNoSingleFileNameAreRefused) {
     fs::create_directories(f.folder.File("saved/inner"));
     f.doc.saver.m_folder = f.folder.File("saved/inner");
     f.doc.m_entryLabel = label;
-    EXPECT_FALSE(f.doc.saver.SaveQuotes(f.doc)) << label;
+    EXPECT_FALSE(SaveQuotes(f.doc)) << label;
     EXPECT_EQ(f.t.ui.messages.size(), 1u) << label;
     EXPECT_EQ(f.doc.m_quoteSource, 2) << label;
     // Nothing was written anywhere below the data folder but the folders made here.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "document/CZorvanDoc.h"
+#include "document/QuoteLoading.h"
 #include "quotes/DateRules.h"
 #include "support/QuoteFixtures.h"
 #include "support/TestSupport.h"
@@ -50,7 +51,7 @@ TEST(RealHistories, CurrencyFilesLoadWithThePredictedBarCounts) {
       }
     t.doc->m_entryLabel = "FX";
     t.doc->quotes.ClearSeries();
-    t.doc->currencyLoader.Load(*t.doc);
+    LoadCurrencyFile(*t.doc);
     const AnalysisPane& q = t.doc->quotes;
     EXPECT_TRUE(t.ui.messages.empty()) << c.file;
     EXPECT_EQ(q.barCount, kept - 1) << c.file;
@@ -92,7 +93,7 @@ TEST(RealHistories, EndOfDayFilesLoadWithThePredictedBarCounts) {
       ++expected;
     }
     doc.quotes.ClearSeries();
-    doc.eodReader.Load(doc);
+    LoadEndOfDay(doc);
     const AnalysisPane& q = doc.quotes;
     EXPECT_TRUE(t.ui.messages.empty()) << s.label;
     EXPECT_EQ(q.barCount, expected) << s.label;

@@ -7,6 +7,7 @@
 
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSettings.h"
+#include "document/QuoteLoading.h"
 #include "platform/CurlHttpClient.h"
 #include "quotes/DateRules.h"
 #include "settings/QuoteHosts.h"
@@ -57,7 +58,7 @@ class SpecifiedHttps : public ::testing::Test {
     LoadUrls(*doc_);
     doc_->quotes.ClearSeries();
     ui_.messages.clear();
-    doc_->downloader.Load(*doc_);
+    LoadWebQuotes(*doc_);
     return doc_->quotes;
   }
 

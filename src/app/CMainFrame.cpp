@@ -804,18 +804,15 @@ void CMainFrame::ImportFinished() {
   CloseIfStopped();
 }
 
-// The twenty "List n" menu items show the active document's list names.
+// The twenty "List n" menu items show the names of the data folder's lists, read from its
+// file (no document's lists are read: a command may be working on them).
 void CMainFrame::ShowListNames() {
-  CChildFrame* frame = ActiveFrame();
-  // A busy document's lists belong to its worker; the names follow when the command ends.
-  if (!frame || frame->Busy()) return;
-  CListHolder& lists = frame->doc().lists;
-  lists.LoadListNames(options_.dataFolder);
-  lists.ShowListNames();
+  if (!ActiveFrame()) return;
+  const ListNames texts = ListMenuTexts(ReadListNames(options_.dataFolder));
   for (int k = 0; k < kListCount; ++k) {
     const int id = k < 10 ? 32802 + k : 32813 + (k - 10);
     for (QAction* action : findChildren<QAction*>(QString::number(id)))
-      action->setText(Q(lists.m_menuTexts[k]));
+      action->setText(Q(texts[k]));
   }
 }
 

@@ -198,24 +198,35 @@ void CListHolder::FillDisplayRows(bool online) {
   }
 }
 
-void CListHolder::LoadListNames(const DataFolder& folder) {
+ListNames ReadListNames(const DataFolder& folder) {
   const std::string text = ReadGbkFile(folder, kListNamesFile, kNamesReadLimit);
   const std::string_view marker = kListMarker;
-  for (std::string& name : m_listNames) name.clear();
+  ListNames names;
   std::size_t at = text.find(marker);
-  for (std::size_t k = 0; k < m_listNames.size() && at != std::string::npos; ++k) {
+  for (std::size_t k = 0; k < names.size() && at != std::string::npos; ++k) {
     const std::size_t start = at + marker.size();
     at = text.find(marker, start);
-    m_listNames[k] = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
+    names[k] = text.substr(start, at == std::string::npos ? std::string::npos : at - start);
   }
+  return names;
+}
+
+ListNames ListMenuTexts(const ListNames& names) {
+  // A name is shown whole; the menu itself shortens what does not fit.
+  ListNames texts;
+  for (int k = 0; k < kListCount; ++k) {
+    texts[k] = "List " + std::to_string(k + 1);
+    if (!names[k].empty()) texts[k] += ": " + names[k];
+  }
+  return texts;
+}
+
+void CListHolder::LoadListNames(const DataFolder& folder) {
+  m_listNames = ReadListNames(folder);
 }
 
 void CListHolder::ShowListNames() {
-  // A name is shown whole; the menu itself shortens what does not fit.
-  for (int k = 0; k < kListCount; ++k) {
-    m_menuTexts[k] = "List " + std::to_string(k + 1);
-    if (!m_listNames[k].empty()) m_menuTexts[k] += ": " + m_listNames[k];
-  }
+  m_menuTexts = ListMenuTexts(m_listNames);
 }
 
 bool CListHolder::WriteListFile(const DataFolder& folder, int n, const std::string& codes) {

@@ -26,6 +26,13 @@ inline constexpr const char* kListNamesFile = "\\ListName.csv";
 // The marker before the entries of a list file and before each list name.
 inline constexpr const char* kListMarker = "zx7No,";
 
+// A text per list, "List 1" to "List 20".
+using ListNames = std::array<std::string, kListCount>;
+// The names of the data folder's lists, from "ListName.csv" (missing names are empty).
+ListNames ReadListNames(const DataFolder& folder);
+// The texts of the list menu: "List k", followed by ": " and the name when it has one.
+ListNames ListMenuTexts(const ListNames& names);
+
 // The symbol lists of a document: the list files, the list names, and the 40 slots of the list
 // last loaded (label, code and a row of 40 quote texts each).
 class CListHolder {
@@ -69,8 +76,8 @@ class CListHolder {
   std::array<std::string, 100> m_slotLabels;
   ListRows m_slotRows;
   ListRows m_displayRows;
-  std::array<std::string, kListCount> m_listNames;
-  std::array<std::string, kListCount> m_menuTexts;
+  ListNames m_listNames;
+  ListNames m_menuTexts;
 };
 
 }  // namespace tarvex

@@ -125,6 +125,7 @@ TEST_F(AveragesTest, MaCrossRuleStrictnessBoundsPricesAndScores) {
       [](CZorvanDoc& d) { d.indicators.averages.ScanMaCross(d.quotes); },
       [](CZorvanDoc& d) -> SignalList& { return d.indicators.averages.maCross; },
       [](CZorvanDoc& d) -> const char*& { return d.indicators.averages.maTrend; },
+      test::Settle::kPerSide,
       {test::TieCounts::kOnOlderBar, 100 - 7, test::SignalPriceAt::kBelowTheBar},
       {test::TieCounts::kOnNewerBar, 100 - 7, test::SignalPriceAt::kAboveTheBar},
       0.3,

@@ -722,6 +722,7 @@ test::CrossingRule ChartTypeRule(const char* name, Extra period, Line ChartTypes
           [scan](CZorvanDoc& d) { (d.indicators.chartTypes.*scan)(d.quotes); },
           [list](CZorvanDoc& d) -> SignalList& { return d.indicators.chartTypes.*list; },
           [trend](CZorvanDoc& d) -> const char*& { return d.indicators.chartTypes.*trend; },
+          test::Settle::kNever,
           {kOlder, 100 - 8 - 5, kRefAtBar},
           {kOlder, 100 - 8 - 5, kRefAtBar},
           0.0,

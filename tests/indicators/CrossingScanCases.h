@@ -29,14 +29,20 @@ enum class TieCounts { kOnNeither, kOnNewerBar, kOnOlderBar };
 
 // How the rule's trend word is decided.
 enum class TrendBy {
-  kLineAbove,     // rising only when the line is strictly above the reference on bar 0
-  kLatestSignal,  // rising when the newest buy is newer than the newest sell (empty: bar 0)
+  kLineAbove,  // rising only when the line is strictly above the reference on bar 0
+  // Rising when the newest buy is newer than the newest sell, an empty side reading bar 0: so
+  // no signals, or a buy today alone, read falling, and sells alone read rising.
+  kLatestSignal,
 };
 
 // How far a scan may run when its periods put the bound past the bars: up to the series'
 // capacity (bar i = 399 then compares with a bar 400 that reads 0), up to the last slot but one,
 // or within the bars.
 enum class BoundClamp { kCapacity, kSecondLastSlot, kWithinBars };
+
+// When a scan stops under a walk window (a list is settled on a side once that side holds an
+// entry at or beyond the window): each side on its own, both sides together, or never.
+enum class Settle { kPerSide, kBothSides, kNever };
 
 struct CrossingSide {
   TieCounts tie;
@@ -52,6 +58,7 @@ struct CrossingRule {
   std::function<void(CZorvanDoc&)> scan;  // buys, then sells with the trend
   std::function<SignalList&(CZorvanDoc&)> list;
   std::function<const char*&(CZorvanDoc&)> trend;
+  Settle settle;
   CrossingSide buy;
   CrossingSide sell;
   double increment;
@@ -109,6 +116,7 @@ struct CrossingCase {
   char fill;
   std::vector<int> buys, sells;
   const char* lineAboveTrend;  // the trend of a kLineAbove rule
+  int walkWindow = SignalList::kWholeSeries;
 };
 
 // Scans one pattern and checks the lists, scores, prices and trend against the case.
@@ -116,6 +124,7 @@ inline void CheckCrossingCase(const CrossingRule& rule, CZorvanDoc& doc, const C
   ApplyPattern(rule, doc, c.pattern, c.fill);
   SignalList& list = rule.list(doc);
   list.Reset();
+  list.walkWindow = c.walkWindow;
   rule.trend(doc) = kTrendNone;
   rule.scan(doc);
 
@@ -178,6 +187,26 @@ inline void CheckBoundClamp(const CrossingRule& rule, CZorvanDoc& doc) {
   }
 }
 
+// Under a walk window of 3, alternating crossings stop once each side holds one at bar 3 or
+// beyond. Under a window of 1, buys that follow each other without a sell (possible only where
+// a tie counts) go on while the sells are unsettled, unless each side stops on its own.
+inline void CheckSettling(const CrossingRule& rule, CZorvanDoc& doc) {
+  SCOPED_TRACE("walk window");
+  const bool never = rule.settle == Settle::kNever;
+  CheckCrossingCase(
+      rule, doc,
+      {"HLHLHLHL", 'L', never ? std::vector<int>{0, 2, 4, 6} : std::vector<int>{0, 2, 4},
+       never ? std::vector<int>{1, 3, 5} : std::vector<int>{1, 3}, kTrendUp, 3});
+  const std::vector<int> buys =
+      rule.settle == Settle::kPerSide ? std::vector<int>{0, 2} : std::vector<int>{0, 2, 4};
+  if (rule.buy.tie != rule.sell.tie) return;  // the patterns below would hold sells too
+  if (rule.buy.tie == TieCounts::kOnOlderBar) {
+    CheckCrossingCase(rule, doc, {"HTHTHT", 'T', buys, {}, kTrendUp, 1});
+  } else if (rule.buy.tie == TieCounts::kOnNewerBar) {
+    CheckCrossingCase(rule, doc, {"TLTLTL", 'L', buys, {}, kTrendDown, 1});
+  }
+}
+
 // Runs every pattern through one rule.
 inline void CheckCrossingRule(const CrossingRule& rule, CZorvanDoc& doc) {
   SCOPED_TRACE(rule.name);
@@ -208,6 +237,7 @@ inline void CheckCrossingRule(const CrossingRule& rule, CZorvanDoc& doc) {
     SCOPED_TRACE(c.pattern.size() > 4 ? "bound " + std::to_string(c.pattern.size()) : c.pattern);
     CheckCrossingCase(rule, doc, c);
   }
+  CheckSettling(rule, doc);
   if (rule.buyBoundPastBars) CheckBoundClamp(rule, doc);
 }
 

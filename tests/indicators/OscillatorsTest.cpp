@@ -120,6 +120,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.macdSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.macdTrend; },
+       test::Settle::kPerSide,
        {kNewer, 100 - 9, kRefAtBar},
        {kNewer, 100 - 9, kRefAtBar},
        0.2,
@@ -139,6 +140,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.rsiSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.rsiTrend; },
+       test::Settle::kPerSide,
        {kOlder, 100 - 10 - 6, kRefAtOlderBar},
        {kOlder, 100 - 6, kRefAtOlderBar},  // only the average bounds the sells
        0.4,
@@ -158,6 +160,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.soSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.soTrend; },
+       test::Settle::kPerSide,
        {kNewer, 100 - 20, kRefAtBar},
        {kNewer, 100 - 20, kRefAtBar},
        0.4,
@@ -177,6 +180,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.rocSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.rocTrend; },
+       test::Settle::kPerSide,
        {kNeither, 100 - 10 - 5, kRefAtBar},
        {kNeither, 100 - 19, kRefAtBar},  // a fixed margin, whatever the periods
        0.2,

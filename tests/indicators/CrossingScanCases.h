@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -99,8 +100,8 @@ inline double ExpectedPrice(const CrossingRule& rule, CZorvanDoc& doc, SignalPri
   switch (at) {
     case SignalPriceAt::kReferenceAtBar:
       return rule.reference(doc)[i];
-    case SignalPriceAt::kReferenceAtOlderBar:
-      return rule.reference(doc)[i + 1];
+    case SignalPriceAt::kReferenceAtOlderBar:  // the bar past the last slot reads 0
+      return i + 1 < kMaxBars ? rule.reference(doc)[i + 1] : 0.0;
     case SignalPriceAt::kLineAtBar:
       return rule.line(doc)[i];
     case SignalPriceAt::kBelowTheBar:

@@ -7,6 +7,7 @@
 
 #include "IndicatorFixture.h"
 #include "indicators/AveragesPane.h"
+#include "indicators/CrossingScanCases.h"
 #include "indicators/IndicatorSet.h"
 
 namespace tarvex {
@@ -111,6 +112,27 @@ TEST_F(AveragesTest, MaCrossSignalsPricesScoresAndTrend) {
     EXPECT_DOUBLE_EQ(pane.maCross.buyScore, 0.5 + 0.3 * c.buysToday);
     EXPECT_DOUBLE_EQ(pane.maCross.sellScore, 0.5 + 0.3 * c.sellsToday);
   }
+}
+
+// MA1 over MA2 on hand-set lines: buys count a tie on the older bar, sells one on the newer
+// bar, and each signal is drawn one bar range below (buy) or above (sell) the bar.
+TEST_F(AveragesTest, MaCrossRuleStrictnessBoundsPricesAndScores) {
+  const test::CrossingRule rule = {
+      "MA",
+      [](CZorvanDoc& d) { IntParam(d.quotes, Param::Ma2) = 7; },
+      [](CZorvanDoc& d) -> Line& { return d.indicators.averages.ma[0]; },
+      [](CZorvanDoc& d) -> Line& { return d.indicators.averages.ma[1]; },
+      [](CZorvanDoc& d) { d.indicators.averages.ScanMaCross(d.quotes); },
+      [](CZorvanDoc& d) -> SignalList& { return d.indicators.averages.maCross; },
+      [](CZorvanDoc& d) -> const char*& { return d.indicators.averages.maTrend; },
+      test::Settle::kPerSide,
+      {test::TieCounts::kOnOlderBar, 100 - 7, test::SignalPriceAt::kBelowTheBar},
+      {test::TieCounts::kOnNewerBar, 100 - 7, test::SignalPriceAt::kAboveTheBar},
+      0.3,
+      test::TrendBy::kLineAbove,
+      [](CZorvanDoc& d) { IntParam(d.quotes, Param::Ma2) = -5; },
+      test::BoundClamp::kCapacity};
+  test::CheckCrossingRule(rule, doc);
 }
 
 TEST_F(AveragesTest, MaCrossLooksNoFurtherBackThanTheSecondPeriod) {

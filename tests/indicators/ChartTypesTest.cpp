@@ -12,6 +12,7 @@
 #include "core/ExtraParameterFields.h"
 #include "document/CZorvanDoc.h"
 #include "indicators/ChartTypesPane.h"
+#include "indicators/CrossingScanCases.h"
 #include "support/TestSupport.h"
 
 namespace tarvex {
@@ -701,6 +702,49 @@ TEST_F(ChartTypesTest, CrossingScans) {
     EXPECT_EQ(list->sellTodayCount, 0);
     EXPECT_EQ(list->buyScore, 0.5);  // none of these rules scores
     EXPECT_STREQ(trend, c.trend);
+  }
+}
+
+// The same three rules through the shared crossing cases: ties count on the older bar, the
+// reference is the price, no score; a period that puts the bound past the bars leaves the scan
+// within them.
+test::CrossingRule ChartTypeRule(const char* name, Extra period, Line ChartTypesPane::*line,
+                                 Line ChartTypesPane::*reference,
+                                 void (ChartTypesPane::*scan)(const AnalysisPane&),
+                                 SignalList ChartTypesPane::*list,
+                                 const char* ChartTypesPane::*trend) {
+  constexpr auto kOlder = test::TieCounts::kOnOlderBar;
+  constexpr auto kRefAtBar = test::SignalPriceAt::kReferenceAtBar;
+  return {name,
+          [period](CZorvanDoc& d) { ExtraInt(d.quotes, period) = 8; },
+          [line](CZorvanDoc& d) -> Line& { return d.indicators.chartTypes.*line; },
+          [reference](CZorvanDoc& d) -> Line& { return d.indicators.chartTypes.*reference; },
+          [scan](CZorvanDoc& d) { (d.indicators.chartTypes.*scan)(d.quotes); },
+          [list](CZorvanDoc& d) -> SignalList& { return d.indicators.chartTypes.*list; },
+          [trend](CZorvanDoc& d) -> const char*& { return d.indicators.chartTypes.*trend; },
+          test::Settle::kNever,
+          {kOlder, 100 - 8 - 5, kRefAtBar},
+          {kOlder, 100 - 8 - 5, kRefAtBar},
+          0.0,
+          test::TrendBy::kLineAbove,
+          [period](CZorvanDoc& d) { ExtraInt(d.quotes, period) = -10; },
+          test::BoundClamp::kWithinBars};
+}
+
+TEST_F(ChartTypesTest, CrossingRulesStrictnessBoundsPricesAndScores) {
+  const test::CrossingRule rules[] = {
+      ChartTypeRule("T3", Extra::T3OfT3Period, &ChartTypesPane::t3, &ChartTypesPane::t3OfT3,
+                    &ChartTypesPane::ScanT3, &ChartTypesPane::t3Signals, &ChartTypesPane::t3Trend),
+      ChartTypeRule("GMMA", Extra::Gmma12, &ChartTypesPane::gmmaStwT3, &ChartTypesPane::gmmaLtw,
+                    &ChartTypesPane::ScanGmma, &ChartTypesPane::gmmaSignals,
+                    &ChartTypesPane::gmmaTrend),
+      ChartTypeRule("Heiken-Ashi", Extra::HeikenAshiT3, &ChartTypesPane::diffCo,
+                    &ChartTypesPane::diffCoT3, &ChartTypesPane::ScanHeikenAshi,
+                    &ChartTypesPane::haSignals, &ChartTypesPane::haTrend),
+  };
+  for (const test::CrossingRule& rule : rules) {
+    test::TestDocument fresh;
+    test::CheckCrossingRule(rule, *fresh.doc);
   }
 }
 

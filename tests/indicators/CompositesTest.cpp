@@ -58,9 +58,15 @@ void SetNeutralReadings(CZorvanDoc& d) {
 
 TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
   using test::CrossingRule;
-  using test::SignalPriceAt;
+  constexpr auto kOlder = test::TieCounts::kOnOlderBar;
+  constexpr auto kNewer = test::TieCounts::kOnNewerBar;
+  constexpr auto kRefAtBar = test::SignalPriceAt::kReferenceAtBar;
+  constexpr auto kRefAtOlderBar = test::SignalPriceAt::kReferenceAtOlderBar;
+  constexpr auto kLineAbove = test::TrendBy::kLineAbove;
+  constexpr auto kSecondLastSlot = test::BoundClamp::kSecondLastSlot;
   const std::vector<CrossingRule> rules = {
-      {"OBV", [](CZorvanDoc& d) { IntParam(d.quotes, Param::ObvAverage) = 40; },
+      {"OBV",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::ObvAverage) = 40; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.obv; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.obvMa; },
        [](CZorvanDoc& d) {
@@ -69,9 +75,13 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.obvSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.obvTrend; },
-       100 - 15,  // a fixed margin, whatever the average period
-       false, true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.1},
-      {"PVT", [](CZorvanDoc& d) { IntParam(d.quotes, Param::PvtAverage) = 12; },
+       test::Settle::kNever,
+       // A fixed margin, whatever the average period.
+       {kOlder, 100 - 15, kRefAtBar},
+       {kOlder, 100 - 15, kRefAtBar},
+       0.1},
+      {"PVT",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::PvtAverage) = 12; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.pvt; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.pvtMa; },
        [](CZorvanDoc& d) {
@@ -79,22 +89,42 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
          d.indicators.composites.ScanPvtSells(d.quotes);
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.pvtSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.pvtTrend; }, 100 - 12 - 3,
-       false, true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.1},
-      {"PPO", [](CZorvanDoc& d) { IntParam(d.quotes, Param::PpoSlow) = 12; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.pvtTrend; },
+       test::Settle::kNever,
+       {kOlder, 100 - 12 - 3, kRefAtBar},
+       {kOlder, 100 - 12 - 3, kRefAtBar},
+       0.1,
+       kLineAbove,
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::PvtAverage) = -8; },
+       kSecondLastSlot},
+      {"PPO",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::PpoSlow) = 12; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.ppo; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.ppoSignal; },
        [](CZorvanDoc& d) { d.indicators.composites.ScanPpo(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.ppoSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.ppoTrend; }, 100 - 12,
-       true, false, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.0},
-      {"BBI", [](CZorvanDoc& d) { RealParam(d.quotes, Param::BbiLong) = 5.9; },  // truncated to 5
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.ppoTrend; },
+       test::Settle::kBothSides,
+       {kNewer, 100 - 12, kRefAtBar},
+       {kNewer, 100 - 12, kRefAtBar},
+       0.0,
+       kLineAbove,
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::PpoSlow) = -5; },
+       kSecondLastSlot},
+      {"BBI",
+       [](CZorvanDoc& d) { RealParam(d.quotes, Param::BbiLong) = 5.9; },  // truncated to 5
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.bbiShort; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.bbiLong; },
        [](CZorvanDoc& d) { d.indicators.composites.ScanBbi(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.bbiSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.bbiTrend; }, 100 - 5 - 5,
-       false, true, SignalPriceAt::kReferenceAtOlderBar, SignalPriceAt::kReferenceAtOlderBar, 0.6},
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.bbiTrend; },
+       test::Settle::kBothSides,
+       {kOlder, 100 - 5 - 5, kRefAtOlderBar},
+       {kOlder, 100 - 5 - 5, kRefAtOlderBar},
+       0.6,
+       kLineAbove,
+       [](CZorvanDoc& d) { RealParam(d.quotes, Param::BbiLong) = -10.9; },  // truncated to -10
+       kSecondLastSlot},
   };
   for (const CrossingRule& rule : rules) {
     test::TestDocument t;

@@ -87,8 +87,14 @@ TEST(FlowPaneMfi, LinesOfHandMadeSeries) {
 TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
   using test::CrossingRule;
   using test::SignalPriceAt;
+  constexpr auto kOlder = test::TieCounts::kOnOlderBar;
+  constexpr auto kNewer = test::TieCounts::kOnNewerBar;
+  constexpr auto kNeither = test::TieCounts::kOnNeither;
+  constexpr auto kRefAtBar = SignalPriceAt::kReferenceAtBar;
+  constexpr auto kSecondLastSlot = test::BoundClamp::kSecondLastSlot;
   const std::vector<CrossingRule> rules = {
-      {"MFI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::MfiPeriod) = 10; },
+      {"MFI",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::MfiPeriod) = 10; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.mfi; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.mfiMa; },
        [](CZorvanDoc& d) {
@@ -96,9 +102,31 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
          d.indicators.flow.ScanMfiSells(d.quotes);
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.mfiSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.mfiTrend; }, 100 - (10 + 5),
-       false, true, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
-      {"DMI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::DmiPeriod) = 14; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.mfiTrend; },
+       test::Settle::kPerSide,
+       {kOlder, 100 - (10 + 5), kRefAtBar},
+       {kOlder, 100 - (10 + 5), kRefAtBar},
+       0.2,
+       test::TrendBy::kLineAbove,
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::MfiPeriod) = -10; },
+       kSecondLastSlot},
+      {"EFI",
+       [](CZorvanDoc& d) {
+         IntParam(d.quotes, Param::EfiAverage) = 10;
+         IntParam(d.quotes, Param::EfiSignal) = 5;
+       },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.efiMa; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.flow.efiSignal; },
+       [](CZorvanDoc& d) { d.indicators.flow.ScanEfi(d.quotes); },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.efiSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.efiTrend; },
+       test::Settle::kBothSides,
+       // Both periods must be at least 1, so the bound never reaches past the bars.
+       {kOlder, 100 - 4 - 10 - 5, kRefAtBar},
+       {kOlder, 100 - 4 - 10 - 5, kRefAtBar},
+       0.0},
+      {"DMI",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::DmiPeriod) = 14; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.diPlus; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.diMinus; },
        [](CZorvanDoc& d) {
@@ -106,9 +134,16 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
          d.indicators.flow.ScanDmiSells(d.quotes);
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.dmiSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.dmiTrend; }, 100 - 14 - 1, true,
-       false, SignalPriceAt::kLineAtBar, SignalPriceAt::kReferenceAtBar, 0.2},
-      {"CCI", [](CZorvanDoc& d) { IntParam(d.quotes, Param::CciPeriod) = 5; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.dmiTrend; },
+       test::Settle::kNever,
+       {kNewer, 100 - 14 - 1, SignalPriceAt::kLineAtBar},
+       {kNewer, 100 - 14 - 1, kRefAtBar},
+       0.2,
+       test::TrendBy::kLineAbove,
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::DmiPeriod) = -6; },
+       kSecondLastSlot},
+      {"CCI",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::CciPeriod) = 5; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.cci; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.cciMa; },
        [](CZorvanDoc& d) {
@@ -116,13 +151,26 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
          d.indicators.flow.ScanCciSells(d.quotes);
        },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.cciSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.cciTrend; }, 100 - 30, false,
-       false, SignalPriceAt::kReferenceAtBar, SignalPriceAt::kReferenceAtBar, 0.3},
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.cciTrend; },
+       test::Settle::kPerSide,
+       {kNeither, 100 - 30, kRefAtBar},
+       {kNeither, 100 - 30, kRefAtBar},
+       0.3},
   };
   for (const CrossingRule& rule : rules) {
     test::TestDocument t;
     test::CheckCrossingRule(rule, *t.doc);
   }
+  // EFI with an average of fewer than 1 bar scans nothing, yet still takes its trend from the
+  // lines.
+  SCOPED_TRACE("EFI average 0");
+  const CrossingRule& efi = rules[1];
+  ASSERT_EQ(efi.name, "EFI");
+  test::TestDocument t;
+  t.doc->quotes.barCount = test::kCrossingBars;
+  IntParam(t.doc->quotes, Param::EfiAverage) = 0;
+  IntParam(t.doc->quotes, Param::EfiSignal) = 5;
+  test::CheckCrossingCase(efi, *t.doc, {"HLH", 'H', {}, {}, kTrendUp});
 }
 
 // ---- EFI ----

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "IndicatorFixture.h"
+#include "indicators/CrossingScanCases.h"
 #include "indicators/OscillatorsPane.h"
 
 namespace tarvex {
@@ -97,6 +98,102 @@ TEST_F(OscillatorsTest, MacdAndStochasticCrossingsCountTiesOnTheNewerBar) {
     EXPECT_EQ(list.buyTodayCount, 1);
     EXPECT_DOUBLE_EQ(list.buyScore, 0.5 + s.increment);
     EXPECT_DOUBLE_EQ(list.sellScore, 0.5);
+  }
+}
+
+TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
+  using test::CrossingRule;
+  constexpr auto kOlder = test::TieCounts::kOnOlderBar;
+  constexpr auto kNewer = test::TieCounts::kOnNewerBar;
+  constexpr auto kNeither = test::TieCounts::kOnNeither;
+  constexpr auto kRefAtBar = test::SignalPriceAt::kReferenceAtBar;
+  constexpr auto kRefAtOlderBar = test::SignalPriceAt::kReferenceAtOlderBar;
+  constexpr auto kCapacity = test::BoundClamp::kCapacity;
+  const std::vector<CrossingRule> rules = {
+      {"MACD",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::MacdSignal) = 9; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.dif; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.dea; },
+       [](CZorvanDoc& d) {
+         d.indicators.oscillators.ScanMacdBuys(d.quotes);
+         d.indicators.oscillators.ScanMacdSells(d.quotes);
+       },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.macdSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.macdTrend; },
+       test::Settle::kPerSide,
+       {kNewer, 100 - 9, kRefAtBar},
+       {kNewer, 100 - 9, kRefAtBar},
+       0.2,
+       test::TrendBy::kLineAbove,
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::MacdSignal) = -5; },
+       kCapacity},
+      {"RSI",
+       [](CZorvanDoc& d) {
+         IntParam(d.quotes, Param::RsiPeriod) = 10;
+         IntParam(d.quotes, Param::RsiAverage) = 6;
+       },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.rsi; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.rsiMa; },
+       [](CZorvanDoc& d) {
+         d.indicators.oscillators.ScanRsiBuys(d.quotes);
+         d.indicators.oscillators.ScanRsiSells(d.quotes);
+       },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.rsiSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.rsiTrend; },
+       test::Settle::kPerSide,
+       {kOlder, 100 - 10 - 6, kRefAtOlderBar},
+       {kOlder, 100 - 6, kRefAtOlderBar},  // only the average bounds the sells
+       0.4,
+       test::TrendBy::kLineAbove,
+       [](CZorvanDoc& d) {
+         IntParam(d.quotes, Param::RsiPeriod) = -3;
+         IntParam(d.quotes, Param::RsiAverage) = -2;
+       },
+       kCapacity},
+      {"SO",
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::SoWindow) = 20; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.stochK; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.stochD; },
+       [](CZorvanDoc& d) {
+         d.indicators.oscillators.ScanStochastic(d.quotes);
+         d.indicators.oscillators.SetStochasticTrend();
+       },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.soSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.soTrend; },
+       test::Settle::kPerSide,
+       {kNewer, 100 - 20, kRefAtBar},
+       {kNewer, 100 - 20, kRefAtBar},
+       0.4,
+       test::TrendBy::kLineAbove,
+       [](CZorvanDoc& d) { IntParam(d.quotes, Param::SoWindow) = -5; },
+       kCapacity},
+      {"ROC",
+       [](CZorvanDoc& d) {
+         IntParam(d.quotes, Param::RocPeriod) = 10;
+         IntParam(d.quotes, Param::RocAverage) = 5;
+       },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.roc; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.rocMa; },
+       [](CZorvanDoc& d) {
+         d.indicators.oscillators.ScanRocBuys(d.quotes);
+         d.indicators.oscillators.ScanRocSells(d.quotes);
+       },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.rocSignals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.rocTrend; },
+       test::Settle::kPerSide,
+       {kNeither, 100 - 10 - 5, kRefAtBar},
+       {kNeither, 100 - 19, kRefAtBar},  // a fixed margin, whatever the periods
+       0.2,
+       test::TrendBy::kLatestSignal,
+       [](CZorvanDoc& d) {
+         IntParam(d.quotes, Param::RocPeriod) = -3;
+         IntParam(d.quotes, Param::RocAverage) = -2;
+       },
+       kCapacity},
+  };
+  for (const CrossingRule& rule : rules) {
+    test::TestDocument fresh;
+    test::CheckCrossingRule(rule, *fresh.doc);
   }
 }
 

@@ -85,7 +85,7 @@ inline std::string MakeScratchFolder(const std::string& prefix) {
 struct BenchDocument {
   explicit BenchDocument(const std::string& folderName)
       : scratch(MakeScratchFolder(folderName)), folder(scratch) {
-    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, folder});
+    doc = std::make_unique<CZorvanDoc>(Services{ui, clock, http, folder});
     LoadParameterFiles(*doc);
   }
   ~BenchDocument() {

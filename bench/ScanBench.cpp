@@ -66,7 +66,7 @@ const GeneratedMarketFolder& Market() {
 // A document over the market's folder.
 struct MarketDocument {
   MarketDocument() : folder(Market().folder) {
-    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, folder});
+    doc = std::make_unique<CZorvanDoc>(Services{ui, clock, http, folder});
   }
   DataFolder folder;
   bench::QuietUserInterface ui;

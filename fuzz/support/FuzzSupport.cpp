@@ -206,8 +206,8 @@ CZorvanDoc& World::FreshDocument() {
   http.answers.clear();
   http.requested.clear();
   if (!doc_) {
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, *dataFolder_});
-    fresh_ = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, *dataFolder_});
+    doc_ = std::make_unique<CZorvanDoc>(Services{ui, clock, http, *dataFolder_});
+    fresh_ = std::make_unique<CZorvanDoc>(Services{ui, clock, http, *dataFolder_});
   }
   RestoreNewState(*doc_, *fresh_);
   // Every role of the quote service goes to the scripted host.

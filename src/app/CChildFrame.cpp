@@ -58,7 +58,7 @@ CChildFrame::CChildFrame(CMainFrame& mainFrame, const QString& name, QWidget* pa
   worker_ = std::make_unique<DocumentWorker>(*this);
   http_.SetCancelCheck([worker = worker_.get()] { return worker->Cancelled(); });
   doc_ =
-      std::make_unique<CZorvanDoc>(DocumentServices{*worker_, *clock_, http_, options.dataFolder});
+      std::make_unique<CZorvanDoc>(Services{*worker_, *clock_, http_, options.dataFolder});
   doc_->m_quoteHostOverride = options.quoteHostOverride;
   doc_->m_providerUrls = options.providerUrls;
   context_ = std::make_unique<CommandContext>(*doc_);

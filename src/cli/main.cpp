@@ -439,7 +439,7 @@ std::vector<DialogModel> DialogsOf(const Command& command, const DataFolder& scr
   DialogCollector collector;
   SystemClock clock;
   OfflineHttpClient http;
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{collector, clock, http, scratch});
+  auto doc = std::make_unique<CZorvanDoc>(Services{collector, clock, http, scratch});
   CommandContext context(*doc);
   command.run(context);
   return collector.dialogs;
@@ -701,7 +701,7 @@ int main(int argc, char** argv) {
   if (options.fetch) return Fetch(options, folder, *clock, http);
   if (options.quotes) return Quotes(options, folder, http);
   CliUserInterface ui(options.settings);
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, *clock, http, folder});
+  auto doc = std::make_unique<CZorvanDoc>(Services{ui, *clock, http, folder});
   if (options.scan) return Scan(options, *doc);
   doc->m_quoteHostOverride = options.quoteHost;
   doc->m_providerUrls = options.providerUrls;

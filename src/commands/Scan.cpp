@@ -104,7 +104,7 @@ class ScanWorker {
   ScanWorker(const CZorvanDoc& origin, bool optimise, const std::atomic<bool>& stop)
       : optimise_(optimise), ui_(stop) {
     doc_ = std::make_unique<CZorvanDoc>(
-        DocumentServices{ui_, origin.clock(), http_, origin.dataFolder()});
+        Services{ui_, origin.clock(), http_, origin.dataFolder()});
     doc_->m_batchRun = 1;
     doc_->m_scanRun = 1;
     settings_ = ReadScanSettings(*doc_);

@@ -9,7 +9,7 @@ namespace tarvex {
 
 // A saved setting holds from the start: the back-test settings saved in an earlier session
 // apply to the optimisations before the back-test dialog is opened.
-CZorvanDoc::CZorvanDoc(DocumentServices services) : services_(services) {
+CZorvanDoc::CZorvanDoc(Services services) : services_(services) {
   LoadSavedBackTestSettings(*this);
 }
 

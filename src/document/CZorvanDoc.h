@@ -9,6 +9,7 @@
 #include "indicators/IndicatorSet.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterOptimiser.h"
+#include "platform/Services.h"
 #include "quotes/CCurrencyLoader.h"
 #include "quotes/CEodReader.h"
 #include "quotes/CIntradayReader.h"
@@ -26,20 +27,6 @@
 
 namespace tarvex {
 
-class Clock;
-class DataFolder;
-class HttpClient;
-class UserInterface;
-
-// What a document needs from its surroundings: the user, the time, the network and the folder
-// of its settings files, lists and reports.
-struct DocumentServices {
-  UserInterface& ui;
-  const Clock& clock;
-  HttpClient& http;
-  const DataFolder& dataFolder;
-};
-
 // The quote sources a run loads from, as `m_quoteSource` holds them.
 inline constexpr int kEndOfDaySource = 1;
 inline constexpr int kWebDownloadSource = 2;
@@ -55,11 +42,12 @@ inline constexpr int kBarsToAnalyse = 6;
 // shared between documents. Construct it on the heap: it holds every fixed-size array.
 class CZorvanDoc {
  public:
-  explicit CZorvanDoc(DocumentServices services);
+  explicit CZorvanDoc(Services services);
   ~CZorvanDoc();
   CZorvanDoc(const CZorvanDoc&) = delete;
   CZorvanDoc& operator=(const CZorvanDoc&) = delete;
 
+  const Services& services() const { return services_; }
   UserInterface& ui() const { return services_.ui; }
   const Clock& clock() const { return services_.clock; }
   HttpClient& http() const { return services_.http; }
@@ -185,7 +173,7 @@ class CZorvanDoc {
   TASummaryPane taSummary;
 
  private:
-  DocumentServices services_;
+  Services services_;
 };
 
 // The analysis run: clears the series, reloads the parameter files, loads the quotes of

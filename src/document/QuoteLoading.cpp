@@ -35,10 +35,7 @@ QuoteRequest QuoteRequestOf(const CZorvanDoc& doc) {
 
 QuoteServices QuoteServicesOf(CZorvanDoc& doc) {
   return QuoteServices{
-      doc.ui(),
-      doc.clock(),
-      doc.http(),
-      doc.dataFolder(),
+      doc.services(),
       [&doc](const std::string& key, std::string& prefix, std::string& suffix) {
         return LoadFilePath(doc, key, prefix, suffix);
       },

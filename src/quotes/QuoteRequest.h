@@ -5,16 +5,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/Services.h"
 #include "quotes/PriceAdjustment.h"
 #include "quotes/ProviderAccess.h"
 
 namespace tarvex {
 
-class Clock;
 class CUrlSettings;
-class DataFolder;
-class HttpClient;
-class UserInterface;
 
 // The symbol and the user's choices a load follows, as values.
 struct QuoteRequest {
@@ -45,11 +42,7 @@ struct QuoteRequest {
 
 // The services of a load, and the settings files it reads through the analysis that asks (which
 // keeps what they hold).
-struct QuoteServices {
-  UserInterface& ui;
-  const Clock& clock;
-  HttpClient& http;
-  const DataFolder& dataFolder;
+struct QuoteServices : Services {
   // The prefix and suffix of file-path file `key`; true when both were present.
   std::function<bool(const std::string& key, std::string& prefix, std::string& suffix)> filePath;
   // The download URLs as they stand now.

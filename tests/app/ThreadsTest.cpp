@@ -441,7 +441,7 @@ TEST_F(AppThreads, ResultsAreThoseOfTheSingleThreadedRun) {
   FixedClock clock(LocalDateTime{2006, 3, 3, 12, 0, 0, 5});
   CurlHttpClient http;
   const DataFolder dataFolder = folder_.data();
-  const auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, dataFolder});
+  const auto doc = std::make_unique<CZorvanDoc>(Services{ui, clock, http, dataFolder});
   doc->m_quoteHostOverride = slow_.host();
   ASSERT_FALSE(RunBatchAnalysis(*doc, 2, slots).empty());
   EXPECT_EQ(folder_.Read("TAsummary.html"), page);

@@ -89,7 +89,7 @@ struct SaveRun {
     folder.Write("saveQ.txt", "qBn46PuV," + std::to_string(layout) +
                                   "qBn46PuV,1qBn46PuV,YYYY-M-D(2004-6-8)qBn46PuV," + target +
                                   "qBn46PuV,csvqBn46PuV,");
-    doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, dataFolder});
+    doc = std::make_unique<CZorvanDoc>(Services{ui, clock, http, dataFolder});
     doc->m_quoteHostOverride = service.host();
   }
 

@@ -72,7 +72,7 @@ class DownloaderTest : public ::testing::Test {
     });
     canned_.Start();
 
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, dataFolder_});
+    doc_ = std::make_unique<CZorvanDoc>(Services{ui_, clock_, http_, dataFolder_});
     doc_->m_entryLabel = doc_->m_entryCode = "000001.SS";
     doc_->m_liveQuoteMode = 0;
     doc_->options.texts[7] = doc_->options.texts[8] = doc_->options.texts[9] = "Data Source 1";

@@ -311,7 +311,7 @@ std::string Analysed(const test::TempDataFolder& folder, std::string* status = n
   FixedClock clock(LocalDateTime{2024, 7, 22, 12, 0, 0, 1});
   OfflineHttpClient http;
   const DataFolder data(folder.path());
-  auto doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, data});
+  auto doc = std::make_unique<CZorvanDoc>(Services{ui, clock, http, data});
   doc->m_entryLabel = doc->m_entryCode = doc->m_symbol = "OWN";
   doc->m_quoteSource = kHistoricalFileSource;
   RunAnalysis(*doc);

@@ -33,7 +33,7 @@ constexpr const char* kLine = "1-Mar-06,10.5,11,10,10.8,123456,10.8\n";
 class HostileHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, dataFolder_});
+    doc_ = std::make_unique<CZorvanDoc>(Services{ui_, clock_, http_, dataFolder_});
     doc_->m_entryLabel = doc_->m_entryCode = doc_->m_symbol = "000001.SS";
     doc_->m_quoteSource = 2;
   }

@@ -73,7 +73,7 @@ class ListQuoteLoaderTest : public ::testing::Test {
           return httplib::Server::HandlerResponse::Unhandled;
         });
     server_.Start();
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, dataFolder_});
+    doc_ = std::make_unique<CZorvanDoc>(Services{ui_, clock_, http_, dataFolder_});
     doc_->m_quoteHostOverride = server_.host();
   }
 

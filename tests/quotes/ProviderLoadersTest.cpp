@@ -51,7 +51,7 @@ class ThroughProviders : public ::testing::Test {
  protected:
   ThroughProviders() {
     doc_.doc =
-        std::make_unique<CZorvanDoc>(DocumentServices{doc_.ui, doc_.clock, http_, doc_.dataFolder});
+        std::make_unique<CZorvanDoc>(Services{doc_.ui, doc_.clock, http_, doc_.dataFolder});
     http_.SetCancelCheck([this] { return doc_.ui.Cancelled(); });
     std::string message;
     EXPECT_TRUE(SaveProviderKey(folder_.path(), "eodhd", kKey, message)) << message;

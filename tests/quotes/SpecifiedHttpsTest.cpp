@@ -30,7 +30,7 @@ class SpecifiedHttps : public ::testing::Test {
     ASSERT_GT(rows_.size(), 400u);
     answer_ = test::WriteLayout(test::OwnLayout::kSemicolon, rows_).bytes;
     folder_.Write("ca.pem", ca_.CertPem());
-    doc_ = std::make_unique<CZorvanDoc>(DocumentServices{ui_, clock_, http_, data_});
+    doc_ = std::make_unique<CZorvanDoc>(Services{ui_, clock_, http_, data_});
     doc_->m_entryLabel = doc_->m_entryCode = "600519.SS";
     doc_->m_liveQuoteMode = 0;
     doc_->options.texts[7] = "Specified Data Source";

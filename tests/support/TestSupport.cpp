@@ -81,7 +81,7 @@ bool RecordingUserInterface::RunDialog(DialogModel& model) {
 
 TestDocument::TestDocument(LocalDateTime today)
     : clock(today), dataFolder(FolderForDocument(ownFolder)) {
-  doc = std::make_unique<CZorvanDoc>(DocumentServices{ui, clock, http, dataFolder});
+  doc = std::make_unique<CZorvanDoc>(Services{ui, clock, http, dataFolder});
 }
 
 void SetDefaultParameters(AnalysisPane& q) {

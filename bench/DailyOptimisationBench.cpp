@@ -58,7 +58,7 @@ struct Fixture {
       return false;
     }
     AnalyseLoadedSeries(*doc);
-    doc->m_btQuoteCount = 120;
+    doc->m_btChoices.quoteCount = 120;
     doc->m_symbol = doc->m_optSymbol = "600519.SS";
     return true;
   }

@@ -48,7 +48,7 @@ void RunAio(benchmark::State& state, CandidateEvaluation how) {
     state.SkipWithError("history too short");
     return;
   }
-  doc->m_btQuoteCount = 120;
+  doc->m_btChoices.quoteCount = 120;
   doc->m_optimiseFlags.fill(1);
   doc->indicators.reuseBbiVote = true;
   for (auto _ : state) {

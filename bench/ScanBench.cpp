@@ -17,10 +17,10 @@
 #include "commands/Scan.h"
 #include "document/DocumentSignals.h"
 #include "document/QuoteLoading.h"
-#include "signals/ScanTable.h"
 #include "quotes/HistoryFileLoader.h"
 #include "reports/ScanPage.h"
 #include "settings/SettingsFile.h"
+#include "signals/ScanTable.h"
 #include "support/GeneratedMarket.h"
 
 namespace {

@@ -153,11 +153,8 @@ void RestoreNewState(CZorvanDoc& doc, const CZorvanDoc& fresh) {
   doc.m_pathSuffix = fresh.m_pathSuffix;
   doc.m_optimiseFlags = fresh.m_optimiseFlags;
   doc.m_multiAioCounts = fresh.m_multiAioCounts;
-  doc.m_btQuoteCount = fresh.m_btQuoteCount;
-  doc.m_btPriceMode = fresh.m_btPriceMode;
-  doc.m_btSideMode = fresh.m_btSideMode;
+  doc.m_btChoices = fresh.m_btChoices;
   doc.m_btIndicator = fresh.m_btIndicator;
-  doc.m_btPerformanceMode = fresh.m_btPerformanceMode;
   doc.m_btSummary = fresh.m_btSummary;
   doc.btHeader.indicator = fresh.btHeader.indicator;
   doc.btHeader.quotes = fresh.btHeader.quotes;

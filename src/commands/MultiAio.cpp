@@ -24,7 +24,7 @@ void BeginMultiAio(CZorvanDoc& doc) {
 void EndMultiAio(CZorvanDoc& doc, int savedQuoteCount) {
   doc.indicators.reuseBbiVote = false;
   doc.m_multiAioMode = 0;
-  doc.m_btQuoteCount = savedQuoteCount;
+  doc.m_btChoices.quoteCount = savedQuoteCount;
 }
 
 // One optimisation per usable count; its summary row is the count's position. Answers how many
@@ -47,7 +47,7 @@ int OptimiseForEachCount(CZorvanDoc& doc) {
 }  // namespace
 
 std::string MultiAioCommand(CZorvanDoc& doc) {
-  const int savedQuoteCount = doc.m_btQuoteCount;
+  const int savedQuoteCount = doc.m_btChoices.quoteCount;
   BeginMultiAio(doc);
   // Cancel ends the command as a finished run would, so that no later analysis or optimisation
   // believes a Multi-AIO run is still going on.

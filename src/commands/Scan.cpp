@@ -37,27 +37,21 @@ namespace {
 // in the data folder, or a new document's where none are saved. Every symbol starts from them
 // again, because a back-test cuts the document's number of quotes to the symbol's bars.
 struct ScanSettings {
-  int quoteCount = 0;
-  int priceMode = 0;
-  int sideMode = 0;
+  BackTestChoices choices;
   int indicator = 0;
-  int performanceMode = 0;
   std::array<int, kBackTestedIndicators> optimiseFlags{};
 
   static ScanSettings Of(const CZorvanDoc& doc) {
-    return {doc.m_btQuoteCount, doc.m_btPriceMode,       doc.m_btSideMode,
-            doc.m_btIndicator,  doc.m_btPerformanceMode, doc.m_optimiseFlags};
+    return {doc.m_btChoices, doc.m_btIndicator, doc.m_optimiseFlags};
   }
   void ApplyTo(CZorvanDoc& doc) const {
-    doc.m_btQuoteCount = quoteCount;
-    doc.m_btPriceMode = priceMode;
-    doc.m_btSideMode = sideMode;
+    doc.m_btChoices = choices;
     doc.m_btIndicator = indicator;
-    doc.m_btPerformanceMode = performanceMode;
     doc.m_optimiseFlags = optimiseFlags;
   }
   ScanBackTest Heading() const {
-    return {quoteCount, BackTestPriceText(priceMode), BackTestSideText(sideMode)};
+    return {choices.quoteCount, BackTestPriceText(choices.priceMode),
+            BackTestSideText(choices.sideMode)};
   }
 };
 

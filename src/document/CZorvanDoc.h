@@ -130,14 +130,10 @@ class CZorvanDoc {
   // Bar counts of the Multi-AIO run (the first eight have a meaning).
   std::array<int, 40> m_multiAioCounts{10, 20, 30, 60, 90, 120, 0, 0};
 
-  // Back-test settings ("\BTsettings.txt"): quotes N, price choice (0 average, 1 close, 2 next
-  // open), sides (0 both, 1 long only, 2 short only), indicator (0 MA .. 15 BBI), performance
-  // index (0 total gain, 1 gain per trade).
-  int m_btQuoteCount = 20;
-  int m_btPriceMode = 1;
-  int m_btSideMode = 0;
+  // Back-test settings ("\BTsettings.txt"): the choices every back-test and optimisation
+  // follows, and the indicator of the single back-test (0 MA .. 15 BBI).
+  BackTestChoices m_btChoices;
   int m_btIndicator = 5;
-  int m_btPerformanceMode = 0;
   // Back-test summary: 50 rows of name, total gain %, number of trades, gain per trade (rows
   // 0..16 used), and the header texts of the last single-indicator back-test.
   BackTestSummary m_btSummary;

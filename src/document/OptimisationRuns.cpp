@@ -24,21 +24,18 @@ namespace {
 constexpr const char* kBackTestReportFile = "\\Back-testing.html";
 
 void KeepBackTestSettings(CZorvanDoc& doc, const CBackTestDlg& dlg) {
-  doc.m_btQuoteCount = dlg.quoteCount;
-  doc.m_btPriceMode = dlg.priceMode;
-  doc.m_btSideMode = dlg.sideMode;
+  doc.m_btChoices = {dlg.quoteCount, dlg.priceMode, dlg.sideMode, dlg.performanceMode};
   doc.m_btIndicator = dlg.indicator;
-  doc.m_btPerformanceMode = dlg.performanceMode;
 }
 
 }  // namespace
 
 BackTestChoices BackTestChoicesOf(const CZorvanDoc& doc) {
-  return {doc.m_btQuoteCount, doc.m_btPriceMode, doc.m_btSideMode, doc.m_btPerformanceMode};
+  return doc.m_btChoices;
 }
 
 void KeepBackTestChoices(CZorvanDoc& doc, const BackTestChoices& choices) {
-  doc.m_btQuoteCount = choices.quoteCount;
+  doc.m_btChoices.quoteCount = choices.quoteCount;
 }
 
 BackTestResults BackTestResultsOf(CZorvanDoc& doc, CBackTestDlg& trades) {
@@ -96,7 +93,7 @@ void BackTestSignals(CZorvanDoc& doc, CBackTestDlg& settings, const SignalList& 
 
 std::string WriteBackTestReport(CZorvanDoc& doc, const CBackTestDlg& settings) {
   const std::string page =
-      BackTestPage(doc.m_symbol, doc.btHeader, doc.m_btSideMode, settings, doc.m_btSummary);
+      BackTestPage(doc.m_symbol, doc.btHeader, doc.m_btChoices.sideMode, settings, doc.m_btSummary);
   const std::string path = ResolveDataPath(doc.dataFolder(), kBackTestReportFile);
   if (!WriteReportFile(path, page)) return {};
   return path;
@@ -123,7 +120,7 @@ bool RunAllIndicatorOptimisation(CZorvanDoc& doc, CandidateEvaluation how) {
   if (q.adjClose[0] <= 0 && q.adjClose[1] <= 0 && q.adjClose[2] <= 0) return true;
   if (doc.m_multiAioMode == 1) {
     const int index = std::clamp(doc.optimiser.multiIndex, 0, 7);
-    doc.m_btQuoteCount = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
+    doc.m_btChoices.quoteCount = doc.m_multiAioCounts[static_cast<std::size_t>(index)];
   }
   if (!OptimisablePrices(q)) return true;
   OptimiserInput in = OptimiserInputOf(doc);

@@ -65,9 +65,9 @@ TEST_P(BackTestWalk, ProducesTheTradeRowsAndCount) {
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
   LoadFallingSeries(doc, 30);
-  doc.m_btQuoteCount = c.window;
-  doc.m_btPriceMode = c.priceMode;
-  doc.m_btSideMode = c.sideMode;
+  doc.m_btChoices.quoteCount = c.window;
+  doc.m_btChoices.priceMode = c.priceMode;
+  doc.m_btChoices.sideMode = c.sideMode;
   CBackTestDlg& dlg = doc.backTest;
   BackTestSignals(doc, dlg, MakeSignals(c.buys, c.sells), 7);
   ASSERT_EQ(dlg.tradeRows, static_cast<int>(c.rows.size()));
@@ -212,10 +212,10 @@ TEST(BackTest, AveragePriceAndCutWindowUpdatesQuoteCount) {
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
   LoadFallingSeries(doc, 15);
-  doc.m_btQuoteCount = 20;
-  doc.m_btPriceMode = 0;
+  doc.m_btChoices.quoteCount = 20;
+  doc.m_btChoices.priceMode = 0;
   BackTestSignals(doc, doc.backTest, MakeSignals({5}, {}), 2);
-  EXPECT_EQ(doc.m_btQuoteCount, 15);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 15);
   // Long at (104.5 + 105) / 2, closed at (99.5 + 100) / 2.
   EXPECT_NEAR(doc.backTest.totalGain, (99.75 - 104.75) / 104.75 * 100, 1e-9);
   EXPECT_EQ(doc.btHeader.price, "Avg.");
@@ -236,10 +236,10 @@ TEST(BackTest, AnEventAtTheBarCountTakesThatBarWhenItHoldsOne) {
     CZorvanDoc& doc = *t.doc;
     LoadFallingSeries(doc, c.barNHeld ? 16 : 15);
     doc.quotes.barCount = 15;
-    doc.m_btQuoteCount = 20;  // cut to the 15 counted bars
+    doc.m_btChoices.quoteCount = 20;  // cut to the 15 counted bars
     // The sell is newer than the buy: the walk opens with a short at N.
     BackTestSignals(doc, doc.backTest, MakeSignals({10}, {5}), 7);
-    EXPECT_EQ(doc.m_btQuoteCount, 15);
+    EXPECT_EQ(doc.m_btChoices.quoteCount, 15);
     EXPECT_EQ(doc.backTest.tradeTable[0][0], "Short");
     EXPECT_EQ(doc.backTest.tradeTable[0][1], c.entryDate);
     EXPECT_EQ(doc.backTest.tradeTable[0][2], c.entryPrice);
@@ -258,7 +258,7 @@ TEST(BackTest, AFullFileBackTestStartsOnItsOldestRecord) {
   context.symbolBox = "FULL";
   context.AnalyseWithSource(9);
   ASSERT_EQ(doc.quotes.barCount, 379);
-  doc.m_btQuoteCount = 379;
+  doc.m_btChoices.quoteCount = 379;
   BackTestSignals(doc, doc.backTest, MakeSignals({100}, {50}), 7);
   const auto& first = doc.backTest.tradeTable[0];
   EXPECT_EQ(first[0], "Short");
@@ -273,7 +273,7 @@ TEST(BackTest, StopsAt351Rows) {
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
   LoadFallingSeries(doc, 400);
-  doc.m_btQuoteCount = 400;
+  doc.m_btChoices.quoteCount = 400;
   SignalList list;
   for (int bar = 0; bar < 400; ++bar) {
     if (bar % 2 == 0)
@@ -334,25 +334,25 @@ TEST(BackTest, SettingsFileLoadsAndTheDialogSavesIt) {
   // A file without record (a fresh data folder) offers the start values, which the dialog
   // takes; a record with an absent field reads it as 0, which the dialog refuses.
   LoadBackTestSettings(doc, doc.backTest);
-  EXPECT_EQ(doc.m_btQuoteCount, 20);
-  EXPECT_EQ(doc.m_btPriceMode, 1);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 20);
+  EXPECT_EQ(doc.m_btChoices.priceMode, 1);
   EXPECT_EQ(doc.m_btIndicator, 5);
   EXPECT_TRUE(EditBackTestSettings(doc));
   EXPECT_TRUE(t.ui.validationMessages.empty());
   folder.Write("BTsettings.txt", "qBn46PuV,");
   LoadBackTestSettings(doc, doc.backTest);
-  EXPECT_EQ(doc.m_btQuoteCount, 0);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 0);
   EXPECT_FALSE(EditBackTestSettings(doc));
   ASSERT_EQ(t.ui.validationMessages.size(), 1u);
   EXPECT_EQ(t.ui.validationMessages[0], "Please enter an integer between 5 and 1000.");
 
   folder.Write("BTsettings.txt", "qBn46PuV, 30,  2,  1,  7,  1,");
   LoadBackTestSettings(doc, doc.backTest);
-  EXPECT_EQ(doc.m_btQuoteCount, 30);
-  EXPECT_EQ(doc.m_btPriceMode, 2);
-  EXPECT_EQ(doc.m_btSideMode, 1);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 30);
+  EXPECT_EQ(doc.m_btChoices.priceMode, 2);
+  EXPECT_EQ(doc.m_btChoices.sideMode, 1);
   EXPECT_EQ(doc.m_btIndicator, 7);
-  EXPECT_EQ(doc.m_btPerformanceMode, 1);
+  EXPECT_EQ(doc.m_btChoices.performanceMode, 1);
 
   // A count outside 5..1000 is refused by the dialog, and the file stays as it was.
   t.ui.onDialog = [](DialogModel& m) { m.SetValue("quotes", "1001"); };
@@ -372,7 +372,7 @@ TEST(BackTest, SettingsFileLoadsAndTheDialogSavesIt) {
   ASSERT_TRUE(EditBackTestSettings(doc));
   const std::string record = folder.Read("BTsettings.txt");
   EXPECT_EQ(record.substr(record.find("qBn46PuV")), "qBn46PuV, 25,  1,  0,  5,  0,");
-  EXPECT_EQ(doc.m_btQuoteCount, 25);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 25);
   ASSERT_EQ(t.ui.opened.size(), 1u);
   EXPECT_NE(t.ui.opened[0].find("Back-testing.html"), std::string::npos);
 
@@ -380,7 +380,7 @@ TEST(BackTest, SettingsFileLoadsAndTheDialogSavesIt) {
   t.ui.dialogAnswer = false;
   t.ui.onDialog = [](DialogModel& m) { m.SetValue("quotes", "99"); };
   EXPECT_FALSE(EditBackTestSettings(doc));
-  EXPECT_EQ(doc.m_btQuoteCount, 25);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 25);
 }
 
 // Settings saved in an earlier session hold from a new document's start, before the back-test
@@ -404,8 +404,8 @@ TEST(BackTest, SavedSettingsApplyFromTheDocumentsStart) {
     if (c.file) folder.Write("BTsettings.txt", c.file);
     TestDocument t;
     const CZorvanDoc& d = *t.doc;
-    EXPECT_EQ((Values{d.m_btQuoteCount, d.m_btPriceMode, d.m_btSideMode, d.m_btIndicator,
-                      d.m_btPerformanceMode}),
+    EXPECT_EQ((Values{d.m_btChoices.quoteCount, d.m_btChoices.priceMode, d.m_btChoices.sideMode,
+                      d.m_btIndicator, d.m_btChoices.performanceMode}),
               c.expected)
         << (c.file ? c.file : "no file");
     EXPECT_EQ(std::filesystem::exists(folder.File("BTsettings.txt")), c.file != nullptr);

@@ -27,7 +27,7 @@ constexpr const char* kHistory = "600519.SS.csv";
 void PrepareDocument(CZorvanDoc& doc) {
   ASSERT_EQ(LoadRealHistory(doc, kHistory), 400);
   doc.m_symbol = doc.m_optSymbol = "600519.SS";
-  doc.m_btQuoteCount = 60;
+  doc.m_btChoices.quoteCount = 60;
 }
 
 // Day `day` evaluated the plain way: a document holding only the 200 bars that ended on that
@@ -50,7 +50,7 @@ std::array<double, 4> OptimumOfDay(const CZorvanDoc& full, int day) {
   }
   q.barCount = 200;
   AnalyseLoadedSeries(doc);
-  doc.m_btQuoteCount = full.m_btQuoteCount;
+  doc.m_btChoices.quoteCount = full.m_btChoices.quoteCount;
   OptimiserInput in = OptimiserInputOf(doc);
   doc.optimiser.OptimiseIndicator(in, IndicatorId::Txi, CandidateEvaluation::Straightforward);
   return {static_cast<double>(IntParam(q, Param::TxiAlpha)),
@@ -143,7 +143,7 @@ TEST(DailyOptimisation, FastAndStraightforwardEvaluationAgree) {
     runs.push_back(std::make_unique<TestDocument>());
     CZorvanDoc& doc = *runs.back()->doc;
     PrepareDocument(doc);
-    doc.m_btPriceMode = 2;
+    doc.m_btChoices.priceMode = 2;
     doc.m_dailyDays = 4;
     RunDailyOptimisation(doc, how);
   }

@@ -33,7 +33,7 @@ void Analysed(CZorvanDoc& doc) {
   doc.m_symbol = "600519.SS";
   doc.m_entryLabel = "Moutai";
   doc.eodReader.m_historyLoaded = 1;
-  doc.m_btQuoteCount = 20;
+  doc.m_btChoices.quoteCount = 20;
   doc.m_optimiseFlags.fill(0);  // a Multi-AIO run ignores the selection
 }
 
@@ -67,7 +67,7 @@ TEST(MultiAio, SkipsCountsZeroAndOneAndWritesEightRows) {
   // Flags cleared, the back-test window as before.
   EXPECT_FALSE(doc.indicators.reuseBbiVote);
   EXPECT_EQ(doc.m_multiAioMode, 0);
-  EXPECT_EQ(doc.m_btQuoteCount, 20);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 20);
   EXPECT_EQ(doc.m_paramSetName, "AIO");
 
   // Unsorted, eight rows numbered by their counts, the counts in the heading.
@@ -102,7 +102,7 @@ TEST(MultiAio, CancelOrNoSymbolOptimisesNothing) {
     EXPECT_EQ(doc.m_optimisationDone, 0);
     EXPECT_FALSE(doc.indicators.reuseBbiVote);
     EXPECT_EQ(doc.m_multiAioMode, 0);
-    EXPECT_EQ(doc.m_btQuoteCount, 20);
+    EXPECT_EQ(doc.m_btChoices.quoteCount, 20);
     if (cancel) {
       EXPECT_TRUE(path.empty());
       EXPECT_TRUE(t.ui.opened.empty());
@@ -135,7 +135,7 @@ TEST(MultiAio, CancelDuringTheRunLeavesThePageAndRestoresTheRunsSettings) {
   EXPECT_EQ(doc.taSummary.rowIndex[1], P::kNoRow);
   EXPECT_FALSE(doc.indicators.reuseBbiVote);
   EXPECT_EQ(doc.m_multiAioMode, 0);
-  EXPECT_EQ(doc.m_btQuoteCount, 20);
+  EXPECT_EQ(doc.m_btChoices.quoteCount, 20);
   ASSERT_FALSE(t.ui.statusLines.empty());
   EXPECT_EQ(t.ui.statusLines.back(),
             "Multi-AIO was cancelled after 1 of 8 bar counts; the Multi-AIO page was left as it "

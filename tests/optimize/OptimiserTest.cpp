@@ -48,10 +48,10 @@ Outcome RunAio(const AioCase& c, CandidateEvaluation how) {
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
   EXPECT_EQ(LoadRealHistory(doc, c.history), 400);
-  doc.m_btQuoteCount = c.quoteCount;
-  doc.m_btPriceMode = c.priceMode;
-  doc.m_btSideMode = c.sideMode;
-  doc.m_btPerformanceMode = c.performanceMode;
+  doc.m_btChoices.quoteCount = c.quoteCount;
+  doc.m_btChoices.priceMode = c.priceMode;
+  doc.m_btChoices.sideMode = c.sideMode;
+  doc.m_btChoices.performanceMode = c.performanceMode;
   doc.m_optimiseFlags.fill(1);
   doc.indicators.reuseBbiVote = true;
   if (c.multiCount > 0) {
@@ -232,7 +232,7 @@ TEST(ParameterOptimiser, ScoresEqualWalksOfTheirOwn) {
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
   ASSERT_EQ(LoadRealHistory(doc, "600519.SS.csv"), 400);
-  doc.m_btQuoteCount = 120;
+  doc.m_btChoices.quoteCount = 120;
   std::vector<double> scores;
   doc.optimiser.scoreTrace = &scores;
   OptimiserInput in = OptimiserInputOf(doc);
@@ -259,7 +259,7 @@ TEST(ParameterOptimiser, GridsHaveTheirSizeAndLeaveTheWinnerInTheParameters) {
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
   ASSERT_EQ(LoadRealHistory(doc, "600036.SS.csv"), 400);
-  doc.m_btQuoteCount = 200;
+  doc.m_btChoices.quoteCount = 200;
   const std::vector<GridCase> cases = {
       {IndicatorId::Ma, 406, {Param::Ma1, Param::Ma2}},
       {IndicatorId::Ita,
@@ -309,7 +309,7 @@ TEST(ParameterOptimiser, SearchesASeriesAndIndicatorSetOfTheCallersOwn) {
   TestDocument t;
   CZorvanDoc& doc = *t.doc;
   ASSERT_EQ(LoadRealHistory(doc, "600519.SS.csv"), 400);
-  doc.m_btQuoteCount = 60;
+  doc.m_btChoices.quoteCount = 60;
   doc.m_optimiseFlags.fill(0);
   IndicatorSelection selected{};
   for (IndicatorId id : {IndicatorId::Ma, IndicatorId::Rsi}) {
@@ -355,9 +355,9 @@ TEST(ParameterOptimiser, TiesKeepTheEarlierCandidateAndNoTradeScoresItsGain) {
 
   // Long only without any signal over a window whose close is above today's: the only long
   // opens today, so there is no trade and the score is the total gain, 0.
-  doc.m_btSideMode = 1;
-  doc.m_btPerformanceMode = 1;
-  doc.m_btQuoteCount = 20;
+  doc.m_btChoices.sideMode = 1;
+  doc.m_btChoices.performanceMode = 1;
+  doc.m_btChoices.quoteCount = 20;
   for (int i = 0; i < 60; ++i) doc.quotes.adjClose[i] = 100 + i;
   doc.indicators.averages.maCross.Reset();
   opt.bestScore = -1000;

@@ -124,9 +124,9 @@ PanelSelection CZVView::SelectPanels(const ChartInput& input, int visible) const
 
 void CZVView::PaintChartPage(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry) {
   PaintQuoteHeader(input, canvas);
-  PaintBbiPanel(input, canvas, geometry);
+  PaintPanelsAt(Placement::AboveFirstPrice, input, canvas, geometry);
   PaintPricePanels(input, canvas, geometry);
-  PaintItaPanel(input, canvas, geometry);
+  PaintPanelsAt(Placement::BetweenPrices, input, canvas, geometry);
   if (input.indicators.volumeIndicatorsOn) PaintVolumePanel(input, canvas, geometry);
   PaintReadoutColumn(input, canvas, geometry);
   PaintIndicatorPanels(input, canvas, geometry, SelectPanels(input, geometry.visibleBars));

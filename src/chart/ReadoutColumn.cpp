@@ -91,8 +91,7 @@ struct Block {
   std::array<BlockRow, 7> rows;
 };
 
-#define TARVEX_LINE(pane, line) \
-  [](const ChartInput& input) -> const Line& { return input.indicators.pane.line; }
+#define TARVEX_LINE(pane, line) [](const IndicatorSet& set) -> const Line& { return set.pane.line; }
 
 // clang-format off
 const Block kBlocks[] = {
@@ -198,8 +197,8 @@ void PaintBlock(Canvas& canvas, const ChartInput& input, IndicatorId id) {
         Row(canvas, y, WithParamTexts(input.quotes, row.text, row.params));
         break;
       case BlockRow::Kind::Value:
-        ValueRow(canvas, y, WithParamTexts(input.quotes, row.text, row.params), row.line(input)[0],
-                 row.format);
+        ValueRow(canvas, y, WithParamTexts(input.quotes, row.text, row.params),
+                 row.line(input.indicators)[0], row.format);
         break;
       case BlockRow::Kind::Trend:
         TrendRow(canvas, y, StepsOf(id).trend(input.indicators));

@@ -1,0 +1,64 @@
+#pragma once
+#include <array>
+#include <span>
+
+#include "core/Hue.h"
+#include "core/IndicatorTable.h"
+#include "core/ParameterFields.h"
+#include "core/Series.h"
+
+namespace tarvex {
+
+struct IndicatorSet;
+
+// A line of an analysis' results (the panel entries name their lines by these).
+using LineOf = const Line& (*)(const IndicatorSet& set);
+
+// Where an indicator's panel stands on the chart page: between the quote header and the first
+// price panel, between the two price panels, or below the volume panel.
+enum class Placement { AboveFirstPrice, BetweenPrices, Lower };
+
+// A line of a panel in its hue; a histogram is drawn as vertical bars from the zero level. The
+// line is named (in the crosshair's box) by the legend entry at its own position unless `legend`
+// gives another position, or by `name` where the legend has none.
+struct PanelLineSpec {
+  LineOf line = nullptr;
+  Hue hue = Hue::Blue;
+  bool histogram = false;
+  int legend = -1;
+  const char* name = nullptr;
+};
+
+// A legend text in its hue; it stands for itself with each "#" replaced by the text of the next
+// of its parameters.
+struct LegendSpec {
+  Hue hue = Hue::Blue;
+  const char* text = nullptr;
+  std::array<Param, 4> params{};
+};
+
+// An indicator's panel as plain data: what the chart page draws for it and where, beside the
+// indicator's signals and trend.
+struct PanelSpec {
+  IndicatorId id;
+  // The title line (with today's signal counts) and the panel's name in the window's panel list.
+  const char* title;
+  const char* pageName;
+  // The panel's top; the indicator's block of the readout column starts at the same y.
+  int top;
+  int height;
+  Placement placement;
+  // In drawing order; unused entries have no line.
+  std::array<PanelLineSpec, 3> lines;
+  // Left to right; unused entries have no text.
+  std::array<LegendSpec, 3> legend;
+};
+
+// The panel of an indicator; null for an indicator without one.
+const PanelSpec* PanelOf(IndicatorId id);
+
+// The indicators whose panels stand at `placement`, top to bottom: the order the page draws them
+// in.
+std::span<const IndicatorId> PanelsAt(Placement placement);
+
+}  // namespace tarvex

@@ -37,6 +37,47 @@ struct LegendSpec {
   std::array<Param, 4> params{};
 };
 
+// The format of a value in the readout column unless a row gives another.
+inline constexpr const char* kReadoutFormat = "%6.6g";
+
+// One row of an indicator's block in the readout column: a text (each "#" a parameter's text), a
+// label and the newest value of a line, the indicator's trend, an empty row, or a hint naming one
+// of the indicator's levels.
+struct BlockRow {
+  enum class Kind { Text, Value, Trend, Empty, Hint };
+  Kind kind = Kind::Empty;
+  const char* text = nullptr;
+  std::array<Param, 4> params{};
+  LineOf line = nullptr;
+  const char* format = kReadoutFormat;
+  double level = 0.0;
+  const char* hint = nullptr;
+};
+
+// The rows of a block, as the entries write them.
+namespace readout {
+constexpr BlockRow Heading(const char* text, std::array<Param, 4> params = {}) {
+  return {BlockRow::Kind::Text, text, params};
+}
+constexpr BlockRow Value(const char* label, std::array<Param, 4> params, LineOf line,
+                         const char* format = kReadoutFormat) {
+  return {BlockRow::Kind::Value, label, params, line, format};
+}
+constexpr BlockRow Trend() {
+  return {BlockRow::Kind::Trend};
+}
+constexpr BlockRow Empty() {
+  return {BlockRow::Kind::Empty};
+}
+// "如果RSI > 75, 顶部": `text`, the level, then `hint`.
+constexpr BlockRow Hint(const char* text, double level, const char* hint) {
+  BlockRow row{BlockRow::Kind::Hint, text};
+  row.level = level;
+  row.hint = hint;
+  return row;
+}
+}  // namespace readout
+
 // An indicator's panel as plain data: what the chart page draws for it and where, beside the
 // indicator's signals and trend.
 struct PanelSpec {
@@ -52,6 +93,9 @@ struct PanelSpec {
   std::array<PanelLineSpec, 3> lines;
   // Left to right; unused entries have no text.
   std::array<LegendSpec, 3> legend;
+  // The indicator's block of the readout column, its rows 20 units apart from `top`; unused rows
+  // are empty.
+  std::array<BlockRow, 7> readouts;
 };
 
 // The panel of an indicator; null for an indicator without one.

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 #include <span>
 
 #include "core/Hue.h"
@@ -17,6 +18,10 @@ using LineOf = const Line& (*)(const IndicatorSet& set);
 // Where an indicator's panel stands on the chart page: between the quote header and the first
 // price panel, between the two price panels, or below the volume panel.
 enum class Placement { AboveFirstPrice, BetweenPrices, Lower };
+
+// The groups of lower panels that the print selection ticks, in the order of the chart view's group
+// flags. ITA's box is kept but chooses no panel: the panels above the lower ones are always drawn.
+enum class PrintGroup { ObvPvt, WmsPpoMfi, ItaVol, MacdSoRsi, RocEfi, CciDmiTxi };
 
 // A line of a panel in its hue; a histogram is drawn as vertical bars from the zero level. The
 // line is named (in the crosshair's box) by the legend entry at its own position unless `legend`
@@ -89,6 +94,11 @@ struct PanelSpec {
   int top;
   int height;
   Placement placement;
+  // A lower panel is printed when its group is ticked (the others have none: they are always
+  // drawn), and shown only with at least this many bars visible; one of a volume-based indicator
+  // only while the volume indicators are on.
+  std::optional<PrintGroup> printGroup;
+  int minVisibleBars;
   // In drawing order; unused entries have no line.
   std::array<PanelLineSpec, 3> lines;
   // Left to right; unused entries have no text.

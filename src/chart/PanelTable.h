@@ -8,6 +8,12 @@
 #include "core/ParameterFields.h"
 #include "core/Series.h"
 
+// The panel table: one entry per indicator that has a panel of its own, holding everything the
+// chart page shows of it (panel, legend, readout block, print group). The page's drawing order,
+// the window's panel list, the readout column's block order and the panel selection are walked
+// from it. Entries are plain data (lines read from the indicator set, colours named by a Hue, no
+// pens) and this header includes nothing of the chart, so that an entry can move to its
+// indicator's own file.
 namespace tarvex {
 
 struct IndicatorSet;

@@ -11,9 +11,6 @@ namespace tarvex {
 
 namespace {
 
-// Print option group flags, by position.
-enum Group { kObvPvt, kWmsPpoMfi, kIta, kMacdSoRsi, kRocEfi, kCciDmiTxi };
-
 constexpr Rgb kTableSymbolColour{18, 128, 26};
 constexpr Rgb kTableFallingColour{10, 120, 20};
 // The scroll position a finished analysis asks for: the right part of the page.
@@ -104,29 +101,25 @@ void CZVView::Paint(const ChartInput& input, Canvas& canvas) {
   }
 }
 
+bool CZVView::Printed(const std::optional<PrintGroup>& group) const {
+  return printing != 1 || !group || groupFlags[static_cast<std::size_t>(*group)] == 1;
+}
+
 PanelSelection CZVView::SelectPanels(const ChartInput& input, int visible) const {
-  const auto shown = [&](Group group) {
-    return printing != 1 || groupFlags[static_cast<std::size_t>(group)] == 1;
-  };
-  const bool volume = input.indicators.volumeIndicatorsOn;
-  using I = IndicatorId;
   PanelSelection p;
-  p[I::Macd] = p[I::So] = p[I::Rsi] = shown(kMacdSoRsi);
-  p[I::Cci] = p[I::Txi] = shown(kCciDmiTxi);
-  p[I::Dmi] = p[I::Cci] && visible > 35;
-  p[I::Roc] = shown(kRocEfi);
-  p[I::Efi] = p[I::Roc] && volume && visible > 20;
-  p[I::Wms] = p[I::Ppo] = shown(kWmsPpoMfi);
-  p[I::Mfi] = p[I::Wms] && volume;
-  p[I::Obv] = p[I::Pvt] = shown(kObvPvt) && volume && visible > 6;
+  for (IndicatorId id : PanelsAt(Placement::Lower)) {
+    const PanelSpec& spec = *PanelOf(id);
+    p[id] = Printed(spec.printGroup) && visible >= spec.minVisibleBars &&
+            (input.indicators.volumeIndicatorsOn || !RowOf(id).volumeBased);
+  }
   return p;
 }
 
 void CZVView::PaintChartPage(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry) {
   PaintQuoteHeader(input, canvas);
-  PaintBbiPanel(input, canvas, geometry);
+  PaintPanelsAt(Placement::AboveFirstPrice, input, canvas, geometry);
   PaintPricePanels(input, canvas, geometry);
-  PaintItaPanel(input, canvas, geometry);
+  PaintPanelsAt(Placement::BetweenPrices, input, canvas, geometry);
   if (input.indicators.volumeIndicatorsOn) PaintVolumePanel(input, canvas, geometry);
   PaintReadoutColumn(input, canvas, geometry);
   PaintIndicatorPanels(input, canvas, geometry, SelectPanels(input, geometry.visibleBars));

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 
 #include "chart/ChartGeometry.h"
 #include "chart/IndicatorPanels.h"
@@ -43,7 +44,8 @@ class CZVView {
   const int lowerOffset = kLowerOffset;
   int printing = 0;
   int compact = 0;
-  // OBV/PVT, WMS/PPO/MFI, ITA (not read by the paint), MACD/SO/RSI, ROC/EFI, CCI/DMI/TXI.
+  // By PrintGroup: OBV/PVT, WMS/PPO/MFI, ITA (not read by the paint), MACD/SO/RSI, ROC/EFI,
+  // CCI/DMI/TXI.
   std::array<int, 6> groupFlags{};
 
   // The page's scroll size and the position the view was last asked to scroll to.
@@ -54,6 +56,9 @@ class CZVView {
 
  private:
   ChartGeometry GeometryFor(const ChartInput& input) const;
+  // Whether a panel of `group` is drawn: always on screen, when printing only if its group is
+  // ticked; a panel without a group always.
+  bool Printed(const std::optional<PrintGroup>& group) const;
   void PaintChartPage(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
   void PaintQuoteTable(const ChartInput& input, Canvas& canvas);
 };

@@ -36,9 +36,9 @@ PagePanel Placed(std::string name, int top, int height) {
   return p;
 }
 
-PagePanel IndicatorPanel(const ChartInput& input, IndicatorId id, std::string name) {
+PagePanel IndicatorPanel(const ChartInput& input, IndicatorId id) {
   const PanelContent content = IndicatorPanels::Content(id, input);
-  PagePanel p = Placed(std::move(name), content.top, content.height);
+  PagePanel p = Placed(PanelOf(id)->pageName, content.top, content.height);
   p.lines = content.lines;
   return p;
 }
@@ -92,18 +92,6 @@ PagePanel HeikenAshiPanel(const ChartInput& input) {
   return p;
 }
 
-// The lower indicator panels in page order, with the names the panel list gives them.
-struct LowerPanelName {
-  IndicatorId id;
-  const char* name;
-};
-constexpr LowerPanelName kLowerPanelNames[] = {
-    {IndicatorId::Macd, "MACD"}, {IndicatorId::So, "SO (KDJ)"}, {IndicatorId::Rsi, "RSI"},
-    {IndicatorId::Cci, "CCI"},   {IndicatorId::Dmi, "DMI"},     {IndicatorId::Txi, "TXI"},
-    {IndicatorId::Roc, "ROC"},   {IndicatorId::Efi, "EFI"},     {IndicatorId::Wms, "WMS"},
-    {IndicatorId::Ppo, "PPO"},   {IndicatorId::Mfi, "MFI"},     {IndicatorId::Obv, "OBV"},
-    {IndicatorId::Pvt, "PVT"}};
-
 std::string FormatValue(double v) {
   return Format("%.6g", v);
 }
@@ -119,14 +107,16 @@ std::vector<PagePanel> ChartPagePanels(const ChartInput& input, const CZVView& v
   header.bottom = kHeaderBottom;
   header.barAligned = false;
   panels.push_back(std::move(header));
-  panels.push_back(IndicatorPanel(input, IndicatorId::Bbi, "BBI"));
+  for (IndicatorId id : PanelsAt(Placement::AboveFirstPrice))
+    panels.push_back(IndicatorPanel(input, id));
   panels.push_back(FirstPricePanel(input));
-  panels.push_back(IndicatorPanel(input, IndicatorId::Ita, "ITA"));
+  for (IndicatorId id : PanelsAt(Placement::BetweenPrices))
+    panels.push_back(IndicatorPanel(input, id));
   panels.push_back(SecondPricePanel(input));
   if (input.indicators.volumeIndicatorsOn) panels.push_back(VolumePanel(input));
   const PanelSelection shown = view.SelectPanels(input, geometry.visibleBars);
-  for (const LowerPanelName& lower : kLowerPanelNames)
-    if (shown[lower.id]) panels.push_back(IndicatorPanel(input, lower.id, lower.name));
+  for (IndicatorId id : PanelsAt(Placement::Lower))
+    if (shown[id]) panels.push_back(IndicatorPanel(input, id));
   panels.push_back(ChartTypePanel("EquiVolume", ChartTypePanels::kEquiVolume));
   panels.back().barAligned = false;
   panels.push_back(ChartTypePanel("Point and Figure", ChartTypePanels::kPointFigure));

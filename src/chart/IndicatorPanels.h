@@ -5,6 +5,7 @@
 
 #include "chart/ChartGeometry.h"
 #include "chart/ChartScale.h"
+#include "chart/PanelTable.h"
 #include "core/IndicatorTable.h"
 #include "core/Series.h"
 #include "core/SignalList.h"
@@ -14,15 +15,6 @@ namespace tarvex {
 class Canvas;
 struct ChartInput;
 
-// A line of an analysis' results (panel and readout tables name their lines by these).
-using LineOf = const Line& (*)(const ChartInput& input);
-
-// The panels below the price charts, in drawing order.
-inline constexpr std::array<IndicatorId, 13> kLowerPanels = {
-    IndicatorId::Macd, IndicatorId::So,  IndicatorId::Rsi, IndicatorId::Cci, IndicatorId::Dmi,
-    IndicatorId::Txi,  IndicatorId::Roc, IndicatorId::Efi, IndicatorId::Wms, IndicatorId::Ppo,
-    IndicatorId::Mfi,  IndicatorId::Obv, IndicatorId::Pvt};
-
 // Which indicator panels a paint shows. The chart view decides: on screen every group; when
 // printing only the groups ticked in the print selection; some panels need volume or enough bars.
 struct PanelSelection {
@@ -31,10 +23,11 @@ struct PanelSelection {
   bool operator[](IndicatorId id) const { return shown[static_cast<std::size_t>(id)]; }
 };
 
-// The panels below and between the price charts and the readout column, painted by the chart
-// view at their places in its drawing order.
-void PaintBbiPanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
-void PaintItaPanel(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
+// The indicator panels and the readout column, painted by the chart view at their places in its
+// drawing order: the panels at a placement above the lower ones are always drawn, the lower
+// panels as the selection says, each top to bottom.
+void PaintPanelsAt(Placement placement, const ChartInput& input, Canvas& canvas,
+                   const ChartGeometry& geometry);
 void PaintReadoutColumn(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry);
 void PaintIndicatorPanels(const ChartInput& input, Canvas& canvas, const ChartGeometry& geometry,
                           const PanelSelection& selection);
@@ -101,12 +94,11 @@ void DrawReadouts(Canvas& canvas, int top, const std::string& header,
 void DrawPanel(Canvas& canvas, const ChartGeometry& geometry, const PanelContent& content,
                bool readouts);
 
-// The fifteen panels of the oscillator, flow and composite indicators (BBI, ITA and those of
-// kLowerPanels), each with its indicator's signals and trend.
+// The fifteen panels of the oscillator, flow and composite indicators (those of the panel table),
+// each with its indicator's signals. The readout column states every indicator's newest values
+// with the actual parameters, so these panels have no readouts.
 class IndicatorPanels {
  public:
-  // Whether the indicator has a panel of its own.
-  static bool Has(IndicatorId id);
   // Panel tops line up with the blocks of the readout column (0 without a panel).
   static int Top(IndicatorId id);
   static int Height(IndicatorId id);
@@ -115,10 +107,8 @@ class IndicatorPanels {
   // without a panel).
   static PanelContent Content(IndicatorId id, const ChartInput& input);
 
-  // The readout column already states every indicator's newest values with the actual
-  // parameters, so the chart view paints these panels without readouts; `readouts` draws them.
   static void Draw(IndicatorId id, const ChartInput& input, Canvas& canvas,
-                   const ChartGeometry& geometry, bool readouts = false);
+                   const ChartGeometry& geometry);
 };
 
 }  // namespace tarvex

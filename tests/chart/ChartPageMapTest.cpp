@@ -72,6 +72,22 @@ TEST_F(ChartPageMap, PanelsInPageOrderWithTheirPlaces) {
   EXPECT_TRUE(ChartPagePanels(Input(), view).empty());
 }
 
+// The panel list of a page with volume and enough bars for every panel, top to bottom: the names
+// the window lists, in the order the page draws them.
+TEST_F(ChartPageMap, EveryPanelInPageOrderWithItsName) {
+  Analyse(120);
+  ASSERT_TRUE(doc.indicators.volumeIndicatorsOn);
+  // clang-format off
+  const std::vector<std::string> expected = {
+      "Quote header", "BBI", "MA", "ITA", "Candles, BB, ENV", "Volume",
+      "MACD", "SO (KDJ)", "RSI", "CCI", "DMI", "TXI", "ROC", "EFI", "WMS", "PPO", "MFI", "OBV", "PVT",
+      "EquiVolume", "Point and Figure", "GMMA", "GMMA width", "Heiken-Ashi"};
+  // clang-format on
+  std::vector<std::string> names;
+  for (const PagePanel& panel : ChartPagePanels(Input(), view)) names.push_back(panel.name);
+  EXPECT_EQ(names, expected);
+}
+
 TEST_F(ChartPageMap, TheCrosshairFindsBarsAndPanelsAndTellsTheirValues) {
   Analyse(60);
   doc.indicators.oscillators.wms[4] = 0.0;  // a new high: a value, not a gap

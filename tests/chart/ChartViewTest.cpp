@@ -216,5 +216,50 @@ TEST_F(ChartFixture, PrintSelectionMovesThePricePanelsAndSelectsGroups) {
   EXPECT_FALSE(screen[I::Dmi]);  // needs more than 35 visible bars
 }
 
+// Which lower panels a paint shows: on screen all, when printing those of the ticked groups; the
+// volume indicators only with volume, and DMI, EFI, OBV and PVT only with enough bars.
+TEST_F(ChartFixture, PanelSelectionByGroupVolumeAndVisibleBars) {
+  Analyse(120);
+  const std::string all = "MACD SO RSI CCI DMI TXI ROC EFI WMS PPO MFI OBV PVT";
+  struct Case {
+    int group;  // the one print group ticked; -1: a screen paint
+    bool volume;
+    int visible;
+    std::string shown;  // in id order
+  };
+  const Case cases[] = {
+      {-1, true, 120, all},
+      {-1, true, 36, all},
+      {-1, true, 35, "MACD SO RSI CCI TXI ROC EFI WMS PPO MFI OBV PVT"},
+      {-1, true, 21, "MACD SO RSI CCI TXI ROC EFI WMS PPO MFI OBV PVT"},
+      {-1, true, 20, "MACD SO RSI CCI TXI ROC WMS PPO MFI OBV PVT"},
+      {-1, true, 7, "MACD SO RSI CCI TXI ROC WMS PPO MFI OBV PVT"},
+      {-1, true, 6, "MACD SO RSI CCI TXI ROC WMS PPO MFI"},
+      {-1, false, 120, "MACD SO RSI CCI DMI TXI ROC WMS PPO"},
+      {0, true, 120, "OBV PVT"},
+      {0, true, 6, ""},
+      {1, true, 120, "WMS PPO MFI"},
+      {1, false, 120, "WMS PPO"},
+      {2, true, 120, ""},  // ITA and the volume panel are printed whatever is ticked
+      {3, true, 120, "MACD SO RSI"},
+      {4, true, 120, "ROC EFI"},
+      {4, true, 20, "ROC"},
+      {5, true, 120, "CCI DMI TXI"},
+      {5, true, 35, "CCI TXI"},
+  };
+  for (const Case& c : cases) {
+    doc.indicators.volumeIndicatorsOn = c.volume;
+    view.printing = c.group >= 0 ? 1 : 0;
+    view.groupFlags.fill(0);
+    if (c.group >= 0) view.groupFlags[static_cast<std::size_t>(c.group)] = 1;
+    const PanelSelection p = view.SelectPanels(Input(), c.visible);
+    std::string shown;
+    for (const IndicatorRow& row : IndicatorRows())
+      if (p[row.id]) shown += (shown.empty() ? "" : " ") + std::string(row.name);
+    EXPECT_EQ(shown, c.shown) << "group " << c.group << ", volume " << c.volume << ", " << c.visible
+                              << " bars";
+  }
+}
+
 }  // namespace
 }  // namespace tarvex

@@ -136,12 +136,12 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
     for (const auto& l : canvas.lines)
       if (l.x1 - l.x2 == 6) ++segments;
     EXPECT_EQ(segments, 29);
-    EXPECT_TRUE(canvas.TextsEqual("趋势:  ").empty());  // no readouts unless asked
+    EXPECT_TRUE(canvas.TextsEqual("趋势:  ").empty());  // the readout column tells the values
     *k.line = saved;
   }
 }
 
-TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
+TEST(IndicatorPanels, RsiPanelScaleLinesAndMarks) {
   test::TestDocument t;
   CZorvanDoc& doc = *t.doc;
   auto& o = doc.indicators.oscillators;
@@ -156,10 +156,9 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   o.rsiSignals.AddBuy(0, 20);
   o.rsiSignals.AddSell(3, 80);
   o.rsiSignals.AddSell(10, 80);  // at the visible count: not marked
-  o.rsiTrend = kTrendUp;
 
   RecordingCanvas canvas;
-  P::Draw(IndicatorId::Rsi, *TakeChartInput(doc), canvas, Geometry(10), true);
+  P::Draw(IndicatorId::Rsi, *TakeChartInput(doc), canvas, Geometry(10));
   // Range 20..80 in four grids of a 120-unit panel: step 20 from 20, three grid lines 40 apart.
   const int top = P::Top(IndicatorId::Rsi);
   const int base = top + 20 + 120;
@@ -171,11 +170,6 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   EXPECT_TRUE(canvas.HasText(0, topGrid - 38, "相对强弱指标(Relative Strength Index)RSI", kBlue));
   EXPECT_TRUE(canvas.HasText(600, topGrid - 38, "  1", kRed));  // today's buy
   EXPECT_TRUE(canvas.HasText(0, topGrid - 18, "RSI(9)", kGreen));
-  // The readout labels keep their fixed periods whatever the parameters.
-  EXPECT_TRUE(canvas.HasText(820, top, "RSI", kBlue));
-  EXPECT_TRUE(canvas.HasText(820, top + 20, "RSI(7):      20", kBlack));
-  EXPECT_TRUE(canvas.HasText(820, top + 40, "RSI(14):      50", kBlack));
-  EXPECT_TRUE(canvas.HasText(820, top + 60, "趋势:  涨", kBlack));
   // Lines: nine segments each; the zig-zag between y(20) and y(80).
   const auto green = canvas.LinesWithPen(kGreen);
   ASSERT_EQ(green.size(), 9u);
@@ -189,6 +183,21 @@ TEST(IndicatorPanels, RsiPanelScaleLinesReadoutsAndMarks) {
   // Marks: the buy "o" 9 units above its price, one sell; the one at bar 10 is left out.
   EXPECT_TRUE(canvas.HasText(741, base - 9, "o", kRed));
   EXPECT_EQ(canvas.TextsEqual("x").size(), 1u);
+}
+
+// The panels of each placement in drawing order, top to bottom: the order of their calls, and so
+// of their elements in the page's file.
+TEST(IndicatorPanels, PlacementsInTheirDrawingOrder) {
+  using I = IndicatorId;
+  const auto at = [](Placement placement) {
+    const std::span<const I> ids = PanelsAt(placement);
+    return std::vector<I>(ids.begin(), ids.end());
+  };
+  EXPECT_EQ(at(Placement::AboveFirstPrice), std::vector<I>{I::Bbi});
+  EXPECT_EQ(at(Placement::BetweenPrices), std::vector<I>{I::Ita});
+  EXPECT_EQ(at(Placement::Lower),
+            (std::vector<I>{I::Macd, I::So, I::Rsi, I::Cci, I::Dmi, I::Txi, I::Roc, I::Efi, I::Wms,
+                            I::Ppo, I::Mfi, I::Obv, I::Pvt}));
 }
 
 // Williams %R is 0 on every new high: its line runs through its zeros, and its scale takes
@@ -255,7 +264,7 @@ TEST(IndicatorPanels, PanelsWithoutARangeDrawNothing) {
     doc.indicators.flow.cci.fill(0);
     c.fill(doc);
     RecordingCanvas canvas;
-    P::Draw(IndicatorId::Cci, *TakeChartInput(doc), canvas, Geometry(5), true);
+    P::Draw(IndicatorId::Cci, *TakeChartInput(doc), canvas, Geometry(5));
     EXPECT_TRUE(canvas.Empty()) << c.name;
   }
 }

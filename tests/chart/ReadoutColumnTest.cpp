@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "chart/IndicatorPanels.h"
 #include "chart/ReadoutColumn.h"
+#include "core/IndicatorTable.h"
 #include "document/ChartSnapshot.h"
 #include "platform/Canvas.h"
 #include "support/TestSupport.h"
@@ -153,6 +155,40 @@ TEST(ReadoutColumn, RowsCarryTheirLabelsValuesPositionsAndColours) {
   for (const TextCall& call : canvas.texts)
     EXPECT_TRUE(call.x == 820 || (call.x == 920 && call.y == 318)) << call.text;
   EXPECT_EQ(canvas.lines + canvas.fills, 0);
+}
+
+// The column's parts in the order it draws them, which is the order of its texts in the page's
+// file: each text is named by the part whose rows hold its y, and repeats are folded.
+TEST(ReadoutColumn, PartsAreDrawnInTheColumnsOrder) {
+  test::TestDocument t;
+  FillNewestBar(*t.doc);
+  TextRecorder canvas;
+  ReadoutColumn::Paint(canvas, *TakeChartInput(*t.doc));
+  const auto part = [](int y) -> std::string {
+    struct Part {
+      int from, to;
+      const char* name;
+    };
+    const Part fixed[] = {{0, 100, "summary"},
+                          {318, 558, "quote"},
+                          {1300, 1582, "candle"},
+                          {1640, 1660, "volume"},
+                          {1680, 1740, "volume averages"}};
+    for (const Part& p : fixed)
+      if (y >= p.from && y <= p.to) return p.name;
+    for (const IndicatorRow& row : IndicatorRows()) {
+      const int top = IndicatorPanels::Top(row.id);
+      if (top > 0 && y >= top && y < top + 7 * 20) return row.name;
+    }
+    return "y " + std::to_string(y);
+  };
+  std::vector<std::string> parts;
+  for (const TextCall& call : canvas.texts)
+    if (parts.empty() || parts.back() != part(call.y)) parts.push_back(part(call.y));
+  const std::vector<std::string> expected = {
+      "summary",         "BBI",  "quote", "ITA", "candle", "volume", "EFI", "MFI", "OBV", "PVT",
+      "volume averages", "MACD", "SO",    "RSI", "CCI",    "DMI",    "TXI", "ROC", "WMS", "PPO"};
+  EXPECT_EQ(parts, expected);
 }
 
 TEST(ReadoutColumn, ConditionalRowsFollowTheNewestValues) {

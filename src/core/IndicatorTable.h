@@ -103,6 +103,9 @@ struct IndicatorRow {
   bool volumeBased;
   // The column of its cells in the TA summary's grids (0: none).
   int summaryColumn;
+  // The row of its "... Signal" item in the signal table. Its trend row follows from the signal
+  // rows' order (SignalTable).
+  int signalRow;
   Grid grid;
 };
 
@@ -110,6 +113,10 @@ struct IndicatorRow {
 const IndicatorRow& RowOf(IndicatorId id);
 // All rows, in id order.
 const std::array<IndicatorRow, kIndicatorCount>& IndicatorRows();
+
+// All indicators by their signal table rows: the order of the signal and trend rows and of the
+// results file's columns.
+const std::array<IndicatorId, kIndicatorCount>& SignalRowOrder();
 
 // An indicator by its back-test number; a number outside 0..15 means BBI.
 IndicatorId BackTestedIndicator(int number);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <sstream>
+#include <vector>
 
+#include "core/IndicatorTable.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSignals.h"
 #include "platform/TextEncoding.h"
@@ -54,6 +56,32 @@ TEST(SignalTable, SignalRowsTrendRowsAndTheVolumeTest) {
   doc.quotes.volume[8] = 100;
   table.Build(SignalInputsOf(doc));
   EXPECT_EQ(table.values[39], "涨");
+}
+
+// The signal and trend rows are part of the results file's format: their order, derived from the
+// indicator table, is spelled out here, so that a row added in the wrong place shows.
+TEST(SignalTable, SignalAndTrendRowsKeepTheFilesOrder) {
+  using enum IndicatorId;
+  const std::vector<IndicatorId> order = {Bbi, Ma,  Ita, Bollinger, Envelope, Macd, So,  Rsi, Cci,
+                                          Dmi, Txi, Roc, Efi,       Wms,      Ppo,  Mfi, Obv, Pvt};
+  EXPECT_EQ(std::vector<IndicatorId>(SignalRowOrder().begin(), SignalRowOrder().end()), order);
+
+  // Rows 8 to 45 of the first column.
+  // clang-format off
+  const std::vector<std::string> names = {
+      "Candlestick",
+      "BBI Signal", "", "MA.a.b Signal", "ITA Signal", "BB Signal", "MA Env. Signal",
+      "MACD Signal", "SO Signal", "RSI Signal", "CCI Signal", "DMI Signal", "TXI Signal",
+      "ROC Signal", "EFI Signal", "WMS Signal", "PPO Signal", "MFI Signal", "OBV Signal",
+      "PVT Signal",
+      "BBI Trend", "", "MA.a.b Trend", "ITA Trend", "MACD Trend", "SO Trend", "RSI Trend",
+      "CCI Trend", "DMI Trend", "TXI Trend", "ROC Trend", "EFI Trend", "WMS Trend", "PPO Trend",
+      "MFI Trend", "OBV Trend", "PVT Trend", ""};
+  // clang-format on
+  test::TestDocument t;
+  SignalTable table;
+  table.Build(SignalInputsOf(*t.doc));
+  for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(table.names[8 + k], names[k]) << 8 + k;
 }
 
 TEST(ResultsExport, AlwaysHeaderAnd390RowsOf56FieldsInGbk) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "core/IndicatorTable.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSignals.h"
+#include "indicators/IndicatorOutputs.h"
 #include "platform/TextEncoding.h"
 #include "signals/ResultsExport.h"
 #include "signals/SignalTable.h"
@@ -104,6 +107,55 @@ TEST(ResultsExport, AlwaysHeaderAnd390RowsOf56FieldsInGbk) {
   }
   EXPECT_EQ(count, 391);
   EXPECT_NE(folder.Read("results.txt").find("MACD Trend,\xD5\xC7,"), std::string::npos);
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+  if (!line.empty() && line.back() == ',') fields.emplace_back();
+  return fields;
+}
+
+// The header is the file's format: derived from the indicators' outputs in the order of the
+// signal rows, with the volume block after MA, and spelled out here. The numbers stand under
+// their heads, and no two columns show the same line.
+TEST(ResultsExport, ColumnsKeepTheFilesHeaderAndShowTheirLines) {
+  test::TestDocument t;
+  IndicatorSet& set = t.doc->indicators;
+  t.doc->quotes.volume[0] = 1000;
+  set.averages.volMa[3][0] = 7;
+  set.averages.ma[6][0] = 6.5;
+  set.composites.ita[0] = 3;
+  set.oscillators.txi[0] = 1.5;
+  set.oscillators.roc[0] = 2.5;
+  set.flow.efiForce[0] = -4;
+  set.composites.pvtMa[0] = 9;
+  const std::string text = FormatResults(*t.doc);
+  std::istringstream lines(text);
+  std::string header, row;
+  std::getline(lines, header);
+  std::getline(lines, row);
+  EXPECT_EQ(
+      header,
+      "Item1,Item2,No.,Date,Open,High,Low,Close,BBI,BBI_MA.a,BBI_MA.b,MA.a,MA.b,MA.c,MA.d,"
+      "MA.e,MA.f,MA.g,Volume,Vol_MA.a,Vol_MA.b,Vol_MA.c,Vol_MA.d,ITA,BB.up,BB.low,MA_Env.up,"
+      "MA_Env.low,MACD,MACD_EMA,Diverg,Fast_K,Slow_D,RSI,RSI_MA,CCI,CCI_MA,DMI+,DMI-,ADX,TXI,"
+      "TXI_MA,ROC,ROC_MA,EFI,EFI_MA,EFI_MA_MA,WMS,PPO,PPO_MA,MFI,MFI_MA,OBV,OBV_MA,PVT,PVT_MA");
+
+  const std::vector<std::string> heads = Fields(header), values = Fields(row);
+  ASSERT_EQ(values.size(), heads.size()) << row;
+  std::map<std::string, std::string> field;
+  for (std::size_t k = 0; k < heads.size(); ++k) field[heads[k]] = values[k];
+  const std::map<std::string, std::string> expected = {
+      {"Volume", "1000"}, {"Vol_MA.d", "7"}, {"MA.g", "6.5"}, {"ITA", "3"},    {"TXI", "1.5"},
+      {"TXI_MA", ""},     {"ROC", "2.5"},    {"EFI", "-4"},   {"PVT_MA", "9"}, {"PVT", "0"}};
+  for (const auto& [head, value] : expected) EXPECT_EQ(field[head], value) << head;
+
+  std::set<const Line*> shown;
+  for (const IndicatorRow& r : IndicatorRows())
+    for (const IndicatorOutput& output : OutputsOf(r.id))
+      if (output.line) EXPECT_TRUE(shown.insert(&output.line(set)).second) << output.column;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "core/ParameterFields.h"
@@ -85,8 +86,18 @@ void ForEachCandidate(const Grid& grid, F&& f);
 
 // ---- the rows ----
 
+// A column of the optimal-parameter file that an indicator fills: the parameter it stores and its
+// head. The columns of a row are in the order of its grid's axes, then the parameter the grid
+// also publishes. Trailing columns stand after every row's others (the file gained them later).
+struct OptimalField {
+  Param field;
+  const char* head;
+  bool trailing = false;
+};
+
 // What the program knows of an indicator rule apart from its computation: its labels, whether
-// it is computed from volume, where the TA summary shows it, and its optimiser grid. Its steps
+// it is computed from volume, where the TA summary and the signal table show it, its optimiser
+// grid and its columns in the optimal-parameter file. Its steps
 // (lines, scan, signal list and trend) are the indicator components' (indicators/IndicatorSteps.h).
 struct IndicatorRow {
   IndicatorId id;
@@ -107,6 +118,7 @@ struct IndicatorRow {
   // rows' order (SignalTable).
   int signalRow;
   Grid grid;
+  std::span<const OptimalField> optimalColumns;
 };
 
 // The row of an indicator.

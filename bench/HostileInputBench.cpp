@@ -44,7 +44,7 @@ void BM_RemoveRecordsOfOneSymbol(benchmark::State& state) {
   std::string record = "Q-VAB,";
   for (int k = 0; k < kOptimalValues; ++k) record += "12,";
   record += "\r\n";
-  std::string file = std::string(kOptimalFileHeader) + "\r\n";
+  std::string file = OptimalFileHeader() + "\r\n";
   while (file.size() + record.size() < kOptimalReadStop) file += record;
   file += "Q-V";
   for (auto _ : state) {

@@ -8,8 +8,9 @@
 # afterwards unless KEEP=1): three histories of tests/data/quotes imported as list 1; two symbols
 # analysed with the back-test, AIO, the optimal parameters, the results file, the candle list
 # and Multi-AIO, each with its chart as SVG; a batch over the list (the TA summary); a scan with
-# AIO to HTML and one to CSV. What each run prints is compared too. Exit status 0 when every file
-# is the same, 1 when any differs (the differing files are listed).
+# AIO to HTML and one to CSV; both symbols' optimal parameters of every indicator saved in the
+# daily file, and a run that applies them, with its chart. What each run prints is compared too.
+# Exit status 0 when every file is the same, 1 when any differs (the differing files are listed).
 set -euo pipefail
 if [[ $# -ne 2 ]]; then
   echo "usage: $0 OLD_TARVEX_CLI NEW_TARVEX_CLI" >&2
@@ -40,6 +41,16 @@ run_all() {
   "$cli" --data-dir . scan --all --aio --out scan.html >out-scan.txt 2>&1 ||
     echo "exit $?" >>out-scan.txt
   "$cli" --data-dir . scan --all --out scan.csv >>out-scan.txt 2>&1 || echo "exit $?" >>out-scan.txt
+  # Every indicator optimised, so that every column of the optimal-parameter file is filled.
+  local all=()
+  for name in ita dmi efi wms ppo mfi obv pvt; do all+=(--set "$name=1"); done
+  for symbol in 600519.SS 000858.SZ; do
+    "$cli" --data-dir . --today 2016-12-30 "${all[@]}" "type:$symbol" analyze-historical-files \
+      all-indicator-optimisation save-optimal-parameters >>out-optimal.txt 2>&1 ||
+      echo "exit $?" >>out-optimal.txt
+  done
+  "$cli" --data-dir . --today 2016-12-30 --chart chart-applied.svg type:600519.SS \
+    analyze-historical-files >>out-optimal.txt 2>&1 || echo "exit $?" >>out-optimal.txt
   sed -i "s#$folder/\./#FOLDER/#g; s#$folder#FOLDER#g" out-*.txt
 }
 

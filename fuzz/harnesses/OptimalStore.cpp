@@ -92,7 +92,7 @@ std::string Record(const std::string& symbol, const std::string& first) {
 }
 
 std::vector<Seed> OptimalStoreSeeds() {
-  const std::string header = std::string(kOptimalFileHeader) + "\r\n";
+  const std::string header = OptimalFileHeader() + "\r\n";
   const std::string file =
       header + Record("AB", "3") + Record(kNeighbour, "4") + Record("ABC", "5") + "Q-V";
   return {

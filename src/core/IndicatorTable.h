@@ -2,6 +2,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <utility>
 
 #include "core/ParameterFields.h"
@@ -85,8 +86,18 @@ void ForEachCandidate(const Grid& grid, F&& f);
 
 // ---- the rows ----
 
+// A column of the optimal-parameter file that an indicator fills: the parameter it stores and its
+// head. The columns of a row are in the order of its grid's axes, then the parameter the grid
+// also publishes. Trailing columns stand after every row's others (the file gained them later).
+struct OptimalField {
+  Param field;
+  const char* head;
+  bool trailing = false;
+};
+
 // What the program knows of an indicator rule apart from its computation: its labels, whether
-// it is computed from volume, where the TA summary shows it, and its optimiser grid. Its steps
+// it is computed from volume, where the TA summary and the signal table show it, its optimiser
+// grid and its columns in the optimal-parameter file. Its steps
 // (lines, scan, signal list and trend) are the indicator components' (indicators/IndicatorSteps.h).
 struct IndicatorRow {
   IndicatorId id;
@@ -103,13 +114,21 @@ struct IndicatorRow {
   bool volumeBased;
   // The column of its cells in the TA summary's grids (0: none).
   int summaryColumn;
+  // The row of its "... Signal" item in the signal table. Its trend row follows from the signal
+  // rows' order (SignalTable).
+  int signalRow;
   Grid grid;
+  std::span<const OptimalField> optimalColumns;
 };
 
 // The row of an indicator.
 const IndicatorRow& RowOf(IndicatorId id);
 // All rows, in id order.
 const std::array<IndicatorRow, kIndicatorCount>& IndicatorRows();
+
+// All indicators by their signal table rows: the order of the signal and trend rows and of the
+// results file's columns.
+const std::array<IndicatorId, kIndicatorCount>& SignalRowOrder();
 
 // An indicator by its back-test number; a number outside 0..15 means BBI.
 IndicatorId BackTestedIndicator(int number);

@@ -1,7 +1,9 @@
 #include "optimize/OptimalParameterStore.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 #include "optimize/ParameterOptimiser.h"
 #include "platform/DialogModel.h"
@@ -67,14 +69,16 @@ bool ReadForRewrite(UserInterface& ui, const std::string& path, OptimalFileText&
 
 std::string RecordLine(const ParameterOptimiser& opt, const std::string& upperSymbol) {
   std::string line = upperSymbol + ",";
-  for (const OptimalColumn& column : kOptimalColumns)
+  for (const OptimalColumn& column : OptimalColumns())
     line += OptimisedText(opt.results, column) + ",";
   return line + kLineEnd + kRecordMarker;
 }
 
 void AppendRecord(std::string& text, const std::string& record) {
   if (text.find(kRecordMarker) == std::string::npos) {
-    text += std::string(kOptimalFileHeader) + kLineEnd + kRecordMarker;
+    text += OptimalFileHeader();
+    text += kLineEnd;
+    text += kRecordMarker;
   } else if (text.size() < kMarkerLength ||
              text.compare(text.size() - kMarkerLength, kMarkerLength, kRecordMarker) != 0) {
     // A file that lost its closing marker (cut short, edited by hand) gets it back first, so
@@ -94,47 +98,39 @@ void CutUnclosedRecord(std::string& text, const std::string& upperSymbol) {
   text.erase(at + kMarkerLength);
 }
 
+// Each indicator's columns in the summary order, then the trailing ones in the same order. A
+// column's place among the indicator's optimised parameters is its place among the row's
+// columns, which follow the grid's axes and then the parameter the grid also publishes.
+std::vector<OptimalColumn> WalkOptimalColumns() {
+  std::vector<OptimalColumn> columns;
+  for (bool trailing : {false, true})
+    for (IndicatorId id : kSummaryOrder) {
+      const std::span<const OptimalField> fields = RowOf(id).optimalColumns;
+      for (std::size_t k = 0; k < fields.size(); ++k)
+        if (fields[k].trailing == trailing)
+          columns.push_back({fields[k].field, fields[k].head, id, static_cast<int>(k)});
+    }
+  return columns;
+}
+
 }  // namespace
 
-// Header column -> ParameterSet field, and the indicator and place among its optimised
-// parameters that the column is taken from.
-const std::array<OptimalColumn, kOptimalValues> kOptimalColumns = {{
-    {Param::BbiShort, IndicatorId::Bbi, 0},          // BBI1
-    {Param::BbiLong, IndicatorId::Bbi, 1},           // BBI2
-    {Param::Ma1, IndicatorId::Ma, 0},                // MA1
-    {Param::Ma2, IndicatorId::Ma, 1},                // MA2
-    {Param::ItaT3Period, IndicatorId::Ita, 0},       // ITA1
-    {Param::ItaSmoothWindow, IndicatorId::Ita, 1},   // ITA2
-    {Param::ItaConfirmWindow, IndicatorId::Ita, 2},  // ITA3
-    {Param::MacdFast, IndicatorId::Macd, 0},         // MACD1
-    {Param::MacdSlow, IndicatorId::Macd, 1},         // MACD2
-    {Param::SoWindow, IndicatorId::So, 0},           // SO1
-    {Param::SoKSmoothing, IndicatorId::So, 1},       // SO2
-    {Param::SoDSmoothing, IndicatorId::So, 2},       // SO3
-    {Param::RsiPeriod, IndicatorId::Rsi, 0},         // RSI1
-    {Param::RsiAverage, IndicatorId::Rsi, 1},        // RSI2
-    {Param::CciPeriod, IndicatorId::Cci, 0},         // CCI1
-    {Param::CciAverage, IndicatorId::Cci, 1},        // CCI2
-    {Param::DmiPeriod, IndicatorId::Dmi, 0},         // DMI
-    {Param::TxiAlpha, IndicatorId::Txi, 0},          // TXI1
-    {Param::TxiBeta, IndicatorId::Txi, 1},           // TXI2
-    {Param::RocPeriod, IndicatorId::Roc, 0},         // ROC1
-    {Param::RocAverage, IndicatorId::Roc, 1},        // ROC2
-    {Param::EfiAverage, IndicatorId::Efi, 0},        // EFI1
-    {Param::EfiSignal, IndicatorId::Efi, 1},         // EFI2
-    {Param::WmsWindow, IndicatorId::Wms, 0},         // WMS1
-    {Param::WmsLower, IndicatorId::Wms, 1},          // WMS2
-    {Param::WmsUpper, IndicatorId::Wms, 2},          // WMS3
-    {Param::PpoFast, IndicatorId::Ppo, 0},           // PPO1
-    {Param::PpoSlow, IndicatorId::Ppo, 1},           // PPO2
-    {Param::PpoSignal, IndicatorId::Ppo, 2},         // PPO3
-    {Param::MfiPeriod, IndicatorId::Mfi, 0},         // MFI1
-    {Param::MfiAverage, IndicatorId::Mfi, 1},        // MFI2
-    {Param::ObvAverage, IndicatorId::Obv, 0},        // OBV
-    {Param::PvtAverage, IndicatorId::Pvt, 0},        // PVT
-    {Param::TxiGamma, IndicatorId::Txi, 2},          // TXI3
-    {Param::TxiInputPeriod, IndicatorId::Txi, 3},    // TXI4
-}};
+std::span<const OptimalColumn> OptimalColumns() {
+  static const std::vector<OptimalColumn> columns = WalkOptimalColumns();
+  return columns;
+}
+
+const std::string& OptimalFileHeader() {
+  static const std::string header = [] {
+    std::string line = "Symbol";
+    for (const OptimalColumn& column : OptimalColumns()) {
+      line += ',';
+      line += column.head;
+    }
+    return line;
+  }();
+  return header;
+}
 
 const std::string& OptimisedText(const OptimalResults& results, const OptimalColumn& column) {
   const OptimalResults::Row& row =
@@ -243,11 +239,9 @@ bool ApplyStoredOptimalParameters(AnalysisPane& blocks, const std::string& path,
   const OptimalFileText file = ReadOptimalFile(path);
   std::array<std::string, kOptimalValues> values;
   if (!FindOptimalRecord(file.text, upper, values)) return false;
-  for (int k = 0; k < kOptimalValues; ++k) {
-    const std::string& value = values[static_cast<std::size_t>(k)];
-    if (!value.empty())
-      ParamText(blocks, kOptimalColumns[static_cast<std::size_t>(k)].field) = value;
-  }
+  const std::span<const OptimalColumn> columns = OptimalColumns();
+  for (std::size_t k = 0; k < std::min(columns.size(), values.size()); ++k)
+    if (!values[k].empty()) ParamText(blocks, columns[k].field) = values[k];
   ParseAndCheckParameterSet(blocks);
   return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <span>
 #include <string>
 
 #include "core/IndicatorTable.h"
@@ -20,9 +21,6 @@ struct SettingsAccess;
 // closed by the marker of the next one.
 inline constexpr int kOptimalFileCount = 12;
 inline constexpr const char* kRecordMarker = "Q-V";
-inline constexpr const char* kOptimalFileHeader =
-    "Symbol,BBI1,BBI2,MA1,MA2,ITA1,ITA2,ITA3,MACD1,MACD2,SO1,SO2,SO3,RSI1,RSI2,CCI1,CCI2,DMI,"
-    "TXI1,TXI2,ROC1,ROC2,EFI1,EFI2,WMS1,WMS2,WMS3,PPO1,PPO2,PPO3,MFI1,MFI2,OBV,PVT,TXI3,TXI4";
 inline constexpr int kOptimalValues = 35;
 inline constexpr const char* kBestParametersFile = "\\BestParameters.html";
 
@@ -37,14 +35,19 @@ inline constexpr std::size_t kOptimalReadStop = 980000;
 std::string OptimalFileName(int index);
 std::string OptimalFileChoiceText(int index);
 
-// Where each of the 35 values of a record lives: its ParameterSet field and the result-table
-// cell of the optimiser (150 + 50 * position + back-test row).
+// Where each of the 35 values of a record lives: its head, its ParameterSet field and the
+// result-table cell of the optimiser (150 + 50 * position + back-test row).
 struct OptimalColumn {
   Param field;
+  const char* head;
   IndicatorId indicator;
   int place;  // among the indicator's optimised parameters
 };
-extern const std::array<OptimalColumn, kOptimalValues> kOptimalColumns;
+// The columns of a record, walked from the indicator table: each indicator's columns in the
+// summary order, then the trailing ones (TXI3, TXI4).
+std::span<const OptimalColumn> OptimalColumns();
+// The file's header line (without its line end): "Symbol" and the columns' heads.
+const std::string& OptimalFileHeader();
 // The optimised text of a column in an optimisation's results.
 const std::string& OptimisedText(const OptimalResults& results, const OptimalColumn& column);
 

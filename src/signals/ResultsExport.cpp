@@ -1,6 +1,12 @@
 #include "signals/ResultsExport.h"
 
+#include <array>
+#include <type_traits>
+#include <vector>
+
 #include "core/AnalysisPane.h"
+#include "core/IndicatorTable.h"
+#include "indicators/IndicatorOutputs.h"
 #include "indicators/IndicatorSet.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -15,11 +21,50 @@ namespace {
 
 constexpr int kDataRows = 390;
 
-constexpr const char* kHeader =
-    "Item1,Item2,No.,Date,Open,High,Low,Close,BBI,BBI_MA.a,BBI_MA.b,MA.a,MA.b,MA.c,MA.d,MA.e,"
-    "MA.f,MA.g,Volume,Vol_MA.a,Vol_MA.b,Vol_MA.c,Vol_MA.d,ITA,BB.up,BB.low,MA_Env.up,"
-    "MA_Env.low,MACD,MACD_EMA,Diverg,Fast_K,Slow_D,RSI,RSI_MA,CCI,CCI_MA,DMI+,DMI-,ADX,TXI,"
-    "TXI_MA,ROC,ROC_MA,EFI,EFI_MA,EFI_MA_MA,WMS,PPO,PPO_MA,MFI,MFI_MA,OBV,OBV_MA,PVT,PVT_MA";
+// The columns before the numbers: the signal table's two, the bar's number and its date.
+constexpr const char* kLeadingHeads = "Item1,Item2,No.,Date";
+
+// A column of numbers: its head and the line it shows, from the series or the indicator set
+// (none: an empty field).
+struct Column {
+  const char* head;
+  const Line* line;
+};
+
+// The volume and its averages belong to no indicator: their block follows MA's columns.
+constexpr IndicatorId kVolumeBlockAfter = IndicatorId::Ma;
+constexpr std::array<const char*, 4> kVolumeAverageHeads = {"Vol_MA.a", "Vol_MA.b", "Vol_MA.c",
+                                                            "Vol_MA.d"};
+
+void AddVolumeBlock(std::vector<Column>& columns, const SignalInputs& run) {
+  const auto& averages = run.indicators.averages.volMa;
+  static_assert(std::tuple_size_v<std::decay_t<decltype(averages)>> == kVolumeAverageHeads.size());
+  columns.push_back({"Volume", &run.quotes.volume});
+  for (std::size_t k = 0; k < averages.size(); ++k)
+    columns.push_back({kVolumeAverageHeads[k], &averages[k]});
+}
+
+// The bar's prices, then each indicator's exported lines in the order of the signal rows.
+std::vector<Column> NumberColumns(const SignalInputs& run) {
+  const auto& q = run.quotes;
+  std::vector<Column> columns = {
+      {"Open", &q.open}, {"High", &q.high}, {"Low", &q.low}, {"Close", &q.adjClose}};
+  for (IndicatorId id : SignalRowOrder()) {
+    for (const IndicatorOutput& output : OutputsOf(id))
+      columns.push_back({output.column, output.line ? &output.line(run.indicators) : nullptr});
+    if (id == kVolumeBlockAfter) AddVolumeBlock(columns, run);
+  }
+  return columns;
+}
+
+std::string Header(const std::vector<Column>& columns) {
+  std::string header = kLeadingHeads;
+  for (const Column& column : columns) {
+    header += ',';
+    header += column.head;
+  }
+  return header;
+}
 
 // A number as a standard text stream writes it by default.
 void AppendNumber(std::string& out, double value) {
@@ -27,34 +72,21 @@ void AppendNumber(std::string& out, double value) {
   out += Format("%g", value);
 }
 
-void AppendRow(std::string& out, const SignalInputs& run, const SignalTable& table, int i) {
-  const auto& q = run.quotes;
-  const auto& a = run.indicators.averages;
-  const auto& o = run.indicators.oscillators;
-  const auto& f = run.indicators.flow;
-  const auto& c = run.indicators.composites;
+void AppendRow(std::string& out, const SignalInputs& run, const SignalTable& table,
+               const std::vector<Column>& columns, int i) {
   out += table.names[i];
   out += ',';
   out += table.values[i];
   out += ',';
   out += std::to_string(i + 1);
   out += ',';
-  out += q.dates[i];
-  for (double v :
-       {q.open[i], q.high[i], q.low[i], q.adjClose[i], c.bbiVote[i], c.bbiShort[i], c.bbiLong[i]})
-    AppendNumber(out, v);
-  for (const auto& line : a.ma) AppendNumber(out, line[i]);
-  AppendNumber(out, q.volume[i]);
-  for (const auto& line : a.volMa) AppendNumber(out, line[i]);
-  for (double v : {c.ita[i], a.bollUpper[i], a.bollLower[i], a.envUpper[i], a.envLower[i], o.dif[i],
-                   o.dea[i], o.macdHist[i], o.stochK[i], o.stochD[i], o.rsi[i], o.rsiMa[i],
-                   f.cci[i], f.cciMa[i], f.diPlus[i], f.diMinus[i], f.adx[i], o.txi[i]})
-    AppendNumber(out, v);
-  out += ',';  // TXI_MA stays empty
-  for (double v :
-       {o.roc[i], o.rocMa[i], f.efiForce[i], f.efiMa[i], f.efiSignal[i], o.wms[i], c.ppo[i],
-        c.ppoSignal[i], f.mfi[i], f.mfiMa[i], c.obv[i], c.obvMa[i], c.pvt[i], c.pvtMa[i]})
-    AppendNumber(out, v);
+  out += run.quotes.dates[i];
+  for (const Column& column : columns) {
+    if (column.line)
+      AppendNumber(out, (*column.line)[i]);
+    else
+      out += ',';
+  }
   out += '\n';
 }
 
@@ -63,9 +95,10 @@ void AppendRow(std::string& out, const SignalInputs& run, const SignalTable& tab
 std::string FormatResults(const SignalInputs& run) {
   SignalTable table;
   table.Build(run);
-  std::string out = kHeader;
+  const std::vector<Column> columns = NumberColumns(run);
+  std::string out = Header(columns);
   out += '\n';
-  for (int i = 0; i < kDataRows; ++i) AppendRow(out, run, table, i);
+  for (int i = 0; i < kDataRows; ++i) AppendRow(out, run, table, columns, i);
   return out;
 }
 

@@ -12,17 +12,9 @@ namespace tarvex {
 
 namespace {
 
-// The signal rows from row 9 ("BBI Signal") on and the trend rows from row 28 ("BBI Trend") on,
-// in this order; in both blocks the row after BBI stays empty. The rules without a trend of
-// their own have no trend row.
-constexpr int kFirstSignalRow = 9;
+// The trend rows start at row 28 ("BBI Trend"), in the order of the signal rows and with the
+// same gaps; the rules without a trend of their own have no trend row.
 constexpr int kFirstTrendRow = 28;
-constexpr IndicatorId kRowOrder[] = {
-    IndicatorId::Bbi,      IndicatorId::Ma,   IndicatorId::Ita, IndicatorId::Bollinger,
-    IndicatorId::Envelope, IndicatorId::Macd, IndicatorId::So,  IndicatorId::Rsi,
-    IndicatorId::Cci,      IndicatorId::Dmi,  IndicatorId::Txi, IndicatorId::Roc,
-    IndicatorId::Efi,      IndicatorId::Wms,  IndicatorId::Ppo, IndicatorId::Mfi,
-    IndicatorId::Obv,      IndicatorId::Pvt};
 
 // "Buy" when the indicator signalled a buy on the newest bar (a buy wins over a sell on the
 // same bar), "Sell" for a sell, otherwise nothing.
@@ -61,19 +53,19 @@ void SignalTable::Build(const SignalInputs& run) {
   row(8, "Candlestick", run.candles.patternName[0] ? run.candles.patternName[0] : "");
   // The volume-based trends are shown only for a series that has volume.
   const bool volume = HasVolume(run.quotes);
-  int signalRow = kFirstSignalRow, trendRow = kFirstTrendRow;
-  for (IndicatorId id : kRowOrder) {
+  int trendRow = kFirstTrendRow;
+  int previousSignalRow = RowOf(SignalRowOrder().front()).signalRow - 1;
+  for (IndicatorId id : SignalRowOrder()) {
     const IndicatorRow& r = RowOf(id);
     const std::string label = r.signalLabel;
     const IndicatorSteps& steps = StepsOf(id);
-    row(signalRow++, label + " Signal", TodaySignal(steps.signals(run.indicators)));
+    row(r.signalRow, label + " Signal", TodaySignal(steps.signals(run.indicators)));
+    // An empty signal row (the one after BBI) leaves a trend row empty too.
+    trendRow += r.signalRow - previousSignalRow - 1;
+    previousSignalRow = r.signalRow;
     if (steps.trend)
       row(trendRow++, label + " Trend",
           r.volumeBased && !volume ? "" : steps.trend(run.indicators));
-    if (id == IndicatorId::Bbi) {  // the empty row after BBI
-      ++signalRow;
-      ++trendRow;
-    }
   }
 }
 

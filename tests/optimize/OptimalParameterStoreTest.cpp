@@ -18,7 +18,11 @@ namespace {
 using test::TempDataFolder;
 using test::TestDocument;
 
-const std::string kHeader = std::string(kOptimalFileHeader) + "\r\n";
+// The file's header: its format, which the walk over the indicator table must keep.
+const std::string kHeaderLine =
+    "Symbol,BBI1,BBI2,MA1,MA2,ITA1,ITA2,ITA3,MACD1,MACD2,SO1,SO2,SO3,RSI1,RSI2,CCI1,CCI2,DMI,"
+    "TXI1,TXI2,ROC1,ROC2,EFI1,EFI2,WMS1,WMS2,WMS3,PPO1,PPO2,PPO3,MFI1,MFI2,OBV,PVT,TXI3,TXI4";
+const std::string kHeader = kHeaderLine + "\r\n";
 
 // A record line as the store writes it: symbol, the 35 values each followed by a comma.
 std::string Record(const std::string& symbol, const std::vector<std::string>& values) {
@@ -51,10 +55,13 @@ TEST(OptimalParameterStore, FileChoicesAndColumns) {
   for (const auto& [index, name] : cases) EXPECT_EQ(OptimalFileName(index), name) << index;
   EXPECT_EQ(OptimalFileChoiceText(10), "op120.txt for 120 min quotes");
   EXPECT_EQ(OptimalFileChoiceText(1), "opw.txt for weekly quotes");
-  // Every ParameterSet field of the header appears once, and every column is the parameter the
-  // optimiser publishes at that place for its indicator.
+  // The columns walked from the indicator table keep the file's header; every ParameterSet
+  // field of the header appears once, and every column is the parameter the optimiser publishes
+  // at that place for its indicator.
+  EXPECT_EQ(OptimalFileHeader(), kHeaderLine);
+  EXPECT_EQ(OptimalColumns().size(), static_cast<std::size_t>(kOptimalValues));
   std::vector<Param> fields;
-  for (const auto& column : kOptimalColumns) {
+  for (const auto& column : OptimalColumns()) {
     fields.push_back(column.field);
     const Grid& grid = RowOf(column.indicator).grid;
     const Param published = column.place < grid.axisCount

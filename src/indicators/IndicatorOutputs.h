@@ -1,0 +1,21 @@
+#pragma once
+#include <span>
+
+#include "core/IndicatorTable.h"
+#include "core/Series.h"
+
+namespace tarvex {
+
+struct IndicatorSet;
+
+// A line of an indicator that the results file exports: the head of its column and where the
+// set keeps it. A column without a line (`line` null) is written as an empty field.
+struct IndicatorOutput {
+  const char* column;
+  const Line& (*line)(const IndicatorSet& set);
+};
+
+// An indicator's exported lines, in the order of their columns.
+std::span<const IndicatorOutput> OutputsOf(IndicatorId id);
+
+}  // namespace tarvex

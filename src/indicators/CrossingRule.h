@@ -4,6 +4,8 @@
 // the two lines as arguments, so that the optimiser can scan a lane's line in place of the
 // pane's.
 #include <array>
+#include <cstddef>
+#include <initializer_list>
 
 #include "core/ExtraParameterFields.h"
 #include "core/ParameterFields.h"
@@ -36,6 +38,16 @@ struct ScanBound {
   int margin = 0;
   BoundClamp clamp = BoundClamp::Capacity;
 };
+
+// The bound of the bars less up to two integer periods and a margin.
+constexpr ScanBound BarsLess(std::initializer_list<Param> periods, int margin, BoundClamp clamp) {
+  ScanBound bound;
+  for (const Param period : periods)
+    bound.periods[static_cast<std::size_t>(bound.periodCount++)] = period;
+  bound.margin = margin;
+  bound.clamp = clamp;
+  return bound;
+}
 
 // Where a side records the price of a signal on bar i.
 enum class PriceAt {

@@ -162,8 +162,7 @@ void ObvLines(AnalysisPane& q, IndicatorSet& set) {
 void ObvScan(AnalysisPane& q, IndicatorSet& set) {
   CompositesPane& c = set.composites;
   c.obvSignals.Reset();
-  c.ScanObvBuys(q);
-  c.ScanObvSells(q);
+  c.ScanObv(q);
 }
 
 void PvtLines(AnalysisPane& q, IndicatorSet& set) {
@@ -172,8 +171,7 @@ void PvtLines(AnalysisPane& q, IndicatorSet& set) {
 void PvtScan(AnalysisPane& q, IndicatorSet& set) {
   CompositesPane& c = set.composites;
   c.pvtSignals.Reset();
-  c.ScanPvtBuys(q);
-  c.ScanPvtSells(q);
+  c.ScanPvt(q);
 }
 
 void BbiLines(AnalysisPane& q, IndicatorSet& set) {

@@ -88,8 +88,7 @@ void CciScan(AnalysisPane& q, IndicatorSet& set) {
   FlowPane& f = set.flow;
   f.cciSignals.Reset();
   if (Bars(q) <= FlowPane::kCciMinBars) return;
-  f.ScanCciBuys(q);
-  f.ScanCciSells(q);
+  f.ScanCci(q);
 }
 
 // The DMI is scanned only when its lines could be computed (more than 32 bars and room for its
@@ -98,8 +97,7 @@ void DmiScan(AnalysisPane& q, IndicatorSet& set) {
   FlowPane& f = set.flow;
   f.dmiSignals.Reset();
   if (Bars(q) <= FlowPane::kDmiMinBars || !f.ComputeDmi(q)) return;
-  f.ScanDmiBuys(q);
-  f.ScanDmiSells(q);
+  f.ScanDmi(q);
 }
 
 void TxiLines(AnalysisPane& q, IndicatorSet& set) {
@@ -152,8 +150,7 @@ void MfiLines(AnalysisPane& q, IndicatorSet& set) {
 void MfiScan(AnalysisPane& q, IndicatorSet& set) {
   FlowPane& f = set.flow;
   f.mfiSignals.Reset();
-  f.ScanMfiBuys(q);
-  f.ScanMfiSells(q);
+  f.ScanMfi(q);
 }
 
 void ObvLines(AnalysisPane& q, IndicatorSet& set) {

@@ -56,8 +56,7 @@ void MacdLines(AnalysisPane& q, IndicatorSet& set) {
 void MacdScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.macdSignals.Reset();
-  o.ScanMacdBuys(q);
-  o.ScanMacdSells(q);
+  o.ScanMacd(q);
 }
 
 void SoLines(AnalysisPane& q, IndicatorSet& set) {
@@ -67,7 +66,6 @@ void SoScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.soSignals.Reset();
   o.ScanStochastic(q);
-  o.SetStochasticTrend();
 }
 
 void RsiLines(AnalysisPane& q, IndicatorSet& set) {
@@ -76,8 +74,7 @@ void RsiLines(AnalysisPane& q, IndicatorSet& set) {
 void RsiScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.rsiSignals.Reset();
-  o.ScanRsiBuys(q);
-  o.ScanRsiSells(q);
+  o.ScanRsi(q);
 }
 
 // The CCI needs more than 60 bars, as in the component's run.
@@ -114,8 +111,7 @@ void RocLines(AnalysisPane& q, IndicatorSet& set) {
 void RocScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.rocSignals.Reset();
-  o.ScanRocBuys(q);
-  o.ScanRocSells(q);
+  o.ScanRoc(q);
 }
 
 void EfiLines(AnalysisPane& q, IndicatorSet& set) {

@@ -1,6 +1,7 @@
 #include "indicators/CrossingRule.h"
 
 #include <algorithm>
+#include <type_traits>
 
 #include "core/AnalysisPane.h"
 #include "indicators/PaneAccess.h"
@@ -50,40 +51,82 @@ double PriceOf(PriceAt at, const AnalysisPane& q, const Line& line, const Line& 
   return 0.0;
 }
 
-// Whether a side still scans: under Settle::PerSide it stops once it is settled.
-bool BuysOpen(Settle settle, const SignalList& list) {
-  return settle != Settle::PerSide || !list.BuysSettled();
+// What a walk reads: the rule, the series (for the marks) and the two lines.
+struct WalkInput {
+  const CrossingRule& rule;
+  const AnalysisPane& q;
+  const Line& line;
+  const Line& reference;
+};
+
+void AddBuy(const WalkInput& in, Index i, SignalList& list) {
+  list.AddBuy(static_cast<int>(i), PriceOf(in.rule.buy.price, in.q, in.line, in.reference, i),
+              in.rule.increment);
 }
-bool SellsOpen(Settle settle, const SignalList& list) {
-  return settle != Settle::PerSide || !list.SellsSettled();
+void AddSell(const WalkInput& in, Index i, SignalList& list) {
+  list.AddSell(static_cast<int>(i), PriceOf(in.rule.sell.price, in.q, in.line, in.reference, i),
+               in.rule.increment);
 }
 
-// One pass over both sides. The sides write separate entries, so this gives the lists a pass
-// per side gives, each side stopping at its own bound.
-void Walk(const CrossingRule& rule, const AnalysisPane& q, const Line& line, const Line& reference,
-          SignalList& list) {
-  const Index buyEnd = EndOf(rule.buy.bound, q), sellEnd = EndOf(rule.sell.bound, q);
-  const Index end = std::max(buyEnd, sellEnd);
-  bool buys = BuysOpen(rule.settle, list), sells = SellsOpen(rule.settle, list);
-  for (Index i = 0; i < end && (buys || sells); ++i) {
-    if (rule.settle == Settle::BothSides && list.Settled()) break;
-    const int bar = static_cast<int>(i);
-    if (buys && i < buyEnd && CrossesUp(line, reference, i, rule.buy.touch)) {
-      list.AddBuy(bar, PriceOf(rule.buy.price, q, line, reference, i), rule.increment);
-      buys = BuysOpen(rule.settle, list);
-    }
-    if (sells && i < sellEnd && CrossesDown(line, reference, i, rule.sell.touch)) {
-      list.AddSell(bar, PriceOf(rule.sell.price, q, line, reference, i), rule.increment);
-      sells = SellsOpen(rule.settle, list);
-    }
+// The tie rules are template arguments, so that each loop tests fixed comparisons; Touched
+// calls `walk` with the one a side has.
+template <class Walk>
+void Touched(Touch touch, Walk walk) {
+  switch (touch) {
+    case Touch::Neither:
+      return walk(std::integral_constant<Touch, Touch::Neither>{});
+    case Touch::Newer:
+      return walk(std::integral_constant<Touch, Touch::Newer>{});
+    case Touch::Older:
+      return walk(std::integral_constant<Touch, Touch::Older>{});
   }
+}
+
+// One side up to its bound; under Settle::PerSide it stops once it is settled.
+template <Touch T>
+void WalkBuys(const WalkInput& in, Index end, SignalList& list) {
+  const bool perSide = in.rule.settle == Settle::PerSide;
+  for (Index i = 0; i < end && !(perSide && list.BuysSettled()); ++i)
+    if (CrossesUp(in.line, in.reference, i, T)) AddBuy(in, i, list);
+}
+template <Touch T>
+void WalkSells(const WalkInput& in, Index end, SignalList& list) {
+  const bool perSide = in.rule.settle == Settle::PerSide;
+  for (Index i = 0; i < end && !(perSide && list.SellsSettled()); ++i)
+    if (CrossesDown(in.line, in.reference, i, T)) AddSell(in, i, list);
+}
+
+// Both sides in one pass, which stops once both are settled (Settle::BothSides).
+template <Touch BuyTouch, Touch SellTouch>
+void WalkBoth(const WalkInput& in, Index buyEnd, Index sellEnd, SignalList& list) {
+  const Index end = std::max(buyEnd, sellEnd);
+  for (Index i = 0; i < end && !list.Settled(); ++i) {
+    if (i < buyEnd && CrossesUp(in.line, in.reference, i, BuyTouch)) AddBuy(in, i, list);
+    if (i < sellEnd && CrossesDown(in.line, in.reference, i, SellTouch)) AddSell(in, i, list);
+  }
+}
+
+void Walk(const WalkInput& in, SignalList& list) {
+  const CrossingRule& rule = in.rule;
+  const Index buyEnd = EndOf(rule.buy.bound, in.q), sellEnd = EndOf(rule.sell.bound, in.q);
+  if (rule.settle == Settle::BothSides) {
+    Touched(rule.buy.touch, [&](auto buy) {
+      Touched(rule.sell.touch, [&](auto sell) {
+        WalkBoth<decltype(buy)::value, decltype(sell)::value>(in, buyEnd, sellEnd, list);
+      });
+    });
+    return;
+  }
+  // The sides write separate entries, so a pass per side gives what one pass over both would.
+  Touched(rule.buy.touch, [&](auto buy) { WalkBuys<decltype(buy)::value>(in, buyEnd, list); });
+  Touched(rule.sell.touch, [&](auto sell) { WalkSells<decltype(sell)::value>(in, sellEnd, list); });
 }
 
 }  // namespace
 
 void ScanCrossings(const CrossingRule& rule, const AnalysisPane& q, const Line& line,
                    const Line& reference, SignalList& list, const char*& trend) {
-  if (!rule.usable || rule.usable(q)) Walk(rule, q, line, reference, list);
+  if (!rule.usable || rule.usable(q)) Walk({rule, q, line, reference}, list);
   trend = rule.trend == TrendRule::LatestSignal ? TrendOf(list.LatestIsBuy())
                                                 : TrendAbove(line, reference);
 }

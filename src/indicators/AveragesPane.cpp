@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AnalysisPane.h"
+#include "indicators/CrossingRule.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/PaneAccess.h"
@@ -28,14 +29,14 @@ constexpr double kEnvelopeScale = 0.9;
 constexpr int kEnvelopeMinBars = 40;  // the envelope scans need more bars than this
 constexpr double kBollingerFactor = 1.8;
 
-// Chart positions of the overlay markers: below the bar for a buy, above it for a sell, k bar
-// ranges away.
-double BuyMark(const AnalysisPane& q, Index i, double k) {
-  return ValueAt(q.low, i) - k * (ValueAt(q.high, i) - ValueAt(q.low, i));
-}
-double SellMark(const AnalysisPane& q, Index i, double k) {
-  return ValueAt(q.high, i) + k * (ValueAt(q.high, i) - ValueAt(q.low, i));
-}
+// MA1 crossing MA2: a buy may touch on the older bar, a sell on the newer one; the signal is
+// marked below or above the bar. Each side stops once it is settled.
+constexpr ScanBound kMaCrossBound = BarsLess({Param::Ma2}, 0, BoundClamp::Capacity);
+constexpr CrossingRule kMaCrossing = {{Touch::Older, kMaCrossBound, PriceAt::BuyMark},
+                                      {Touch::Newer, kMaCrossBound, PriceAt::SellMark},
+                                      0.3,
+                                      Settle::PerSide,
+                                      TrendRule::LineAbove};
 
 // Percent change from `base` to `now`. A missing base price (0 or less) gives 0.0 rather than
 // an infinity in the readouts.
@@ -101,18 +102,7 @@ void AveragesPane::ComputeMovingAverages(const AnalysisPane& q) {
 }
 
 void AveragesPane::ScanMaCross(const AnalysisPane& q) {
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::Ma2));
-  const Line& fast = ma[0];
-  const Line& slow = ma[1];
-  for (Index i = 0; i < end && !maCross.BuysSettled(); ++i) {
-    if (CrossesUp(fast, slow, i, Touch::Older))
-      maCross.AddBuy(static_cast<int>(i), BuyMark(q, i, 1.0), kMaCrossIncrement);
-  }
-  for (Index i = 0; i < end && !maCross.SellsSettled(); ++i) {
-    if (CrossesDown(fast, slow, i, Touch::Newer))
-      maCross.AddSell(static_cast<int>(i), SellMark(q, i, 1.0), kMaCrossIncrement);
-  }
-  maTrend = TrendAbove(fast, slow);
+  ScanCrossings(kMaCrossing, q, ma[0], ma[1], maCross, maTrend);
 }
 
 void AveragesPane::ComputeBollinger(const AnalysisPane& q) {

@@ -18,8 +18,7 @@ bool SimpleAverages(const AnalysisPane& q);
 // the steps directly with candidate parameters.
 class AveragesPane {
  public:
-  // Score increments of a signal on bar 0.
-  static constexpr double kMaCrossIncrement = 0.3;
+  // Score increments of a signal on bar 0 (the MA crossing rule holds its own).
   static constexpr double kBollingerIncrement = 0.3;
   static constexpr double kEnvelopeBuyIncrement = 0.3;
   static constexpr double kEnvelopeSellIncrement = 0.2;

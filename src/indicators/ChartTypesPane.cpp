@@ -7,6 +7,7 @@
 
 #include "core/AnalysisPane.h"
 #include "core/ExtraParameterFields.h"
+#include "indicators/CrossingRule.h"
 #include "indicators/Engine.h"
 
 namespace tarvex {
@@ -54,25 +55,18 @@ bool PeriodUsable(int p) {
   return p >= 1 && p <= kMaxBars;
 }
 
-// Upper bound (exclusive) of a crossing scan, n - p - extra, kept within 0..n-1 so that bar
-// i+1 always exists whatever the period.
-int ScanBound(int n, int p, int extra) {
-  const long long bound = static_cast<long long>(n) - p - extra;
-  return static_cast<int>(std::clamp<long long>(bound, 0, std::max(n - 1, 0)));
+// T3, GMMA and Heiken-Ashi: the line crossing its smoothing, looked for on every bar but the
+// oldest 5 beyond the smoothing's period, kept within the bars; the signal is drawn on the
+// reference line, and none of these rules adds to a score.
+constexpr CrossingRule ChartTypeCrossing(Extra period) {
+  const CrossingSide side = {Touch::Older,
+                             {.extra = period, .margin = 5, .clamp = BoundClamp::WithinBars},
+                             PriceAt::ReferenceAtBar};
+  return {side, side, 0.0, Settle::Never, TrendRule::LineAbove};
 }
-
-// Crossings of `line` over `reference`: buys in a first pass, sells in a second; the signal is
-// drawn on the reference line. None of these rules adds to a score.
-void ScanCrossings(const Line& line, const Line& reference, int bound, SignalList& list) {
-  for (int i = 0; i < bound; ++i) {
-    if (CrossesUp(line, reference, i, Touch::Older))
-      list.AddBuy(i, reference[static_cast<std::size_t>(i)]);
-  }
-  for (int i = 0; i < bound; ++i) {
-    if (CrossesDown(line, reference, i, Touch::Older))
-      list.AddSell(i, reference[static_cast<std::size_t>(i)]);
-  }
-}
+constexpr CrossingRule kT3Crossing = ChartTypeCrossing(Extra::T3OfT3Period);
+constexpr CrossingRule kGmmaCrossing = ChartTypeCrossing(Extra::Gmma12);
+constexpr CrossingRule kHeikenAshiCrossing = ChartTypeCrossing(Extra::HeikenAshiT3);
 
 // A bar index derived from a period, held within -1..n-1 (-1: no bar) so that a period of any
 // value neither overflows nor reaches past the series.
@@ -430,8 +424,7 @@ void ChartTypesPane::ComputeT3(const AnalysisPane& q) {
 }
 
 void ChartTypesPane::ScanT3(const AnalysisPane& q) {
-  ScanCrossings(t3, t3OfT3, ScanBound(BarCount(q), ExtraInt(q, Extra::T3OfT3Period), 5), t3Signals);
-  t3Trend = TrendAbove(t3, t3OfT3);
+  ScanCrossings(kT3Crossing, q, t3, t3OfT3, t3Signals, t3Trend);
 }
 
 // Twelve seeded EMAs of the price; the short-term width (EMA1 - EMA6) × 100 smoothed by a T3,
@@ -464,9 +457,7 @@ void ChartTypesPane::ComputeGmma(const AnalysisPane& q) {
 }
 
 void ChartTypesPane::ScanGmma(const AnalysisPane& q) {
-  ScanCrossings(gmmaStwT3, gmmaLtw, ScanBound(BarCount(q), ExtraInt(q, Extra::Gmma12), 5),
-                gmmaSignals);
-  gmmaTrend = TrendAbove(gmmaStwT3, gmmaLtw);
+  ScanCrossings(kGmmaCrossing, q, gmmaStwT3, gmmaLtw, gmmaSignals, gmmaTrend);
 }
 
 // Heiken-Ashi candles seeded with the oldest bar, their body DiffCO and its T3. A period
@@ -493,9 +484,7 @@ void ChartTypesPane::ComputeHeikenAshi(const AnalysisPane& q) {
 }
 
 void ChartTypesPane::ScanHeikenAshi(const AnalysisPane& q) {
-  ScanCrossings(diffCo, diffCoT3, ScanBound(BarCount(q), ExtraInt(q, Extra::HeikenAshiT3), 5),
-                haSignals);
-  haTrend = TrendAbove(diffCo, diffCoT3);
+  ScanCrossings(kHeikenAshiCrossing, q, diffCo, diffCoT3, haSignals, haTrend);
 }
 
 }  // namespace tarvex

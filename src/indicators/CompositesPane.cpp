@@ -7,6 +7,7 @@
 
 #include "core/AnalysisPane.h"
 #include "core/IndicatorTable.h"
+#include "indicators/CrossingRule.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSet.h"
@@ -23,12 +24,35 @@ using pane::LastScanBound;
 using pane::Period;
 using pane::RealPeriod;
 
-constexpr double kObvScore = 0.1;
-constexpr double kPvtScore = 0.1;
-constexpr double kBbiScore = 0.6;
+// The crossing rules. OBV and PVT scan to their bounds whatever the walk window; PPO and BBI
+// stop once both sides are settled. PPO signals carry no score: a signal today only counts for
+// today.
+constexpr CrossingSide kObvSide = {
+    Touch::Older, BarsLess({}, 15, BoundClamp::SecondLastSlot),  // whatever the average period
+    PriceAt::ReferenceAtBar};
+constexpr CrossingRule kObvCrossing = {kObvSide, kObvSide, 0.1, Settle::Never,
+                                       TrendRule::LineAbove};
+constexpr CrossingSide kPvtSide = {Touch::Older,
+                                   BarsLess({Param::PvtAverage}, 3, BoundClamp::SecondLastSlot),
+                                   PriceAt::ReferenceAtBar};
+constexpr CrossingRule kPvtCrossing = {kPvtSide, kPvtSide, 0.1, Settle::Never,
+                                       TrendRule::LineAbove};
+constexpr CrossingSide kPpoSide = {Touch::Newer,
+                                   BarsLess({Param::PpoSlow}, 0, BoundClamp::SecondLastSlot),
+                                   PriceAt::ReferenceAtBar};
+constexpr CrossingRule kPpoCrossing = {kPpoSide, kPpoSide, 0.0, Settle::BothSides,
+                                       TrendRule::LineAbove};
+// The long average's period is real, used as whole bars.
+constexpr CrossingSide kBbiSide = {Touch::Older,
+                                   {.periods = {Param::BbiLong},
+                                    .periodCount = 1,
+                                    .realPeriods = true,
+                                    .margin = 5,
+                                    .clamp = BoundClamp::SecondLastSlot},
+                                   PriceAt::ReferenceAtOlderBar};
+constexpr CrossingRule kBbiCrossing = {kBbiSide, kBbiSide, 0.6, Settle::BothSides,
+                                       TrendRule::LineAbove};
 
-// The OBV scans look at every bar but the 15 oldest, whatever the average period.
-constexpr int kObvScanMargin = 15;
 // The OBV starts from the average volume of the 20 bars before its oldest bar.
 constexpr int kObvSeedBars = 20;
 // ITA: the list size that ends its turning-point scan.
@@ -136,12 +160,10 @@ void CompositesPane::Compute(const AnalysisPane& q, const IndicatorSet& set) {
   Reset();
 
   ComputeObv(q);
-  ScanObvBuys(q);
-  ScanObvSells(q);
+  ScanObv(q);
 
   ComputePvt(q);
-  ScanPvtBuys(q);
-  ScanPvtSells(q);
+  ScanPvt(q);
 
   ComputeIta(q);
   ScanIta(q);
@@ -183,21 +205,8 @@ void CompositesPane::ComputeObv(const AnalysisPane& q) {
   if (p >= 1) SeededEma(n - p - 3, p, obv, obvMa);
 }
 
-void CompositesPane::ScanObvBuys(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - kObvScanMargin);
-  for (int i = 0; i < end; ++i) {
-    if (CrossesUp(obv, obvMa, i, Touch::Older)) obvSignals.AddBuy(i, obvMa[i], kObvScore);
-  }
-}
-
-void CompositesPane::ScanObvSells(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - kObvScanMargin);
-  for (int i = 0; i < end; ++i) {
-    if (CrossesDown(obv, obvMa, i, Touch::Older)) {
-      obvSignals.AddSell(i, obvMa[i], kObvScore);
-    }
-  }
-  obvTrend = TrendAbove(obv, obvMa);
+void CompositesPane::ScanObv(const AnalysisPane& q) {
+  ScanCrossings(kObvCrossing, q, obv, obvMa, obvSignals, obvTrend);
 }
 
 // ---- PVT ----
@@ -222,21 +231,8 @@ void CompositesPane::ComputePvt(const AnalysisPane& q) {
   if (p >= 1) SeededEma(n - p - 3, p, pvt, pvtMa);
 }
 
-void CompositesPane::ScanPvtBuys(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - Period(q, Param::PvtAverage) - 3);
-  for (int i = 0; i < end; ++i) {
-    if (CrossesUp(pvt, pvtMa, i, Touch::Older)) pvtSignals.AddBuy(i, pvtMa[i], kPvtScore);
-  }
-}
-
-void CompositesPane::ScanPvtSells(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - Period(q, Param::PvtAverage) - 3);
-  for (int i = 0; i < end; ++i) {
-    if (CrossesDown(pvt, pvtMa, i, Touch::Older)) {
-      pvtSignals.AddSell(i, pvtMa[i], kPvtScore);
-    }
-  }
-  pvtTrend = TrendAbove(pvt, pvtMa);
+void CompositesPane::ScanPvt(const AnalysisPane& q) {
+  ScanCrossings(kPvtCrossing, q, pvt, pvtMa, pvtSignals, pvtTrend);
 }
 
 // ---- ITA ----
@@ -302,17 +298,7 @@ void CompositesPane::ComputePpo(const AnalysisPane& q) {
 }
 
 void CompositesPane::ScanPpo(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - Period(q, Param::PpoSlow));
-  // PPO signals carry no score: a signal today only counts for today.
-  for (int i = 0; i < end && !ppoSignals.Settled(); ++i) {
-    if (CrossesUp(ppo, ppoSignal, i, Touch::Newer)) {
-      ppoSignals.AddBuy(i, ppoSignal[i]);
-    }
-    if (CrossesDown(ppo, ppoSignal, i, Touch::Newer)) {
-      ppoSignals.AddSell(i, ppoSignal[i]);
-    }
-  }
-  ppoTrend = TrendAbove(ppo, ppoSignal);
+  ScanCrossings(kPpoCrossing, q, ppo, ppoSignal, ppoSignals, ppoTrend);
 }
 
 // ---- BBI ----
@@ -369,16 +355,7 @@ void CompositesPane::AverageBbiVote(const AnalysisPane& q) {
 }
 
 void CompositesPane::ScanBbi(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - RealPeriod(q, Param::BbiLong) - 5);
-  for (int i = 0; i < end && !bbiSignals.Settled(); ++i) {
-    if (CrossesUp(bbiShort, bbiLong, i, Touch::Older)) {
-      bbiSignals.AddBuy(i, bbiLong[i + 1], kBbiScore);
-    }
-    if (CrossesDown(bbiShort, bbiLong, i, Touch::Older)) {
-      bbiSignals.AddSell(i, bbiLong[i + 1], kBbiScore);
-    }
-  }
-  bbiTrend = TrendAbove(bbiShort, bbiLong);
+  ScanCrossings(kBbiCrossing, q, bbiShort, bbiLong, bbiSignals, bbiTrend);
 }
 
 // ---- Trend tally ----

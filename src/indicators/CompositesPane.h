@@ -26,15 +26,13 @@ class CompositesPane {
 
   // On-balance volume and its average over ObvAverage bars.
   void ComputeObv(const AnalysisPane& q);
-  void ScanObvBuys(const AnalysisPane& q);
-  // Also sets `obvTrend`.
-  void ScanObvSells(const AnalysisPane& q);
+  // Its crossings of the average; also sets `obvTrend`.
+  void ScanObv(const AnalysisPane& q);
 
   // Price-volume trend and its average over PvtAverage bars.
   void ComputePvt(const AnalysisPane& q);
-  void ScanPvtBuys(const AnalysisPane& q);
-  // Also sets `pvtTrend`.
-  void ScanPvtSells(const AnalysisPane& q);
+  // Its crossings of the average; also sets `pvtTrend`.
+  void ScanPvt(const AnalysisPane& q);
 
   // ITA over its T3 period, smoothing window and confirmation window.
   void ComputeIta(const AnalysisPane& q);

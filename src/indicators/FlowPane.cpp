@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AnalysisPane.h"
+#include "indicators/CrossingRule.h"
 #include "indicators/Engine.h"
 #include "indicators/PaneAccess.h"
 
@@ -12,18 +13,37 @@ namespace tarvex {
 namespace {
 
 using pane::BarCount;
-using pane::LastScanBound;
 using pane::Period;
 using pane::Set;
 
-constexpr double kMfiScore = 0.2;
-constexpr double kDmiScore = 0.2;
-constexpr double kCciScore = 0.3;
-
 // The DMI period the component falls back to when the stored one is out of range.
 constexpr int kDefaultDmiPeriod = 14;
-// The CCI scans look at every bar but the 30 oldest, whatever the periods.
-constexpr int kCciScanMargin = 30;
+
+// The crossing rules. MFI and CCI stop each side once it is settled, EFI once both are; the DMI
+// scans to its bound whatever the walk window. EFI signals carry no score: a signal today only
+// counts for today.
+constexpr CrossingSide kMfiSide = {Touch::Older,
+                                   BarsLess({Param::MfiPeriod}, 5, BoundClamp::SecondLastSlot),
+                                   PriceAt::ReferenceAtBar};
+constexpr CrossingRule kMfiCrossing = {kMfiSide, kMfiSide, 0.2, Settle::PerSide,
+                                       TrendRule::LineAbove};
+constexpr CrossingSide kEfiSide = {
+    Touch::Older, BarsLess({Param::EfiAverage, Param::EfiSignal}, 4, BoundClamp::SecondLastSlot),
+    PriceAt::ReferenceAtBar};
+constexpr CrossingRule kEfiCrossing = {
+    kEfiSide, kEfiSide, 0.0, Settle::BothSides, TrendRule::LineAbove, &FlowPane::EfiPeriodsUsable};
+// A buy is drawn on the +DI line, a sell on the -DI line.
+constexpr ScanBound kDmiBound = BarsLess({Param::DmiPeriod}, 1, BoundClamp::SecondLastSlot);
+constexpr CrossingRule kDmiCrossing = {{Touch::Newer, kDmiBound, PriceAt::LineAtBar},
+                                       {Touch::Newer, kDmiBound, PriceAt::ReferenceAtBar},
+                                       0.2,
+                                       Settle::Never,
+                                       TrendRule::LineAbove};
+constexpr CrossingSide kCciSide = {
+    Touch::Neither, BarsLess({}, 30, BoundClamp::SecondLastSlot),  // whatever the periods
+    PriceAt::ReferenceAtBar};
+constexpr CrossingRule kCciCrossing = {kCciSide, kCciSide, 0.3, Settle::PerSide,
+                                       TrendRule::LineAbove};
 
 inline double TypicalPrice(const AnalysisPane& q, int i) {
   return (ValueAt(q.high, i) + ValueAt(q.low, i) + ValueAt(q.adjClose, i)) / 3.0;
@@ -61,20 +81,15 @@ void FlowPane::Compute(AnalysisPane& q) {
   const int n = BarCount(q);
 
   ComputeMfi(q);
-  ScanMfiBuys(q);
-  ScanMfiSells(q);
+  ScanMfi(q);
 
   ComputeEfi(q);
 
-  if (n > kDmiMinBars && ComputeDmi(q)) {
-    ScanDmiBuys(q);
-    ScanDmiSells(q);
-  }
+  if (n > kDmiMinBars && ComputeDmi(q)) ScanDmi(q);
 
   if (n > kCciMinBars) {
     ComputeCci(q);
-    ScanCciBuys(q);
-    ScanCciSells(q);
+    ScanCci(q);
   }
 }
 
@@ -112,21 +127,8 @@ void FlowPane::ComputeMfi(const AnalysisPane& q) {
   AverageMfi(n, p, a, mfi, mfiMa);
 }
 
-void FlowPane::ScanMfiBuys(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - (Period(q, Param::MfiPeriod) + 5));
-  for (int i = 0; i < end && !mfiSignals.BuysSettled(); ++i) {
-    if (CrossesUp(mfi, mfiMa, i, Touch::Older)) mfiSignals.AddBuy(i, mfiMa[i], kMfiScore);
-  }
-}
-
-void FlowPane::ScanMfiSells(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - (Period(q, Param::MfiPeriod) + 5));
-  for (int i = 0; i < end && !mfiSignals.SellsSettled(); ++i) {
-    if (CrossesDown(mfi, mfiMa, i, Touch::Older)) {
-      mfiSignals.AddSell(i, mfiMa[i], kMfiScore);
-    }
-  }
-  mfiTrend = TrendAbove(mfi, mfiMa);
+void FlowPane::ScanMfi(const AnalysisPane& q) {
+  ScanCrossings(kMfiCrossing, q, mfi, mfiMa, mfiSignals, mfiTrend);
 }
 
 // ---- EFI ----
@@ -172,21 +174,7 @@ void FlowPane::ComputeEfiSignal(const AnalysisPane& q) {
 }
 
 void FlowPane::ScanEfi(const AnalysisPane& q) {
-  if (EfiPeriodsUsable(q)) {
-    const int f = Period(q, Param::EfiAverage);
-    const int g = Period(q, Param::EfiSignal);
-    // EFI signals carry no score: a signal today only counts for today.
-    const int end = LastScanBound(BarCount(q) - 4 - f - g);
-    for (int i = 0; i < end && !efiSignals.Settled(); ++i) {
-      if (CrossesUp(efiMa, efiSignal, i, Touch::Older)) {
-        efiSignals.AddBuy(i, efiSignal[i]);
-      }
-      if (CrossesDown(efiMa, efiSignal, i, Touch::Older)) {
-        efiSignals.AddSell(i, efiSignal[i]);
-      }
-    }
-  }
-  efiTrend = TrendAbove(efiMa, efiSignal);
+  ScanCrossings(kEfiCrossing, q, efiMa, efiSignal, efiSignals, efiTrend);
 }
 
 // ---- DMI ----
@@ -267,23 +255,8 @@ bool FlowPane::ComputeDmi(AnalysisPane& q) {
   return true;
 }
 
-void FlowPane::ScanDmiBuys(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - Period(q, Param::DmiPeriod) - 1);
-  for (int i = 0; i < end; ++i) {
-    if (CrossesUp(diPlus, diMinus, i, Touch::Newer)) {
-      dmiSignals.AddBuy(i, diPlus[i], kDmiScore);
-    }
-  }
-}
-
-void FlowPane::ScanDmiSells(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - Period(q, Param::DmiPeriod) - 1);
-  for (int i = 0; i < end; ++i) {
-    if (CrossesDown(diPlus, diMinus, i, Touch::Newer)) {
-      dmiSignals.AddSell(i, diMinus[i], kDmiScore);
-    }
-  }
-  dmiTrend = TrendAbove(diPlus, diMinus);
+void FlowPane::ScanDmi(const AnalysisPane& q) {
+  ScanCrossings(kDmiCrossing, q, diPlus, diMinus, dmiSignals, dmiTrend);
 }
 
 // ---- CCI ----
@@ -317,21 +290,8 @@ void FlowPane::ComputeCci(const AnalysisPane& q) {
   AverageCci(n, p, a, cci, cciMa);
 }
 
-void FlowPane::ScanCciBuys(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - kCciScanMargin);
-  for (int i = 0; i < end && !cciSignals.BuysSettled(); ++i) {
-    if (CrossesUp(cci, cciMa, i, Touch::Neither)) cciSignals.AddBuy(i, cciMa[i], kCciScore);
-  }
-}
-
-void FlowPane::ScanCciSells(const AnalysisPane& q) {
-  const int end = LastScanBound(BarCount(q) - kCciScanMargin);
-  for (int i = 0; i < end && !cciSignals.SellsSettled(); ++i) {
-    if (CrossesDown(cci, cciMa, i, Touch::Neither)) {
-      cciSignals.AddSell(i, cciMa[i], kCciScore);
-    }
-  }
-  cciTrend = TrendAbove(cci, cciMa);
+void FlowPane::ScanCci(const AnalysisPane& q) {
+  ScanCrossings(kCciCrossing, q, cci, cciMa, cciSignals, cciTrend);
 }
 
 }  // namespace tarvex

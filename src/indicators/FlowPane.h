@@ -34,9 +34,8 @@ class FlowPane {
 
   // Money flow index over MfiPeriod bars and its average over MfiAverage bars.
   void ComputeMfi(const AnalysisPane& q);
-  void ScanMfiBuys(const AnalysisPane& q);
-  // Also sets `mfiTrend`.
-  void ScanMfiSells(const AnalysisPane& q);
+  // Its crossings of the average; also sets `mfiTrend`.
+  void ScanMfi(const AnalysisPane& q);
 
   // Force index, its average (EfiAverage) and signal (EfiSignal), the signals and the
   // trend, in one step: the lines, then the scan.
@@ -55,15 +54,13 @@ class FlowPane {
   // the period, in which case nothing is computed and the scans should not run. An out-of-range
   // period becomes 14, also in the parameter.
   bool ComputeDmi(AnalysisPane& q);
-  void ScanDmiBuys(const AnalysisPane& q);
-  // Also sets `dmiTrend`.
-  void ScanDmiSells(const AnalysisPane& q);
+  // The crossings of +DI and -DI; also sets `dmiTrend`.
+  void ScanDmi(const AnalysisPane& q);
 
   // Commodity channel index over CciPeriod bars and its average over CciAverage bars.
   void ComputeCci(const AnalysisPane& q);
-  void ScanCciBuys(const AnalysisPane& q);
-  // Also sets `cciTrend`.
-  void ScanCciSells(const AnalysisPane& q);
+  // Its crossings of the average; also sets `cciTrend`.
+  void ScanCci(const AnalysisPane& q);
 
   Line mfi{}, mfiMa{};
   Line efiForce{}, efiMa{}, efiSignal{};

@@ -56,8 +56,7 @@ void MacdLines(AnalysisPane& q, IndicatorSet& set) {
 void MacdScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.macdSignals.Reset();
-  o.ScanMacdBuys(q);
-  o.ScanMacdSells(q);
+  o.ScanMacd(q);
 }
 
 void SoLines(AnalysisPane& q, IndicatorSet& set) {
@@ -67,7 +66,6 @@ void SoScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.soSignals.Reset();
   o.ScanStochastic(q);
-  o.SetStochasticTrend();
 }
 
 void RsiLines(AnalysisPane& q, IndicatorSet& set) {
@@ -76,8 +74,7 @@ void RsiLines(AnalysisPane& q, IndicatorSet& set) {
 void RsiScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.rsiSignals.Reset();
-  o.ScanRsiBuys(q);
-  o.ScanRsiSells(q);
+  o.ScanRsi(q);
 }
 
 // The CCI needs more than 60 bars, as in the component's run.
@@ -88,8 +85,7 @@ void CciScan(AnalysisPane& q, IndicatorSet& set) {
   FlowPane& f = set.flow;
   f.cciSignals.Reset();
   if (Bars(q) <= FlowPane::kCciMinBars) return;
-  f.ScanCciBuys(q);
-  f.ScanCciSells(q);
+  f.ScanCci(q);
 }
 
 // The DMI is scanned only when its lines could be computed (more than 32 bars and room for its
@@ -98,8 +94,7 @@ void DmiScan(AnalysisPane& q, IndicatorSet& set) {
   FlowPane& f = set.flow;
   f.dmiSignals.Reset();
   if (Bars(q) <= FlowPane::kDmiMinBars || !f.ComputeDmi(q)) return;
-  f.ScanDmiBuys(q);
-  f.ScanDmiSells(q);
+  f.ScanDmi(q);
 }
 
 void TxiLines(AnalysisPane& q, IndicatorSet& set) {
@@ -116,8 +111,7 @@ void RocLines(AnalysisPane& q, IndicatorSet& set) {
 void RocScan(AnalysisPane& q, IndicatorSet& set) {
   OscillatorsPane& o = set.oscillators;
   o.rocSignals.Reset();
-  o.ScanRocBuys(q);
-  o.ScanRocSells(q);
+  o.ScanRoc(q);
 }
 
 void EfiLines(AnalysisPane& q, IndicatorSet& set) {
@@ -152,8 +146,7 @@ void MfiLines(AnalysisPane& q, IndicatorSet& set) {
 void MfiScan(AnalysisPane& q, IndicatorSet& set) {
   FlowPane& f = set.flow;
   f.mfiSignals.Reset();
-  f.ScanMfiBuys(q);
-  f.ScanMfiSells(q);
+  f.ScanMfi(q);
 }
 
 void ObvLines(AnalysisPane& q, IndicatorSet& set) {
@@ -162,8 +155,7 @@ void ObvLines(AnalysisPane& q, IndicatorSet& set) {
 void ObvScan(AnalysisPane& q, IndicatorSet& set) {
   CompositesPane& c = set.composites;
   c.obvSignals.Reset();
-  c.ScanObvBuys(q);
-  c.ScanObvSells(q);
+  c.ScanObv(q);
 }
 
 void PvtLines(AnalysisPane& q, IndicatorSet& set) {
@@ -172,8 +164,7 @@ void PvtLines(AnalysisPane& q, IndicatorSet& set) {
 void PvtScan(AnalysisPane& q, IndicatorSet& set) {
   CompositesPane& c = set.composites;
   c.pvtSignals.Reset();
-  c.ScanPvtBuys(q);
-  c.ScanPvtSells(q);
+  c.ScanPvt(q);
 }
 
 void BbiLines(AnalysisPane& q, IndicatorSet& set) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AnalysisPane.h"
+#include "indicators/CrossingRule.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
 #include "indicators/PaneAccess.h"
@@ -16,9 +17,34 @@ using Index = long long;
 using pane::Period;
 using pane::RealPeriod;
 
-// The ROC sells are looked for only on bars newer than this many bars before the oldest.
-constexpr int kRocSellMargin = 19;
 constexpr double kTxiMarkOffset = 0.01;
+
+// The crossing rules; each side stops once it is settled.
+constexpr CrossingSide kMacdSide = {
+    Touch::Newer, BarsLess({Param::MacdSignal}, 0, BoundClamp::Capacity), PriceAt::ReferenceAtBar};
+constexpr CrossingRule kMacdCrossing = {kMacdSide, kMacdSide, 0.2, Settle::PerSide,
+                                        TrendRule::LineAbove};
+// The sells look further back than the buys: only the average period bounds them.
+constexpr CrossingRule kRsiCrossing = {
+    {Touch::Older, BarsLess({Param::RsiPeriod, Param::RsiAverage}, 0, BoundClamp::Capacity),
+     PriceAt::ReferenceAtOlderBar},
+    {Touch::Older, BarsLess({Param::RsiAverage}, 0, BoundClamp::Capacity),
+     PriceAt::ReferenceAtOlderBar},
+    0.4,
+    Settle::PerSide,
+    TrendRule::LineAbove};
+constexpr CrossingSide kSoSide = {
+    Touch::Newer, BarsLess({Param::SoWindow}, 0, BoundClamp::Capacity), PriceAt::ReferenceAtBar};
+constexpr CrossingRule kSoCrossing = {kSoSide, kSoSide, 0.4, Settle::PerSide, TrendRule::LineAbove};
+// The sells are looked for only on bars newer than 19 bars before the oldest, whatever the
+// periods; the trend follows the latest signal.
+constexpr CrossingRule kRocCrossing = {
+    {Touch::Neither, BarsLess({Param::RocPeriod, Param::RocAverage}, 0, BoundClamp::Capacity),
+     PriceAt::ReferenceAtBar},
+    {Touch::Neither, BarsLess({}, 19, BoundClamp::Capacity), PriceAt::ReferenceAtBar},
+    0.2,
+    Settle::PerSide,
+    TrendRule::LatestSignal};
 
 double& Slot(Line& line, Index i) {
   return line[static_cast<std::size_t>(i)];
@@ -38,22 +64,18 @@ void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa, Wi
 void OscillatorsPane::Compute(const AnalysisPane& q) {
   Reset();
   ComputeMacd(q);
-  ScanMacdBuys(q);
-  ScanMacdSells(q);
+  ScanMacd(q);
   ComputeRsi(q);
-  ScanRsiBuys(q);
-  ScanRsiSells(q);
+  ScanRsi(q);
   ComputeStochastic(q);
   ScanStochastic(q);
-  SetStochasticTrend();
   ComputeWms(q);
   ScanWms(q);
   SetWmsTrend();
   ComputeTxi(q);
   ScanTxi(q);
   ComputeRoc(q);
-  ScanRocBuys(q);
-  ScanRocSells(q);
+  ScanRoc(q);
 }
 
 void OscillatorsPane::Reset() {
@@ -89,19 +111,8 @@ void OscillatorsPane::ComputeMacd(const AnalysisPane& q) {
   }
 }
 
-void OscillatorsPane::ScanMacdBuys(const AnalysisPane& q) {
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::MacdSignal));
-  for (Index i = 0; i < end && !macdSignals.BuysSettled(); ++i)
-    if (CrossesUp(dif, dea, i, Touch::Newer))
-      macdSignals.AddBuy(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
-}
-
-void OscillatorsPane::ScanMacdSells(const AnalysisPane& q) {
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::MacdSignal));
-  for (Index i = 0; i < end && !macdSignals.SellsSettled(); ++i)
-    if (CrossesDown(dif, dea, i, Touch::Newer))
-      macdSignals.AddSell(static_cast<int>(i), ValueAt(dea, i), kMacdIncrement);
-  macdTrend = TrendAbove(dif, dea);
+void OscillatorsPane::ScanMacd(const AnalysisPane& q) {
+  ScanCrossings(kMacdCrossing, q, dif, dea, macdSignals, macdTrend);
 }
 
 // ---- RSI ----
@@ -139,21 +150,8 @@ void OscillatorsPane::ComputeRsi(const AnalysisPane& q) {
   SmaOfSeries(n - p - average, average, rsi, rsiMa);
 }
 
-void OscillatorsPane::ScanRsiBuys(const AnalysisPane& q) {
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::RsiPeriod) -
-                            Period(q, Param::RsiAverage));
-  for (Index i = 0; i < end && !rsiSignals.BuysSettled(); ++i)
-    if (CrossesUp(rsi, rsiMa, i, Touch::Older))
-      rsiSignals.AddBuy(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
-}
-
-void OscillatorsPane::ScanRsiSells(const AnalysisPane& q) {
-  // The sells look further back than the buys: only the average period bounds them.
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::RsiAverage));
-  for (Index i = 0; i < end && !rsiSignals.SellsSettled(); ++i)
-    if (CrossesDown(rsi, rsiMa, i, Touch::Older))
-      rsiSignals.AddSell(static_cast<int>(i), ValueAt(rsiMa, i + 1), kRsiIncrement);
-  rsiTrend = TrendAbove(rsi, rsiMa);
+void OscillatorsPane::ScanRsi(const AnalysisPane& q) {
+  ScanCrossings(kRsiCrossing, q, rsi, rsiMa, rsiSignals, rsiTrend);
 }
 
 // ---- Stochastic oscillator ----
@@ -173,23 +171,7 @@ void OscillatorsPane::ComputeStochastic(const AnalysisPane& q) {
 }
 
 void OscillatorsPane::ScanStochastic(const AnalysisPane& q, const Line& d) {
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::SoWindow));
-  // Both sides in one pass; each side stops where it is settled, as a pass of its own would.
-  bool buys = !soSignals.BuysSettled(), sells = !soSignals.SellsSettled();
-  for (Index i = 0; i < end && (buys || sells); ++i) {
-    if (buys && CrossesUp(stochK, d, i, Touch::Newer)) {
-      soSignals.AddBuy(static_cast<int>(i), ValueAt(d, i), kStochasticIncrement);
-      buys = !soSignals.BuysSettled();
-    }
-    if (sells && CrossesDown(stochK, d, i, Touch::Newer)) {
-      soSignals.AddSell(static_cast<int>(i), ValueAt(d, i), kStochasticIncrement);
-      sells = !soSignals.SellsSettled();
-    }
-  }
-}
-
-void OscillatorsPane::SetStochasticTrend(const Line& d) {
-  soTrend = TrendAbove(stochK, d);
+  ScanCrossings(kSoCrossing, q, stochK, d, soSignals, soTrend);
 }
 
 // ---- Williams %R ----
@@ -307,20 +289,8 @@ void OscillatorsPane::ComputeRoc(const AnalysisPane& q) {
   AverageRoc(n, period, average, roc, rocMa);
 }
 
-void OscillatorsPane::ScanRocBuys(const AnalysisPane& q) {
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - Period(q, Param::RocPeriod) -
-                            Period(q, Param::RocAverage));
-  for (Index i = 0; i < end && !rocSignals.BuysSettled(); ++i)
-    if (CrossesUp(roc, rocMa, i, Touch::Neither))
-      rocSignals.AddBuy(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);
-}
-
-void OscillatorsPane::ScanRocSells(const AnalysisPane& q) {
-  const Index end = ScanEnd(Index{UsableBars(q.barCount)} - kRocSellMargin);
-  for (Index i = 0; i < end && !rocSignals.SellsSettled(); ++i)
-    if (CrossesDown(roc, rocMa, i, Touch::Neither))
-      rocSignals.AddSell(static_cast<int>(i), ValueAt(rocMa, i), kRocIncrement);
-  rocTrend = TrendOf(rocSignals.LatestIsBuy());
+void OscillatorsPane::ScanRoc(const AnalysisPane& q) {
+  ScanCrossings(kRocCrossing, q, roc, rocMa, rocSignals, rocTrend);
 }
 
 }  // namespace tarvex

@@ -22,12 +22,9 @@ void AverageRoc(int n, int period, int average, const Line& roc, Line& rocMa,
 // directly with candidate parameters (after resetting the signal list themselves).
 class OscillatorsPane {
  public:
-  // Score increments of a signal on bar 0 (TXI has none).
-  static constexpr double kMacdIncrement = 0.2;
-  static constexpr double kRsiIncrement = 0.4;
-  static constexpr double kStochasticIncrement = 0.4;
+  // Score increment of a Williams %R signal on bar 0 (TXI has none; the crossing rules hold
+  // their own).
   static constexpr double kWmsIncrement = 0.3;
-  static constexpr double kRocIncrement = 0.2;
   // The TXI scan ends once a side holds more than this many signals.
   static constexpr int kTxiSignalLimit = 190;
 
@@ -38,20 +35,17 @@ class OscillatorsPane {
   void Reset();
 
   void ComputeMacd(const AnalysisPane& q);
-  void ScanMacdBuys(const AnalysisPane& q);
-  void ScanMacdSells(const AnalysisPane& q);  // sets `macdTrend` too
+  void ScanMacd(const AnalysisPane& q);  // sets `macdTrend` too
 
   void ComputeRsi(const AnalysisPane& q);
-  void ScanRsiBuys(const AnalysisPane& q);
-  void ScanRsiSells(const AnalysisPane& q);  // sets `rsiTrend` too
+  void ScanRsi(const AnalysisPane& q);  // sets `rsiTrend` too
 
   void ComputeStochastic(const AnalysisPane& q);
+  // Sets `soTrend` too.
   void ScanStochastic(const AnalysisPane& q) { ScanStochastic(q, stochD); }
-  void SetStochasticTrend() { SetStochasticTrend(stochD); }
   // The same with `d` standing for `stochD` (the optimiser scans the %D lines it keeps for
   // several candidates where they are).
   void ScanStochastic(const AnalysisPane& q, const Line& d);
-  void SetStochasticTrend(const Line& d);
 
   void ComputeWms(const AnalysisPane& q);
   void ScanWms(const AnalysisPane& q);
@@ -68,8 +62,7 @@ class OscillatorsPane {
   void ScanTxi(const AnalysisPane& q, const Line& line);
 
   void ComputeRoc(const AnalysisPane& q);
-  void ScanRocBuys(const AnalysisPane& q);
-  void ScanRocSells(const AnalysisPane& q);  // sets `rocTrend` too
+  void ScanRoc(const AnalysisPane& q);  // sets `rocTrend` too
 
   Line dif{}, dea{}, macdHist{};
   Line rsi{}, rsiMa{};

@@ -250,7 +250,6 @@ void ScanFastSo(OptimiserInput& in, const OptimiserWork& w) {
   OscillatorsPane& os = in.indicators.oscillators;
   os.soSignals.Reset();
   os.ScanStochastic(in.quotes, *w.scanned);
-  os.SetStochasticTrend(*w.scanned);
 }
 
 // RSI, CCI, ROC and MFI: the line depends on its period (the first parameter) only. A new

@@ -69,10 +69,7 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::ObvAverage) = 40; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.obv; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.obvMa; },
-       [](CZorvanDoc& d) {
-         d.indicators.composites.ScanObvBuys(d.quotes);
-         d.indicators.composites.ScanObvSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.composites.ScanObv(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.obvSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.obvTrend; },
        test::Settle::kNever,
@@ -84,10 +81,7 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::PvtAverage) = 12; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.pvt; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.composites.pvtMa; },
-       [](CZorvanDoc& d) {
-         d.indicators.composites.ScanPvtBuys(d.quotes);
-         d.indicators.composites.ScanPvtSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.composites.ScanPvt(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.pvtSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.pvtTrend; },
        test::Settle::kNever,

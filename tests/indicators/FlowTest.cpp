@@ -97,10 +97,7 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::MfiPeriod) = 10; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.mfi; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.mfiMa; },
-       [](CZorvanDoc& d) {
-         d.indicators.flow.ScanMfiBuys(d.quotes);
-         d.indicators.flow.ScanMfiSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.flow.ScanMfi(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.mfiSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.mfiTrend; },
        test::Settle::kPerSide,
@@ -129,10 +126,7 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::DmiPeriod) = 14; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.diPlus; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.diMinus; },
-       [](CZorvanDoc& d) {
-         d.indicators.flow.ScanDmiBuys(d.quotes);
-         d.indicators.flow.ScanDmiSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.flow.ScanDmi(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.dmiSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.dmiTrend; },
        test::Settle::kNever,
@@ -146,10 +140,7 @@ TEST(FlowPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::CciPeriod) = 5; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.cci; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.flow.cciMa; },
-       [](CZorvanDoc& d) {
-         d.indicators.flow.ScanCciBuys(d.quotes);
-         d.indicators.flow.ScanCciSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.flow.ScanCci(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.flow.cciSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.flow.cciTrend; },
        test::Settle::kPerSide,
@@ -288,8 +279,7 @@ TEST(FlowPaneDmi, BarZeroAfterASteadyRiseSmoothedWithTwoOverPPlusOne) {
     FillDmiSeries(doc.quotes, 40, c.high0, c.low0, c.close0);
     IntParam(doc.quotes, Param::DmiPeriod) = 5;
     ASSERT_TRUE(doc.indicators.flow.ComputeDmi(doc.quotes));
-    doc.indicators.flow.ScanDmiBuys(doc.quotes);
-    doc.indicators.flow.ScanDmiSells(doc.quotes);
+    doc.indicators.flow.ScanDmi(doc.quotes);
     const FlowPane& f = doc.indicators.flow;
     EXPECT_NEAR(f.diPlus[0], c.diPlus0, kTol);
     EXPECT_NEAR(f.diMinus[0], c.diMinus0, kTol);

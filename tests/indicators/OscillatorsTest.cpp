@@ -63,10 +63,7 @@ TEST_F(OscillatorsTest, MacdAndStochasticCrossingsCountTiesOnTheNewerBar) {
   };
   const std::vector<CrossingScan> scans = {
       {"MACD", [&](OscillatorsPane& p, const auto& o) { set(p.dif, p.dea, o); },
-       [](OscillatorsPane& p, const CZorvanDoc& d) {
-         p.ScanMacdBuys(d.quotes);
-         p.ScanMacdSells(d.quotes);
-       },
+       [](OscillatorsPane& p, const CZorvanDoc& d) { p.ScanMacd(d.quotes); },
        [](const OscillatorsPane& p) -> const SignalList& { return p.macdSignals; },
        Param::MacdSignal, 0.2},
       {"SO", [&](OscillatorsPane& p, const auto& o) { set(p.stochK, p.stochD, o); },
@@ -114,10 +111,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::MacdSignal) = 9; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.dif; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.dea; },
-       [](CZorvanDoc& d) {
-         d.indicators.oscillators.ScanMacdBuys(d.quotes);
-         d.indicators.oscillators.ScanMacdSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.oscillators.ScanMacd(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.macdSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.macdTrend; },
        test::Settle::kPerSide,
@@ -134,10 +128,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.rsi; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.rsiMa; },
-       [](CZorvanDoc& d) {
-         d.indicators.oscillators.ScanRsiBuys(d.quotes);
-         d.indicators.oscillators.ScanRsiSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.oscillators.ScanRsi(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.rsiSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.rsiTrend; },
        test::Settle::kPerSide,
@@ -154,10 +145,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::SoWindow) = 20; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.stochK; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.stochD; },
-       [](CZorvanDoc& d) {
-         d.indicators.oscillators.ScanStochastic(d.quotes);
-         d.indicators.oscillators.SetStochasticTrend();
-       },
+       [](CZorvanDoc& d) { d.indicators.oscillators.ScanStochastic(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.soSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.soTrend; },
        test::Settle::kPerSide,
@@ -174,10 +162,7 @@ TEST_F(OscillatorsTest, CrossingRulesStrictnessBoundsPricesAndScores) {
        },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.roc; },
        [](CZorvanDoc& d) -> Line& { return d.indicators.oscillators.rocMa; },
-       [](CZorvanDoc& d) {
-         d.indicators.oscillators.ScanRocBuys(d.quotes);
-         d.indicators.oscillators.ScanRocSells(d.quotes);
-       },
+       [](CZorvanDoc& d) { d.indicators.oscillators.ScanRoc(d.quotes); },
        [](CZorvanDoc& d) -> SignalList& { return d.indicators.oscillators.rocSignals; },
        [](CZorvanDoc& d) -> const char*& { return d.indicators.oscillators.rocTrend; },
        test::Settle::kPerSide,
@@ -206,15 +191,15 @@ TEST_F(OscillatorsTest, LineVersusReferenceTrends) {
     SetPrices(Repeat(10, 5));
     pane.dif[0] = c.line;
     pane.dea[0] = c.reference;
-    pane.ScanMacdSells(doc.quotes);
+    pane.ScanMacd(doc.quotes);
     EXPECT_STREQ(pane.macdTrend, c.trend);
     pane.stochK[0] = c.line;
     pane.stochD[0] = c.reference;
-    pane.SetStochasticTrend();
+    pane.ScanStochastic(doc.quotes);
     EXPECT_STREQ(pane.soTrend, c.trend);
     pane.rsi[0] = c.line;
     pane.rsiMa[0] = c.reference;
-    pane.ScanRsiSells(doc.quotes);
+    pane.ScanRsi(doc.quotes);
     EXPECT_STREQ(pane.rsiTrend, c.trend);
   }
 }
@@ -273,8 +258,7 @@ TEST_F(OscillatorsTest, RsiSellsLookFurtherBackThanBuys) {
     pane.rsi[i] = pane.rsiMa[i] + offset[i];
   }
   pane.rsiSignals.Reset();
-  pane.ScanRsiBuys(doc.quotes);
-  pane.ScanRsiSells(doc.quotes);
+  pane.ScanRsi(doc.quotes);
   EXPECT_EQ(Bars(pane.rsiSignals, true), std::vector<int>{2});  // bar 12 lies past the bound
   EXPECT_EQ(Prices(pane.rsiSignals, true), std::vector<double>{53});
   EXPECT_EQ(Bars(pane.rsiSignals, false), (std::vector<int>{5, 16}));
@@ -481,8 +465,7 @@ TEST_F(OscillatorsTest, RocSellsAreNeverLookedForAtBarNMinus19OrOlder) {
     pane.roc[i] = pane.rocMa[i] + offset[i];
   }
   pane.rocSignals.Reset();
-  pane.ScanRocBuys(doc.quotes);
-  pane.ScanRocSells(doc.quotes);
+  pane.ScanRoc(doc.quotes);
   EXPECT_EQ(Bars(pane.rocSignals, true), (std::vector<int>{6, 20}));  // not bar 2 (a tie)
   EXPECT_EQ(Prices(pane.rocSignals, true), (std::vector<double>{16, 30}));
   EXPECT_EQ(Bars(pane.rocSignals, false), (std::vector<int>{0, 5}));  // not bar 11

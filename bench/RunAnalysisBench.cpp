@@ -51,7 +51,7 @@ void BM_AnalysisStep(benchmark::State& state) {
         d.indicators.flow.Compute(d.quotes);
         break;
       case 4:
-        d.indicators.composites.Compute(d.quotes, d.indicators);
+        ComputeComposites(d.quotes, d.indicators);
         break;
       case 5:
         d.indicators.chartTypes.Compute(d.quotes,

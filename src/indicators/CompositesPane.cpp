@@ -24,9 +24,8 @@ using pane::LastScanBound;
 using pane::Period;
 using pane::RealPeriod;
 
-// The crossing rules. OBV and PVT scan to their bounds whatever the walk window; PPO and BBI
-// stop once both sides are settled. PPO signals carry no score: a signal today only counts for
-// today.
+// The crossing rules. OBV and PVT scan to their bounds whatever the walk window; BBI stops once
+// both sides are settled.
 constexpr CrossingSide kObvSide = {
     Touch::Older, BarsLess({}, 15, BoundClamp::SecondLastSlot),  // whatever the average period
     PriceAt::ReferenceAtBar};
@@ -36,11 +35,6 @@ constexpr CrossingSide kPvtSide = {Touch::Older,
                                    BarsLess({Param::PvtAverage}, 3, BoundClamp::SecondLastSlot),
                                    PriceAt::ReferenceAtBar};
 constexpr CrossingRule kPvtCrossing = {kPvtSide, kPvtSide, 0.1, Settle::Never,
-                                       TrendRule::LineAbove};
-constexpr CrossingSide kPpoSide = {Touch::Newer,
-                                   BarsLess({Param::PpoSlow}, 0, BoundClamp::SecondLastSlot),
-                                   PriceAt::ReferenceAtBar};
-constexpr CrossingRule kPpoCrossing = {kPpoSide, kPpoSide, 0.0, Settle::BothSides,
                                        TrendRule::LineAbove};
 // The long average's period is real, used as whole bars.
 constexpr CrossingSide kBbiSide = {Touch::Older,
@@ -141,13 +135,13 @@ bool IsTrend(const char* text, const char* word) {
 
 void CompositesPane::Reset() {
   for (Line* line : {&obv, &obvMa, &pvt, &pvtMa, &itaT3, &itaSmooth, &itaConfirm, &itaFiltered,
-                     &ita, &bbiVote, &bbiShort, &bbiLong, &ppo, &ppoSignal, &ppoHist}) {
+                     &ita, &bbiVote, &bbiShort, &bbiLong}) {
     line->fill(0.0);
   }
-  for (SignalList* list : {&obvSignals, &pvtSignals, &itaSignals, &bbiSignals, &ppoSignals}) {
+  for (SignalList* list : {&obvSignals, &pvtSignals, &itaSignals, &bbiSignals}) {
     list->Reset();
   }
-  obvTrend = pvtTrend = itaTrend = bbiTrend = ppoTrend = kTrendNone;
+  obvTrend = pvtTrend = itaTrend = bbiTrend = kTrendNone;
   bbiScore = 0.0;
   buyTodayTotal = sellTodayTotal = 0;
   upCountText.clear();
@@ -156,7 +150,7 @@ void CompositesPane::Reset() {
   bearPctText.clear();
 }
 
-void CompositesPane::Compute(const AnalysisPane& q, const IndicatorSet& set) {
+void CompositesPane::ComputeVolumeAndIta(const AnalysisPane& q) {
   Reset();
 
   ComputeObv(q);
@@ -167,10 +161,9 @@ void CompositesPane::Compute(const AnalysisPane& q, const IndicatorSet& set) {
 
   ComputeIta(q);
   ScanIta(q);
+}
 
-  ComputePpo(q);
-  ScanPpo(q);
-
+void CompositesPane::ComputeVote(const AnalysisPane& q, const IndicatorSet& set) {
   // A full computation always rebuilds the vote from the members' fresh signal lists, also
   // when it follows an optimisation (the reuse is for candidates within one optimisation).
   BuildBbiVote(q, set);
@@ -278,27 +271,6 @@ void CompositesPane::ScanIta(const AnalysisPane& q, const Line& line) {
   } else if (line[0] < line[1] || (line[0] == -50.0 && line[1] == -50.0)) {
     itaTrend = kTrendDown;
   }
-}
-
-// ---- PPO ----
-
-void CompositesPane::ComputePpo(const AnalysisPane& q) {
-  const int n = BarCount(q);
-  const int fast = Period(q, Param::PpoFast);
-  const int slow = Period(q, Param::PpoSlow);
-  const int signal = Period(q, Param::PpoSignal);
-  for (Line* line : {&ppo, &ppoSignal, &ppoHist, &ppoFast_, &ppoSlow_}) line->fill(0.0);
-  // An average over fewer than one bar is meaningless; such periods compute nothing.
-  if (fast < 1 || slow < 1 || signal < 1) return;
-
-  SeededEma(n - 1 - fast, fast, q.adjClose, ppoFast_);
-  SeededEma(n - 1 - slow, slow, q.adjClose, ppoSlow_);
-  PpoLine(n, slow, ppoFast_, ppoSlow_, ppo);
-  PpoSignalLine(n, slow, signal, ppo, ppoSignal, ppoHist);
-}
-
-void CompositesPane::ScanPpo(const AnalysisPane& q) {
-  ScanCrossings(kPpoCrossing, q, ppo, ppoSignal, ppoSignals, ppoTrend);
 }
 
 // ---- BBI ----

@@ -11,7 +11,7 @@ namespace tarvex {
 class AnalysisPane;
 struct IndicatorSet;
 
-// OBV, PVT, PPO and the composites: ITA, the BBI vote of fifteen indicators and the trend tally.
+// OBV, PVT and the composites: ITA, the BBI vote of fifteen indicators and the trend tally.
 // Runs after the averages, oscillator and flow components, whose signal lists the vote reads.
 //
 // Every step reads its periods from the document's parameter arrays when it is called, so the
@@ -20,9 +20,11 @@ struct IndicatorSet;
 // SignalList (the caller resets it). No step allocates.
 class CompositesPane {
  public:
-  // Computes every line, signal list and trend of the component from the document's series,
-  // then the trend tally.
-  void Compute(const AnalysisPane& q, const IndicatorSet& set);
+  // The component's run comes in two parts (ComputeComposites computes the indicators between
+  // them): every line, signal list and trend zeroed, then OBV, PVT and ITA computed and scanned;
+  void ComputeVolumeAndIta(const AnalysisPane& q);
+  // then the BBI vote of the members in `set` and the trend tally.
+  void ComputeVote(const AnalysisPane& q, const IndicatorSet& set);
 
   // On-balance volume and its average over ObvAverage bars.
   void ComputeObv(const AnalysisPane& q);
@@ -42,11 +44,6 @@ class CompositesPane {
   // candidates where they are).
   void ScanIta(const AnalysisPane& q, const Line& line);
 
-  // Percentage price oscillator over PpoFast, PpoSlow and PpoSignal.
-  void ComputePpo(const AnalysisPane& q);
-  // Also sets `ppoTrend`.
-  void ScanPpo(const AnalysisPane& q);
-
   // The BBI vote of the members in `set`, its score and its two averages (BbiShort, BbiLong).
   // While an all-indicator optimisation runs (`set.reuseBbiVote`) the vote and score are rebuilt
   // only for the candidate 1/2; every other candidate reuses the vote already present.
@@ -63,13 +60,11 @@ class CompositesPane {
   Line itaT3{}, itaSmooth{}, itaConfirm{}, itaFiltered{}, ita{};
   Line bbiVote{}, bbiShort{}, bbiLong{};
   double bbiScore = 0.0;
-  Line ppo{}, ppoSignal{}, ppoHist{};
-  SignalList obvSignals, pvtSignals, itaSignals, bbiSignals, ppoSignals;
+  SignalList obvSignals, pvtSignals, itaSignals, bbiSignals;
   const char* obvTrend = kTrendNone;
   const char* pvtTrend = kTrendNone;
   const char* itaTrend = kTrendNone;
   const char* bbiTrend = kTrendNone;
-  const char* ppoTrend = kTrendNone;
 
   // The trend tally.
   int buyTodayTotal = 0;
@@ -86,8 +81,7 @@ class CompositesPane {
   // Steps 5 and 6: the two averages of the vote.
   void AverageBbiVote(const AnalysisPane& q);
 
-  // Work series of the PPO and ITA steps, kept here so that no step allocates.
-  Line ppoFast_{}, ppoSlow_{};
+  // Work series of the ITA steps, kept here so that no step allocates.
   WindowExtremes extremes_;
 };
 

@@ -314,26 +314,6 @@ void ItaFilters(int n, int t, int u, const std::array<int, kLanes>& windows, con
   for (; i >= 0; --i) step(i, [](std::size_t, LanePair next) { return next; });
 }
 
-void PpoLine(int n, int slow, const Line& fastAverage, const Line& slowAverage, Line& ppo) {
-  ppo.fill(0.0);
-  for (int i = std::min(n - 1 - slow, kMaxBars - 1); i >= 0; --i) {
-    const auto b = static_cast<std::size_t>(i);
-    // Bars without a slow average are skipped.
-    if (slowAverage[b] != 0.0) ppo[b] = (fastAverage[b] - slowAverage[b]) * 100.0 / slowAverage[b];
-  }
-}
-
-void PpoSignalLine(int n, int slow, int signal, const Line& ppo, Line& ppoSignal, Line& ppoHist) {
-  ppoSignal.fill(0.0);
-  ppoHist.fill(0.0);
-  const int start = n - 3 - slow - signal;
-  SeededEma(start, signal, ppo, ppoSignal);
-  for (int i = std::min(start, kMaxBars - 1); i >= 0; --i) {
-    const auto b = static_cast<std::size_t>(i);
-    ppoHist[b] = ppo[b] - ppoSignal[b];
-  }
-}
-
 TxiGains DecodeTxiGains(int codedAlpha, int codedBeta, double codedGamma) {
   return {(codedAlpha - kAlphaOffset) / kAlphaScale, (codedBeta - kBetaOffset) / kBetaScale,
           (codedGamma - kGammaOffset) / kGammaScale};

@@ -93,15 +93,6 @@ using BarLanes = std::array<std::array<double, kLanes>, kMaxBars>;
 void ItaFilters(int n, int t, int u, const std::array<int, kLanes>& windows, const Line& smooth,
                 const BarLanes& confirm, LaneLines& ita);
 
-// ---- PPO ----
-
-// The PPO of n bars from the exponential averages of its fast and slow periods: their
-// difference in percent of the slow one, on bars n-1-slow..0 (0 where the slow average is 0).
-void PpoLine(int n, int slow, const Line& fastAverage, const Line& slowAverage, Line& ppo);
-// Its signal line (the average of the PPO over `signal` bars) and the histogram, the PPO less
-// its signal.
-void PpoSignalLine(int n, int slow, int signal, const Line& ppo, Line& ppoSignal, Line& ppoHist);
-
 // ---- TXI tracking filter ----
 
 // The filter gains, stored coded as whole numbers in the parameter set.

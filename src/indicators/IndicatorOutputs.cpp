@@ -38,8 +38,6 @@ constexpr IndicatorOutput kEfi[] = {{"EFI", TARVEX_LINE(flow, efiForce)},
                                     {"EFI_MA", TARVEX_LINE(flow, efiMa)},
                                     {"EFI_MA_MA", TARVEX_LINE(flow, efiSignal)}};
 constexpr IndicatorOutput kWms[] = {{"WMS", TARVEX_LINE(oscillators, wms)}};
-constexpr IndicatorOutput kPpo[] = {{"PPO", TARVEX_LINE(composites, ppo)},
-                                    {"PPO_MA", TARVEX_LINE(composites, ppoSignal)}};
 constexpr IndicatorOutput kMfi[] = {{"MFI", TARVEX_LINE(flow, mfi)},
                                     {"MFI_MA", TARVEX_LINE(flow, mfiMa)}};
 constexpr IndicatorOutput kObv[] = {{"OBV", TARVEX_LINE(composites, obv)},
@@ -58,8 +56,8 @@ constexpr IndicatorOutput kEnvelope[] = {{"MA_Env.up", TARVEX_LINE(averages, env
 
 // In id order.
 constexpr std::array<std::span<const IndicatorOutput>, kIndicatorCount> kOutputs = {
-    kMa,  kIta, kMacd, kSo,  kRsi, kCci, kDmi, kTxi,       kRoc,
-    kEfi, kWms, kPpo,  kMfi, kObv, kPvt, kBbi, kBollinger, kEnvelope};
+    kMa,  kIta, kMacd,       kSo,  kRsi, kCci, kDmi, kTxi,       kRoc,
+    kEfi, kWms, kPpoOutputs, kMfi, kObv, kPvt, kBbi, kBollinger, kEnvelope};
 
 }  // namespace
 

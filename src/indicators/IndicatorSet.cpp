@@ -7,8 +7,14 @@ void ComputeIndicators(AnalysisPane& q, const IndicatorRunOptions& options, Indi
   set.volumeIndicatorsOn = true;
   set.oscillators.Compute(q);
   set.flow.Compute(q);
-  set.composites.Compute(q, set);
+  ComputeComposites(q, set);
   if (options.chartTypes) set.chartTypes.Compute(q, options.labels);
+}
+
+void ComputeComposites(const AnalysisPane& q, IndicatorSet& set) {
+  set.composites.ComputeVolumeAndIta(q);
+  set.ppo.Compute(q);
+  set.composites.ComputeVote(q, set);
 }
 
 }  // namespace tarvex

@@ -132,14 +132,6 @@ void WmsScan(AnalysisPane& q, IndicatorSet& set) {
   o.SetWmsTrend();
 }
 
-void PpoLines(AnalysisPane& q, IndicatorSet& set) {
-  set.composites.ComputePpo(q);
-}
-void PpoScan(AnalysisPane& q, IndicatorSet& set) {
-  set.composites.ppoSignals.Reset();
-  set.composites.ScanPpo(q);
-}
-
 void MfiLines(AnalysisPane& q, IndicatorSet& set) {
   set.flow.ComputeMfi(q);
 }
@@ -195,7 +187,7 @@ const std::array<IndicatorSteps, kIndicatorCount> kSteps = {{
     {TARVEX_SIGNALS(oscillators, rocSignals), TARVEX_TREND(oscillators, rocTrend), RocLines, RocScan},
     {TARVEX_SIGNALS(flow, efiSignals), TARVEX_TREND(flow, efiTrend), EfiLines, EfiScan},
     {TARVEX_SIGNALS(oscillators, wmsSignals), TARVEX_TREND(oscillators, wmsTrend), WmsLines, WmsScan},
-    {TARVEX_SIGNALS(composites, ppoSignals), TARVEX_TREND(composites, ppoTrend), PpoLines, PpoScan},
+    kPpoSteps,
     {TARVEX_SIGNALS(flow, mfiSignals), TARVEX_TREND(flow, mfiTrend), MfiLines, MfiScan},
     {TARVEX_SIGNALS(composites, obvSignals), TARVEX_TREND(composites, obvTrend), ObvLines, ObvScan},
     {TARVEX_SIGNALS(composites, pvtSignals), TARVEX_TREND(composites, pvtTrend), PvtLines, PvtScan},

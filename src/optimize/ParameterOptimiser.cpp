@@ -9,6 +9,7 @@
 #include "indicators/Formulas.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorSteps.h"
+#include "indicators/Ppo.h"
 #include "optimize/BackTest.h"
 #include "optimize/ParameterSnapshot.h"
 #include "platform/Text.h"
@@ -295,20 +296,20 @@ void PreparePpo(const OptimiserInput& in, OptimiserWork& w) {
 // The PPO line depends on the fast and slow periods (the first two parameters), its signal line
 // on all three.
 void FastPpo(OptimiserInput& in, OptimiserWork& w, const Candidate& c) {
-  CompositesPane& co = in.indicators.composites;
+  PpoResult& ppo = in.indicators.ppo;
   const int n = Bars(in);
   const auto cached = static_cast<int>(w.priceEmaByPeriod.size());
   if (c[0] >= cached || c[1] >= cached) {  // a period past the cached averages
-    co.ComputePpo(in.quotes);
+    ppo.ComputeLines(in.quotes);
     w.key1 = w.key2 = -1;
     return;
   }
   if (c[0] != w.key1 || c[1] != w.key2)
     PpoLine(n, c[1], w.priceEmaByPeriod[static_cast<std::size_t>(c[0])],
-            w.priceEmaByPeriod[static_cast<std::size_t>(c[1])], co.ppo);
+            w.priceEmaByPeriod[static_cast<std::size_t>(c[1])], ppo.line);
   w.key1 = c[0];
   w.key2 = c[1];
-  PpoSignalLine(n, c[1], c[2], co.ppo, co.ppoSignal, co.ppoHist);
+  PpoSignalLine(n, c[1], c[2], ppo.line, ppo.signal, ppo.hist);
 }
 
 // Every third gain of the grid gets a lane.

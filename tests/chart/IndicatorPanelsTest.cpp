@@ -95,7 +95,7 @@ TEST(IndicatorPanels, TitlesAndLegendsFollowTheParameterTexts) {
        {{kBlue, "EFI MA(p25)"}, {kDarkRed, "EMA(p31) of EFI MA(p25)"}}},
       {IndicatorId::Wms, &o.wms, "威廉指标(William's %R)WMS", {{kLightGreen, "WMS(p26,p27,p28)"}}},
       {IndicatorId::Ppo,
-       &c.ppoHist,
+       &doc.indicators.ppo.hist,
        "价格摆幅指标(Percentage Price Oscillator)PPO",
        {{kBlue, "PPO(p42,p43)"}, {kRed, "PPO EMA(p44)"}, {kViolet, "PPO - (PPO EMA)"}}},
       {IndicatorId::Mfi,

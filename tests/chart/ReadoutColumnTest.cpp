@@ -70,8 +70,8 @@ void FillNewestBar(CZorvanDoc& doc) {
   c.bbiTrend = kTrendUp;
   c.obv[0] = 1234567;
   c.pvtMa[0] = -0.000123456;
-  c.ppo[0] = 1.5;
-  c.ppoTrend = kTrendDown;
+  doc.indicators.ppo.line[0] = 1.5;
+  doc.indicators.ppo.trend = kTrendDown;
   doc.indicators.oscillators.rsi[0] = 55.123456789;
   doc.indicators.oscillators.rsiMa[0] = 50;
   doc.indicators.oscillators.rsiTrend = kTrendDown;

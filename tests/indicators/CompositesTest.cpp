@@ -41,7 +41,7 @@ std::array<SignalList*, 15> Members(CZorvanDoc& d) {
           &d.indicators.oscillators.rsiSignals,  &d.indicators.flow.cciSignals,
           &d.indicators.flow.dmiSignals,         &d.indicators.oscillators.txiSignals,
           &d.indicators.oscillators.rocSignals,  &d.indicators.flow.efiSignals,
-          &d.indicators.oscillators.wmsSignals,  &d.indicators.composites.ppoSignals,
+          &d.indicators.oscillators.wmsSignals,  &d.indicators.ppo.signals,
           &d.indicators.flow.mfiSignals,         &d.indicators.composites.obvSignals,
           &d.indicators.composites.pvtSignals};
 }
@@ -93,11 +93,11 @@ TEST(CompositesPaneScans, CrossingRulesStrictnessBoundsPricesAndScores) {
        kSecondLastSlot},
       {"PPO",
        [](CZorvanDoc& d) { IntParam(d.quotes, Param::PpoSlow) = 12; },
-       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.ppo; },
-       [](CZorvanDoc& d) -> Line& { return d.indicators.composites.ppoSignal; },
-       [](CZorvanDoc& d) { d.indicators.composites.ScanPpo(d.quotes); },
-       [](CZorvanDoc& d) -> SignalList& { return d.indicators.composites.ppoSignals; },
-       [](CZorvanDoc& d) -> const char*& { return d.indicators.composites.ppoTrend; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.ppo.line; },
+       [](CZorvanDoc& d) -> Line& { return d.indicators.ppo.signal; },
+       [](CZorvanDoc& d) { d.indicators.ppo.Scan(d.quotes); },
+       [](CZorvanDoc& d) -> SignalList& { return d.indicators.ppo.signals; },
+       [](CZorvanDoc& d) -> const char*& { return d.indicators.ppo.trend; },
        test::Settle::kBothSides,
        {kNewer, 100 - 12, kRefAtBar},
        {kNewer, 100 - 12, kRefAtBar},
@@ -348,15 +348,15 @@ TEST(CompositesPanePpo, JumpOnBarZero) {
     IntParam(doc.quotes, Param::PpoFast) = 3;
     IntParam(doc.quotes, Param::PpoSlow) = 7;
     IntParam(doc.quotes, Param::PpoSignal) = 3;
-    doc.indicators.composites.ComputePpo(doc.quotes);
-    doc.indicators.composites.ScanPpo(doc.quotes);
-    const CompositesPane& p = doc.indicators.composites;
-    ExpectLine(p.ppo, {c.ppo0}, "ppo");
-    ExpectLine(p.ppoSignal, {c.ppo0 / 2}, "ppoSignal");
-    ExpectLine(p.ppoHist, {c.ppo0 / 2}, "ppoHist");
+    PpoResult& p = doc.indicators.ppo;
+    p.ComputeLines(doc.quotes);
+    p.Scan(doc.quotes);
+    ExpectLine(p.line, {c.ppo0}, "ppo");
+    ExpectLine(p.signal, {c.ppo0 / 2}, "ppoSignal");
+    ExpectLine(p.hist, {c.ppo0 / 2}, "ppoHist");
     // The older bar touches its signal, which a PPO crossing does not accept.
-    EXPECT_EQ(p.ppoSignals.buyCount + p.ppoSignals.sellCount, 0);
-    EXPECT_STREQ(p.ppoTrend, c.price0 > 10 ? kTrendUp : kTrendDown);
+    EXPECT_EQ(p.signals.buyCount + p.signals.sellCount, 0);
+    EXPECT_STREQ(p.trend, c.price0 > 10 ? kTrendUp : kTrendDown);
   }
 }
 
@@ -367,8 +367,8 @@ TEST(CompositesPanePpo, ZeroSlowAverageIsSkipped) {
   IntParam(doc.quotes, Param::PpoFast) = 3;
   IntParam(doc.quotes, Param::PpoSlow) = 12;
   IntParam(doc.quotes, Param::PpoSignal) = 6;
-  doc.indicators.composites.ComputePpo(doc.quotes);
-  ExpectLine(doc.indicators.composites.ppo, {}, "ppo");
+  doc.indicators.ppo.ComputeLines(doc.quotes);
+  ExpectLine(doc.indicators.ppo.line, {}, "ppo");
 }
 
 // ---- BBI ----
@@ -469,7 +469,7 @@ TEST(CompositesPaneBbi, AllWeightsZeroLeaveVoteAndScoreZeroButAveragesRun) {
   RealParam(doc.quotes, Param::BbiLong) = 5;
   for (SignalList* member : Members(doc)) member->AddBuy(5, 1.0);
   SetNeutralReadings(doc);
-  doc.indicators.composites.Compute(doc.quotes, doc.indicators);
+  ComputeComposites(doc.quotes, doc.indicators);
   const CompositesPane& p = doc.indicators.composites;
   ExpectLine(p.bbiVote, {}, "bbiVote");
   EXPECT_EQ(p.bbiScore, 0.0);
@@ -530,7 +530,7 @@ TEST(CompositesPaneBbi, OptimisationReusesTheVoteExceptForTheFirstCandidate) {
   // The full computation after an optimisation rebuilds the vote whatever the periods.
   RealParam(doc.quotes, Param::BbiShort) = 3;
   RealParam(doc.quotes, Param::BbiLong) = 5;
-  p.Compute(doc.quotes, doc.indicators);
+  ComputeComposites(doc.quotes, doc.indicators);
   EXPECT_EQ(p.bbiVote[0], 1.0);
 
   // Outside an optimisation every call rebuilds.
@@ -544,14 +544,22 @@ TEST(CompositesPaneBbi, OptimisationReusesTheVoteExceptForTheFirstCandidate) {
 
 // The sixteen trend texts of the tally.
 std::array<const char**, 16> TallyTrends(CZorvanDoc& d) {
-  return {&d.indicators.averages.maTrend,     &d.indicators.oscillators.macdTrend,
-          &d.indicators.oscillators.soTrend,  &d.indicators.oscillators.wmsTrend,
-          &d.indicators.composites.itaTrend,  &d.indicators.composites.bbiTrend,
-          &d.indicators.composites.ppoTrend,  &d.indicators.oscillators.rsiTrend,
-          &d.indicators.oscillators.txiTrend, &d.indicators.oscillators.rocTrend,
-          &d.indicators.flow.dmiTrend,        &d.indicators.flow.cciTrend,
-          &d.indicators.flow.efiTrend,        &d.indicators.flow.mfiTrend,
-          &d.indicators.composites.obvTrend,  &d.indicators.composites.pvtTrend};
+  return {&d.indicators.averages.maTrend,
+          &d.indicators.oscillators.macdTrend,
+          &d.indicators.oscillators.soTrend,
+          &d.indicators.oscillators.wmsTrend,
+          &d.indicators.composites.itaTrend,
+          &d.indicators.composites.bbiTrend,
+          &d.indicators.ppo.trend,
+          &d.indicators.oscillators.rsiTrend,
+          &d.indicators.oscillators.txiTrend,
+          &d.indicators.oscillators.rocTrend,
+          &d.indicators.flow.dmiTrend,
+          &d.indicators.flow.cciTrend,
+          &d.indicators.flow.efiTrend,
+          &d.indicators.flow.mfiTrend,
+          &d.indicators.composites.obvTrend,
+          &d.indicators.composites.pvtTrend};
 }
 
 // The eighteen signal lists of the today totals.
@@ -562,7 +570,7 @@ std::array<SignalList*, 18> TallyLists(CZorvanDoc& d) {
           &d.indicators.oscillators.wmsSignals, &d.indicators.oscillators.txiSignals,
           &d.indicators.oscillators.rocSignals, &d.indicators.flow.efiSignals,
           &d.indicators.flow.mfiSignals,        &d.indicators.flow.dmiSignals,
-          &d.indicators.flow.cciSignals,        &d.indicators.composites.ppoSignals,
+          &d.indicators.flow.cciSignals,        &d.indicators.ppo.signals,
           &d.indicators.composites.obvSignals,  &d.indicators.composites.pvtSignals,
           &d.indicators.composites.itaSignals,  &d.indicators.composites.bbiSignals};
 }
@@ -631,25 +639,26 @@ TEST(CompositesPaneCompute, ThreeBars) {
   for (int k = 0; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
   // Leftovers of an earlier run must not survive.
   p.bbiSignals.AddBuy(0, 1.0, 0.6);
-  p.ppo[3] = 1;
+  PpoResult& ppo = doc.indicators.ppo;
+  ppo.line[3] = 1;
   p.itaTrend = kTrendUp;
-  p.Compute(doc.quotes, doc.indicators);
+  ComputeComposites(doc.quotes, doc.indicators);
 
   for (const SignalList* s :
-       {&p.obvSignals, &p.pvtSignals, &p.itaSignals, &p.bbiSignals, &p.ppoSignals}) {
+       {&p.obvSignals, &p.pvtSignals, &p.itaSignals, &p.bbiSignals, &ppo.signals}) {
     EXPECT_EQ(s->buyCount + s->sellCount + s->buyTodayCount + s->sellTodayCount, 0);
     EXPECT_EQ(s->buyScore, 0.5);
     EXPECT_EQ(s->sellScore, 0.5);
   }
-  for (const Line* line : {&p.pvt, &p.pvtMa, &p.obvMa, &p.itaSmooth, &p.itaFiltered, &p.ita, &p.ppo,
-                           &p.ppoSignal, &p.bbiVote, &p.bbiShort, &p.bbiLong}) {
+  for (const Line* line : {&p.pvt, &p.pvtMa, &p.obvMa, &p.itaSmooth, &p.itaFiltered, &p.ita,
+                           &ppo.line, &ppo.signal, &p.bbiVote, &p.bbiShort, &p.bbiLong}) {
     for (double v : *line) ASSERT_EQ(v, 0.0);
   }
   // The OBV starts from the seed (1 + 1) / 20 and stays there on flat prices.
   ExpectLine(p.obv, {0.1, 0.1, 0.1}, "obv");
   EXPECT_STREQ(p.obvTrend, kTrendUp);
   EXPECT_STREQ(p.pvtTrend, kTrendDown);
-  EXPECT_STREQ(p.ppoTrend, kTrendDown);
+  EXPECT_STREQ(ppo.trend, kTrendDown);
   EXPECT_STREQ(p.bbiTrend, kTrendDown);
   EXPECT_STREQ(p.itaTrend, kTrendNone);  // flat at 0
   // No member is bullish: -0.3, damped by the zero RSI, Williams %R and MFI readings.
@@ -688,15 +697,16 @@ TEST(CompositesPaneCompute, AnyParametersKeepListsOrderedAndLinesFinite) {
                       Param::BbiShort, Param::BbiLong})
         RealParam(doc.quotes, p) = period;
       for (int k = 0; k <= 15; ++k) doc.quotes.bbiWeights[k] = 1;
-      doc.indicators.composites.Compute(doc.quotes, doc.indicators);
+      ComputeComposites(doc.quotes, doc.indicators);
       const CompositesPane& p = doc.indicators.composites;
+      const PpoResult& ppo = doc.indicators.ppo;
       for (const Line* line : {&p.obv, &p.obvMa, &p.pvt, &p.pvtMa, &p.itaT3, &p.itaSmooth,
                                &p.itaConfirm, &p.itaFiltered, &p.ita, &p.bbiVote, &p.bbiShort,
-                               &p.bbiLong, &p.ppo, &p.ppoSignal, &p.ppoHist}) {
+                               &p.bbiLong, &ppo.line, &ppo.signal, &ppo.hist}) {
         for (double v : *line) ASSERT_TRUE(std::isfinite(v));
       }
       for (const SignalList* s :
-           {&p.obvSignals, &p.pvtSignals, &p.itaSignals, &p.bbiSignals, &p.ppoSignals}) {
+           {&p.obvSignals, &p.pvtSignals, &p.itaSignals, &p.bbiSignals, &ppo.signals}) {
         ASSERT_LE(s->buyCount, 200);
         ASSERT_LE(s->sellCount, 200);
         for (int k = 1; k < s->buyCount; ++k) ASSERT_LT(s->buyBar[k - 1], s->buyBar[k]);

@@ -64,9 +64,9 @@ std::vector<std::pair<const char*, const Line*>> AllLines(const CZorvanDoc& d) {
       {"bbiVote", &c.bbiVote},
       {"bbiShort", &c.bbiShort},
       {"bbiLong", &c.bbiLong},
-      {"ppo", &c.ppo},
-      {"ppoSignal", &c.ppoSignal},
-      {"ppoHist", &c.ppoHist},
+      {"ppo", &d.indicators.ppo.line},
+      {"ppoSignal", &d.indicators.ppo.signal},
+      {"ppoHist", &d.indicators.ppo.hist},
       {"t3", &t.t3},
       {"t3OfT3", &t.t3OfT3},
       {"haOpen", &t.haOpen},
@@ -115,13 +115,14 @@ TEST(FullRun, RealHistoriesGiveFiniteLinesAndACompleteResultsFile) {
     const auto& f = d.indicators.flow;
     const auto& c = d.indicators.composites;
     const auto& ct = d.indicators.chartTypes;
+    const auto& ppo = d.indicators.ppo;
     for (const auto& [name, list] : std::vector<std::pair<const char*, const SignalList*>>{
              {"maCross", &a.maCross},  {"bollinger", &a.bollinger}, {"envelope", &a.envelope},
              {"macd", &o.macdSignals}, {"rsi", &o.rsiSignals},      {"so", &o.soSignals},
              {"wms", &o.wmsSignals},   {"txi", &o.txiSignals},      {"roc", &o.rocSignals},
              {"mfi", &f.mfiSignals},   {"efi", &f.efiSignals},      {"dmi", &f.dmiSignals},
              {"cci", &f.cciSignals},   {"obv", &c.obvSignals},      {"pvt", &c.pvtSignals},
-             {"ita", &c.itaSignals},   {"bbi", &c.bbiSignals},      {"ppo", &c.ppoSignals},
+             {"ita", &c.itaSignals},   {"bbi", &c.bbiSignals},      {"ppo", &ppo.signals},
              {"t3", &ct.t3Signals},    {"gmma", &ct.gmmaSignals},   {"ha", &ct.haSignals}})
       ExpectWithinCapacity(*list, name);
     ExpectWithinCapacity(ct.evSignals, "ev");

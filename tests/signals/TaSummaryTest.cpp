@@ -65,7 +65,7 @@ void SetNewestBar(CZorvanDoc& doc) {
   doc.indicators.flow.cci[0] = -150;        // oversold
   doc.indicators.oscillators.wms[0] = -85;  // below the lower level
   doc.indicators.flow.mfi[0] = 50;          // no mark
-  doc.indicators.composites.ppoTrend = kTrendUp;
+  doc.indicators.ppo.trend = kTrendUp;
   doc.m_btSummary[0][1] = "12.500";
   doc.m_btSummary[2][1] = "-3.250";
 }

@@ -53,7 +53,7 @@ inline constexpr const char* kReadoutFormat = "%6.6g";
 
 // One row of an indicator's block in the readout column: a text (each "#" a parameter's text), a
 // label and the newest value of a line, the indicator's trend, an empty row, or a hint naming one
-// of the indicator's levels.
+// of the indicator's levels (its row's Levels) and what a bar beyond it is.
 struct BlockRow {
   enum class Kind { Text, Value, Trend, Empty, Hint };
   Kind kind = Kind::Empty;
@@ -61,8 +61,7 @@ struct BlockRow {
   std::array<Param, 4> params{};
   LineOf line = nullptr;
   const char* format = kReadoutFormat;
-  double level = 0.0;
-  const char* hint = nullptr;
+  const Level Levels::*level = nullptr;
 };
 
 // The rows of a block, as the entries write them.
@@ -80,11 +79,10 @@ constexpr BlockRow Trend() {
 constexpr BlockRow Empty() {
   return {BlockRow::Kind::Empty};
 }
-// "如果RSI > 75, 顶部": `text`, the level, then `hint`.
-constexpr BlockRow Hint(const char* text, double level, const char* hint) {
+// "如果RSI > 75, 顶部": `text`, then the level's value and word.
+constexpr BlockRow Hint(const char* text, const Level Levels::*level) {
   BlockRow row{BlockRow::Kind::Hint, text};
   row.level = level;
-  row.hint = hint;
   return row;
 }
 }  // namespace readout

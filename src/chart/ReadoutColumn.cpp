@@ -70,7 +70,10 @@ void PaintBlock(Canvas& canvas, const ChartInput& input, IndicatorId id) {
         TrendRow(canvas, y, StepsOf(id).trend(input.indicators));
         break;
       case BlockRow::Kind::Hint:
-        Row(canvas, y, row.text + Format("%g", row.level) + row.hint);
+        if (const Levels* levels = RowOf(id).levels) {
+          const Level& level = levels->*row.level;
+          Row(canvas, y, row.text + Format("%g", level.value) + ", " + level.word);
+        }
         break;
       case BlockRow::Kind::Empty:
         break;

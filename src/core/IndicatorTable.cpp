@@ -101,6 +101,29 @@ constexpr OptimalField kObvColumns[] = {{Param::ObvAverage, "OBV"}};
 constexpr OptimalField kPvtColumns[] = {{Param::PvtAverage, "PVT"}};
 constexpr OptimalField kBbiColumns[] = {{Param::BbiShort, "BBI1"}, {Param::BbiLong, "BBI2"}};
 
+// ---- levels of the newest bar ----
+
+// RSI and MFI are read against a top and a bottom, CCI and Williams %R against overbought and
+// oversold levels.
+constexpr Level Top(double value) {
+  return {value, std::nullopt, "顶部", "t."};
+}
+constexpr Level Bottom(double value) {
+  return {value, std::nullopt, "底部", ".b"};
+}
+constexpr Level Overbought(double value, std::optional<Param> field = std::nullopt) {
+  return {value, field, "超买", "ob."};
+}
+constexpr Level Oversold(double value, std::optional<Param> field = std::nullopt) {
+  return {value, field, "超卖", ".os"};
+}
+
+constexpr Levels kRsiLevels = {0, Top(75), Bottom(25), 1};
+constexpr Levels kCciLevels = {0, Overbought(100), Oversold(-100), 3};
+constexpr Levels kWmsLevels = {0, Overbought(-20, Param::WmsUpper), Oversold(-80, Param::WmsLower),
+                               5};
+constexpr Levels kMfiLevels = {0, Top(80), Bottom(20), 7};
+
 // clang-format off
 const std::array<IndicatorRow, kIndicatorCount> kRows = {{
     {IndicatorId::Ma, "MA", "ma", "MA", "MA.a.b", "EMA", false, 11, 11,
@@ -118,10 +141,10 @@ const std::array<IndicatorRow, kIndicatorCount> kRows = {{
                Axis(Param::SoDSmoothing, {{3, 9, 1}, {11, 17, 2}})}), kSoColumns},
     {IndicatorId::Rsi, "RSI", "rsi", "RSI", "RSI", "RSI", false, 16, 17,
      MakeGrid({Axis(Param::RsiPeriod, {{4, 14, 1}, {16, 28, 2}}),
-               Axis(Param::RsiAverage, {{2, 14, 1}, {16, 20, 2}})}), kRsiColumns},
+               Axis(Param::RsiAverage, {{2, 14, 1}, {16, 20, 2}})}), kRsiColumns, &kRsiLevels},
     {IndicatorId::Cci, "CCI", "cci", "CCI", "CCI", "CCI", false, 17, 18,
      MakeGrid({Axis(Param::CciPeriod, {{4, 29, 1}}), Axis(Param::CciAverage, {{3, 19, 1}})}),
-     kCciColumns},
+     kCciColumns, &kCciLevels},
     {IndicatorId::Dmi, "DMI", "dmi", "DMI", "DMI", "DMI", false, 18, 19,
      MakeGrid({Axis(Param::DmiPeriod, {{3, 14, 1}, {16, 28, 2}})}), kDmiColumns},
     {IndicatorId::Txi, "TXI", "txi", "TXI", "TXI", "TXI", false, 19, 20,
@@ -136,13 +159,14 @@ const std::array<IndicatorRow, kIndicatorCount> kRows = {{
     {IndicatorId::Wms, "WMS", "wms", "WMS", "WMS", "WMS", false, 21, 23,
      MakeGrid({Axis(Param::WmsWindow, {{4, 11, 1}, {13, 37, 2}}),
                Axis(Param::WmsLower, {{-95, -50, 3}}),
-               Mirroring(Param::WmsUpper, 1, -100)}), kWmsColumns},
+               Mirroring(Param::WmsUpper, 1, -100)}), kWmsColumns, &kWmsLevels},
     {IndicatorId::Ppo, "PPO", "ppo", "PPO", "PPO", "PPO", false, 27, 24,
      MakeGrid({Axis(Param::PpoFast, {{2, 14, 2}}),
                Following(Param::PpoSlow, 0, 1, 19, 2),
                Axis(Param::PpoSignal, {{2, 14, 2}})}), kPpoColumns},
     {IndicatorId::Mfi, "MFI", "mfi", "MFI", "MFI", "MFI", true, 22, 25,
-     MakeGrid({FlowPeriod(Param::MfiPeriod), FlowAverage(Param::MfiAverage)}), kMfiColumns},
+     MakeGrid({FlowPeriod(Param::MfiPeriod), FlowAverage(Param::MfiAverage)}), kMfiColumns,
+     &kMfiLevels},
     {IndicatorId::Obv, "OBV", "obv", "OBV", "OBV", "OBV", true, 23, 26,
      MakeGrid({Axis(Param::ObvAverage, {{2, 39, 1}})}), kObvColumns},
     {IndicatorId::Pvt, "PVT", "pvt", "PVT", "PVT", "PVT", true, 24, 27,

@@ -95,10 +95,33 @@ struct OptimalField {
   bool trailing = false;
 };
 
+// A level the newest bar of an indicator's line is read against, and what a bar beyond it is
+// called: in the readout column's hint ("顶部", "超买") and as the TA summary's mark ("t.", ".os").
+struct Level {
+  double value;
+  // The parameter-set field the TA summary reads the level from instead (Williams %R's); the
+  // readout's hint and the BBI's damping keep `value`.
+  std::optional<Param> field;
+  const char* word;
+  const char* mark;
+};
+
+// The levels of RSI, CCI, Williams %R and MFI: the TA summary marks a newest bar at or beyond
+// them, the readout column's hints name them and the BBI damps its score beyond them.
+struct Levels {
+  // The line read: its place among the indicator's exported lines (indicators/IndicatorOutputs).
+  int output;
+  Level upper;
+  Level lower;
+  // The TA summary's extra cell of the upper mark; the lower mark's is the next one.
+  int markCell;
+};
+
 // What the program knows of an indicator rule apart from its computation: its labels, whether
 // it is computed from volume, where the TA summary and the signal table show it, its optimiser
-// grid and its columns in the optimal-parameter file. Its steps
-// (lines, scan, signal list and trend) are the indicator components' (indicators/IndicatorSteps.h).
+// grid, its columns in the optimal-parameter file and the levels its newest bar is read against.
+// Its steps (lines, scan, signal list and trend) are the indicator components'
+// (indicators/IndicatorSteps.h).
 struct IndicatorRow {
   IndicatorId id;
   // Labels: the name in the back-test, TA summary and optimisation pages and dialogs; the
@@ -119,6 +142,8 @@ struct IndicatorRow {
   int signalRow;
   Grid grid;
   std::span<const OptimalField> optimalColumns;
+  // Null for an indicator without levels.
+  const Levels* levels = nullptr;
 };
 
 // The row of an indicator.
@@ -151,14 +176,6 @@ inline constexpr std::array<IndicatorId, kBackTestedIndicators> kSummaryOrder = 
     IndicatorId::So,  IndicatorId::Rsi, IndicatorId::Cci, IndicatorId::Dmi,
     IndicatorId::Txi, IndicatorId::Roc, IndicatorId::Efi, IndicatorId::Wms,
     IndicatorId::Ppo, IndicatorId::Mfi, IndicatorId::Obv, IndicatorId::Pvt};
-
-// The levels the newest bar of RSI, CCI, Williams %R and MFI is read against: the TA summary
-// marks a bar beyond them (for Williams %R at the parameter set's levels), the readout column's
-// hints name them and the BBI damps its score beyond them.
-inline constexpr double kRsiTopLevel = 75, kRsiBottomLevel = 25;
-inline constexpr double kCciOverboughtLevel = 100, kCciOversoldLevel = -100;
-inline constexpr double kWmsOverboughtLevel = -20, kWmsOversoldLevel = -80;
-inline constexpr double kMfiTopLevel = 80, kMfiBottomLevel = 20;
 
 // Where an indicator stands in the summary order (-1: not there).
 constexpr int SummaryPosition(IndicatorId id) {

@@ -10,6 +10,7 @@
 #include "indicators/CrossingRule.h"
 #include "indicators/Engine.h"
 #include "indicators/Formulas.h"
+#include "indicators/IndicatorOutputs.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorSteps.h"
 #include "indicators/PaneAccess.h"
@@ -99,31 +100,41 @@ void MarkBullishBars(const SignalList& list, int n, std::array<bool, kMaxBars>& 
     bullish[b] = buyAt[b] < 90000 && (sellAt[b] >= 90001 || buyAt[b] < sellAt[b]);
 }
 
-// Overbought or oversold readings of bar 0 damp the BBI score: beyond the levels by 0.9, or
-// (for RSI and MFI, and for CCI and Williams %R beyond their extreme levels) by 0.81.
+// Overbought or oversold readings of bar 0 damp the BBI score: beyond an indicator's levels by
+// 0.81; CCI and Williams %R by 0.9 there, and by 0.81 only beyond the BBI's extreme levels of
+// theirs.
 constexpr double kDamped = 0.9;
 constexpr double kStronglyDamped = 0.81;
-constexpr double kCciExtremeLevel = 140;
-constexpr double kWmsExtremeHigh = -10, kWmsExtremeLow = -90;
+
+struct ExtremeLevels {
+  IndicatorId id;
+  double upper, lower;
+};
+constexpr ExtremeLevels kExtremeLevels[] = {{IndicatorId::Cci, 140, -140},
+                                            {IndicatorId::Wms, -10, -90}};
+
+const ExtremeLevels* ExtremeLevelsOf(IndicatorId id) {
+  for (const ExtremeLevels& extremes : kExtremeLevels)
+    if (extremes.id == id) return &extremes;
+  return nullptr;
+}
+
+bool Beyond(double value, double upper, double lower) {
+  return value > upper || value < lower;
+}
+
+double DampingOf(const IndicatorRow& row, double value) {
+  const bool beyondLevels = Beyond(value, row.levels->upper.value, row.levels->lower.value);
+  const ExtremeLevels* extremes = ExtremeLevelsOf(row.id);
+  if (!extremes) return beyondLevels ? kStronglyDamped : 1.0;
+  if (Beyond(value, extremes->upper, extremes->lower)) return kStronglyDamped;
+  return beyondLevels ? kDamped : 1.0;
+}
 
 double Damping(const IndicatorSet& set) {
   double factor = 1.0;
-  const double rsi = set.oscillators.rsi[0];
-  if (rsi > kRsiTopLevel || rsi < kRsiBottomLevel) factor *= kStronglyDamped;
-  const double cci = set.flow.cci[0];
-  if (cci > kCciExtremeLevel || cci < -kCciExtremeLevel) {
-    factor *= kStronglyDamped;
-  } else if (cci > kCciOverboughtLevel || cci < kCciOversoldLevel) {
-    factor *= kDamped;
-  }
-  const double wms = set.oscillators.wms[0];
-  if (wms > kWmsExtremeHigh || wms < kWmsExtremeLow) {
-    factor *= kStronglyDamped;
-  } else if (wms > kWmsOverboughtLevel || wms < kWmsOversoldLevel) {
-    factor *= kDamped;
-  }
-  const double mfi = set.flow.mfi[0];
-  if (mfi > kMfiTopLevel || mfi < kMfiBottomLevel) factor *= kStronglyDamped;
+  for (const IndicatorRow& row : IndicatorRows())
+    if (row.levels) factor *= DampingOf(row, NewestLevelledValue(set, row));
   return factor;
 }
 

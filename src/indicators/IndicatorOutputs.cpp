@@ -65,4 +65,8 @@ std::span<const IndicatorOutput> OutputsOf(IndicatorId id) {
   return kOutputs[static_cast<std::size_t>(id)];
 }
 
+double NewestLevelledValue(const IndicatorSet& set, const IndicatorRow& row) {
+  return OutputsOf(row.id)[static_cast<std::size_t>(row.levels->output)].line(set)[0];
+}
+
 }  // namespace tarvex

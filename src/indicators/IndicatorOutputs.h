@@ -18,4 +18,7 @@ struct IndicatorOutput {
 // An indicator's exported lines, in the order of their columns.
 std::span<const IndicatorOutput> OutputsOf(IndicatorId id);
 
+// The newest value of the line a row's levels are read against; the row must have levels.
+double NewestLevelledValue(const IndicatorSet& set, const IndicatorRow& row);
+
 }  // namespace tarvex

@@ -106,7 +106,7 @@ DialogModel BuildParameterSetDialog(const AnalysisPane& q, int set) {
     const ParamField& p = FieldOf(f);
     DialogField& box = model.AddText(p.dialogName, p.label, p.row);
     box.value = ParamText(q, f);
-    if (p.row == std::string("PPO") || p.row == std::string("PPO EMA")) box.maxChars = 3;
+    box.maxChars = p.maxChars;
   }
   DialogField kind;
   kind.name = FieldOf(kMaKind).dialogName;

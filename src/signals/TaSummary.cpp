@@ -5,6 +5,7 @@
 #include "core/IndicatorTable.h"
 #include "core/ParameterFields.h"
 #include "core/Trend.h"
+#include "indicators/IndicatorOutputs.h"
 #include "indicators/IndicatorSet.h"
 #include "indicators/IndicatorSteps.h"
 #include "platform/Text.h"
@@ -33,20 +34,16 @@ enum Column {
   kCandleColumn = 25,
 };
 
-// The level marks of the newest bar stand in pairs of extra cells of the sell-marker grid:
-// the upper mark, then the lower one.
-struct LevelMarkCells {
-  IndicatorId id;
-  int upper;
-};
-constexpr LevelMarkCells kLevelMarkCells[] = {
-    {IndicatorId::Rsi, 1}, {IndicatorId::Cci, 3}, {IndicatorId::Wms, 5}, {IndicatorId::Mfi, 7}};
-
-// The extra cell of an indicator's upper level mark; 0 when it has none.
+// The level marks of the newest bar stand in pairs of extra cells of the sell-marker grid (the
+// upper mark, then the lower one), from the upper mark's cell of the indicator's levels.
 int UpperMarkCell(IndicatorId id) {
-  for (const LevelMarkCells& marks : kLevelMarkCells)
-    if (marks.id == id) return marks.upper;
-  return 0;
+  const Levels* levels = RowOf(id).levels;
+  return levels ? levels->markCell : 0;
+}
+
+// A level as the TA summary reads it: from the parameter set where the set holds it.
+double LevelIn(const AnalysisPane& q, const Level& level) {
+  return level.field ? IntParam(q, *level.field) : level.value;
 }
 
 // Extra cells: 0 to 16 the back-test gains, 17 the parameter-set label.
@@ -93,8 +90,6 @@ void TASummaryPane::CollectRow(const SignalInputs& run, int r) {
   if (r < 0 || r >= kSlots) return;
   if (!run.historyLoaded) return;
   const AnalysisPane& q = run.quotes;
-  const auto& os = run.indicators.oscillators;
-  const auto& fl = run.indicators.flow;
   const auto& co = run.indicators.composites;
   summary[At(Main(r, kSymbolColumn))] = run.label;
 
@@ -122,21 +117,16 @@ void TASummaryPane::CollectRow(const SignalInputs& run, int r) {
       sellMarks[At(Main(r, row.summaryColumn))] = SellMarker(list.sellTodayCount);
     }
 
-    // Level marks of the newest bar: top/bottom of RSI and MFI, overbought/oversold of CCI and
-    // WMS (the WMS levels are the current ParameterSet's).
-    auto mark = [&](IndicatorId id, double value, double upper, double lower, const char* over,
-                    const char* under) {
-      const int cell = UpperMarkCell(id);
-      if (value >= upper)
-        sellMarks[At(Extra(r, cell))] = over;
-      else if (value <= lower)
-        sellMarks[At(Extra(r, cell + 1))] = under;
-    };
-    mark(IndicatorId::Rsi, os.rsi[0], kRsiTopLevel, kRsiBottomLevel, "t.", ".b");
-    mark(IndicatorId::Cci, fl.cci[0], kCciOverboughtLevel, kCciOversoldLevel, "ob.", ".os");
-    mark(IndicatorId::Wms, os.wms[0], IntParam(q, Param::WmsUpper), IntParam(q, Param::WmsLower),
-         "ob.", ".os");
-    mark(IndicatorId::Mfi, fl.mfi[0], kMfiTopLevel, kMfiBottomLevel, "t.", ".b");
+    // Level marks of the newest bar: at or above the upper level, else at or below the lower.
+    for (const IndicatorRow& row : IndicatorRows()) {
+      if (!row.levels) continue;
+      const Levels& levels = *row.levels;
+      const double value = NewestLevelledValue(run.indicators, row);
+      if (value >= LevelIn(q, levels.upper))
+        sellMarks[At(Extra(r, levels.markCell))] = levels.upper.mark;
+      else if (value <= LevelIn(q, levels.lower))
+        sellMarks[At(Extra(r, levels.markCell + 1))] = levels.lower.mark;
+    }
   }
 
   // Numbers lose their padding; a marker keeps only its point and a non-zero count.

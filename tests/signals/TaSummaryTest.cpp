@@ -6,6 +6,7 @@
 #include "core/Trend.h"
 #include "document/CZorvanDoc.h"
 #include "document/DocumentSignals.h"
+#include "indicators/IndicatorOutputs.h"
 #include "signals/TaSummary.h"
 #include "support/TestSupport.h"
 
@@ -111,6 +112,54 @@ TEST(TaSummary, CollectedRowHoldsUnpaddedFiguresMarkersLevelMarksAndGains) {
   s.CollectRow(SignalInputsOf(doc), r);
   const char* opposite[] = {"", "", ".b", "ob.", "", "ob.", "", "", ".b"};
   for (int k = 0; k <= 8; ++k) EXPECT_EQ(s.sellMarks[P::Extra(r, k)], opposite[k]) << k;
+}
+
+// The WMS marks stand at the parameter set's levels, not at the fixed ones the readout names.
+TEST(TaSummary, WmsLevelMarksFollowTheParameterSet) {
+  test::TestDocument t;
+  CZorvanDoc& doc = *t.doc;
+  SetNewestBar(doc);
+  IntParam(doc.quotes, Param::WmsUpper) = -30;
+  IntParam(doc.quotes, Param::WmsLower) = -70;
+  P& s = doc.taSummary;
+  const struct {
+    double wms;
+    const char* upper;
+    const char* lower;
+  } cases[] = {
+      {-25, "ob.", ""}, {-30, "ob.", ""}, {-50, "", ""}, {-70, "", ".os"}, {-75, "", ".os"}};
+  for (const auto& c : cases) {
+    doc.indicators.oscillators.wms[0] = c.wms;
+    s.Prepare();
+    s.CollectRow(SignalInputsOf(doc), 0);
+    EXPECT_EQ(s.sellMarks[P::Extra(0, 5)], c.upper) << c.wms;
+    EXPECT_EQ(s.sellMarks[P::Extra(0, 6)], c.lower) << c.wms;
+  }
+}
+
+// The rows with levels, walked in id order, against the page's layout of the marks: RSI, CCI,
+// WMS and MFI in the pairs of extra cells from 1, 3, 5 and 7, each read from its main line.
+TEST(TaSummary, LevelMarksAreDerivedFromTheRowsInThePagesOrder) {
+  const struct {
+    IndicatorId id;
+    int upperCell;
+    std::string line;
+  } expected[] = {{IndicatorId::Rsi, 1, "RSI"},
+                  {IndicatorId::Cci, 3, "CCI"},
+                  {IndicatorId::Wms, 5, "WMS"},
+                  {IndicatorId::Mfi, 7, "MFI"}};
+  std::size_t k = 0;
+  for (const IndicatorRow& row : IndicatorRows()) {
+    if (!row.levels) continue;
+    ASSERT_LT(k, std::size(expected)) << row.name;
+    EXPECT_EQ(row.id, expected[k].id) << k;
+    EXPECT_EQ(row.levels->markCell, expected[k].upperCell) << row.name;
+    ASSERT_LT(static_cast<std::size_t>(row.levels->output), OutputsOf(row.id).size()) << row.name;
+    EXPECT_EQ(OutputsOf(row.id)[static_cast<std::size_t>(row.levels->output)].column,
+              expected[k].line);
+    ++k;
+  }
+  EXPECT_EQ(k, std::size(expected));
 }
 
 TEST(TaSummary, RowsWithoutHistoryOrPriceGetNoSortKey) {
